@@ -1,0 +1,46 @@
+#pragma once
+// One source converted into one destination: prepares the reader and the
+// writer for the item from the session's option objects.
+#include <memory>
+
+#include "engine/BadFileCreator.h"
+#include "engine/PartRowDataReader.h"
+
+class TConvertTypeOptions;
+class TSourceOptions;
+class TDestOptions;
+class TConvertRowsSelectOptions;
+class TConvertMiscOptions;
+class TDataReader;
+class TDataWriter;
+
+class TConvertItem {
+ public:
+  TConvertItem();
+  ~TConvertItem();
+
+  bool MultiItem = false;
+  TConvertTypeOptions* TypeOptions = nullptr;
+  TSourceOptions* SourceOptions = nullptr;
+  TDestOptions* DestOptions = nullptr;
+  TConvertRowsSelectOptions* RowsSelect = nullptr;
+  TConvertMiscOptions* Misc = nullptr;
+
+  TDataReader* DataReader() const { return FDataReader; }
+  TDataWriter* DataWriter() const { return FDataWriter; }
+  TBadFileCreator& BadFileCreator() { return FBadFileCreator; }
+
+  void Prepare();
+  void DoAfterDataReaderOpen();
+  int ErrorsToAllow() const;
+  bool CanConvert() const;
+  // Not part of a multi-item run, or its first / last item.
+  bool IsFirstItem() const;
+  bool IsLastItem() const;
+
+ private:
+  TDataReader* FDataReader = nullptr;
+  TDataWriter* FDataWriter = nullptr;
+  std::unique_ptr<TPartRowDataReader> FRowWindow;
+  TBadFileCreator FBadFileCreator;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// Runs every item of a convert session through the grid converter, with
+// per-item results, a total and a summary.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GridDataConverter.h"
+#include "engine/SessionExecutor.h"
+
+class TConvertSession;
+class TConvertOutputer;
+class TBatchOutputer;
+
+// How a run ended, for exit statuses: 0 all succeeded, 2 partly, 1 failed.
+enum class TRunOutcome { Success, Partly, Failed };
+
+class TConvertSessionExecutor : public TSessionExecutor {
+ public:
+  TConvertSessionExecutor();
+  ~TConvertSessionExecutor() override;
+
+  void SetSession(TTaskSession* session) override;
+  bool Execute() override;
+  void Stop() override;
+  virtual void ConvertItems();
+  void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
+
+  TGridDataConverter& Converter() { return *FConverter; }
+  int64_t TotalConverted() const { return FTotal; }
+  const std::vector<std::string>& FailedItems() const { return FFailed; }
+  const std::vector<std::string>& SucceededItems() const { return FSucceeded; }
+  // Items that failed outright (not just partly).
+  int HardFailedCount() const { return FHardFailed; }
+  // Outcome of the last Execute.
+  TRunOutcome Outcome() const { return FOutcome; }
+  int ExitStatus() const;
+
+ private:
+  void Message(const std::string& text);
+  void ItemFailure(const std::string& place, const std::string& message);
+  void ItemResultToBatch(const std::string& result);
+  void SaveTemplateCopy();
+
+  int FItemCount = 0;
+  int64_t FTotal = 0;
+  TConvertSession* FConvertSession = nullptr;
+  std::unique_ptr<TGridDataConverter> FConverter;
+  TConvertOutputer* FConvertOutputer = nullptr;
+  TBatchOutputer* FBatchOutputer = nullptr;
+  bool FStopped = false;
+  bool FAnyStopped = false;
+  std::vector<std::string> FFailed;
+  std::vector<std::string> FSucceeded;
+  int FHardFailed = 0;
+  TRunOutcome FOutcome = TRunOutcome::Success;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// Counts, times and texts of the running item, and the events outputers
+// listen to.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TConvertStatus {
+ public:
+  using TEvent = std::function<void()>;
+  TEvent OnStart, OnEnd, OnError, OnMessage, OnProgress;
+
+  int64_t TotalRows = -1;  // -1 when unknown
+  int64_t ConvertedCount = 0;
+  int64_t ErrorCount = 0;
+  int64_t StartTime = 0;  // milliseconds, steady clock
+  int64_t EndTime = 0;
+  std::string Message;
+  std::string ErrorText;
+  std::string SourceDescription;
+  std::string DestDescription;
+
+  void Start();
+  void Finish();
+  void NotifyError() { Fire(OnError); }
+  void NotifyMessage() { Fire(OnMessage); }
+  void NotifyProgress() { Fire(OnProgress); }
+  int64_t Elapsed() const;
+  // Takes ConvertedCount as the total when nothing failed.
+  void SettleTotal();
+
+  static int64_t NowMs();
+
+ private:
+  static void Fire(const TEvent& event) {
+    if (event) event();
+  }
+};

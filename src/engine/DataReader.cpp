@@ -1,0 +1,21 @@
+#include "engine/DataReader.h"
+
+#include "infra/RttiUtil.h"
+
+int64_t TDataReader::RecNo() { return FRecNo; }
+
+std::string TDataReader::GetPositionText() { return " Row " + std::to_string(RecNo()); }
+
+bool TDataReader::HasHeader() { return FHeader; }
+
+std::string TDataReader::Describe() {
+  return "DataReader class " + TRttiUtil::ClassNameOf(typeid(*this)) + "\r\n Desc: " + GetDescription();
+}
+
+void TDataReader::OpenFirst() { Open(); }
+
+void TDataReader::OpenForSample(int) { Open(); }
+
+std::string_view TDataReader::FilteredValue(int i) { return GetValue(i); }
+
+bool TDataReader::RowCountUnknown() { return false; }

@@ -1,0 +1,42 @@
+#pragma once
+// Contract of every source reader: records of text values, column by column.
+// Record numbers are 1-based, column indexes 0-based. A value view stays valid
+// until the next Next, GotoIndex or Close on the reader.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "infra/Object.h"
+
+class TDataReader : public TObject {
+ public:
+  virtual int64_t RecNo();
+  // " Row " + RecNo, used in error messages.
+  virtual std::string GetPositionText();
+  // True when the bad file of this source starts with a line of column names.
+  virtual bool HasHeader();
+  virtual std::string Describe();
+  virtual void Open() = 0;
+  virtual void Close() = 0;
+  virtual void OpenFirst();
+  // Opens for reading column names and sample rows; the limit is a hint.
+  virtual void OpenForSample(int rowLimit);
+  virtual void GotoIndex(int64_t n) = 0;
+  // A current record exists.
+  virtual bool HasNext() = 0;
+  virtual void Next() = 0;
+  virtual std::string GetColumnName(int i) = 0;
+  // Empty for a missing value.
+  virtual std::string_view GetValue(int i) = 0;
+  // The value the converter writes; a reader may transform it.
+  virtual std::string_view FilteredValue(int i);
+  virtual int64_t RowCount() = 0;
+  virtual int ColumnCount() = 0;
+  virtual bool RowCountUnknown();
+  virtual std::string GetDescription() = 0;
+  virtual std::string GetBadFileName() = 0;
+
+ protected:
+  bool FHeader = false;
+  int64_t FRecNo = 0;
+};

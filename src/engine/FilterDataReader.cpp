@@ -1,0 +1,7 @@
+#include "engine/FilterDataReader.h"
+
+#include "infra/RttiUtil.h"
+
+std::string TFilterDataReader::Describe() {
+  return "FilterDataReader class " + TRttiUtil::ClassNameOf(typeid(*this)) + "\r\n " + FInner->Describe();
+}

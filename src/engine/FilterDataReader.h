@@ -1,0 +1,33 @@
+#pragma once
+// Wraps a reader (not owned) and passes everything through; subclasses change
+// a few operations.
+#include "engine/DataReader.h"
+
+class TFilterDataReader : public TDataReader {
+ public:
+  explicit TFilterDataReader(TDataReader* inner) : FInner(inner) {}
+  TDataReader* Inner() const { return FInner; }
+
+  int64_t RecNo() override { return FInner->RecNo(); }
+  std::string GetPositionText() override { return FInner->GetPositionText(); }
+  bool HasHeader() override { return FInner->HasHeader(); }
+  std::string Describe() override;
+  void Open() override { FInner->Open(); }
+  void Close() override { FInner->Close(); }
+  void OpenFirst() override { Open(); }
+  void OpenForSample(int) override { Open(); }
+  void GotoIndex(int64_t n) override { FInner->GotoIndex(n); }
+  bool HasNext() override { return FInner->HasNext(); }
+  void Next() override { FInner->Next(); }
+  std::string GetColumnName(int i) override { return FInner->GetColumnName(i); }
+  std::string_view GetValue(int i) override { return FInner->GetValue(i); }
+  std::string_view FilteredValue(int i) override { return FInner->FilteredValue(i); }
+  int64_t RowCount() override { return FInner->RowCount(); }
+  int ColumnCount() override { return FInner->ColumnCount(); }
+  bool RowCountUnknown() override { return false; }
+  std::string GetDescription() override { return FInner->GetDescription(); }
+  std::string GetBadFileName() override { return FInner->GetBadFileName(); }
+
+ protected:
+  TDataReader* FInner;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Where a run's lines go: the log file (when set) and, in subclasses, a page.
+#include <string>
+
+#include "infra/Object.h"
+
+class TOutputer : public TObject {
+ public:
+  virtual void Attach() = 0;
+  virtual void Clear() {}
+  // Appends "[time] " + text to the log file when one is set.
+  virtual void WriteLine(const std::string& text);
+  void SetLogFile(const std::string& path) { FLogFile = path; }
+  const std::string& LogFile() const { return FLogFile; }
+
+ protected:
+  std::string FLogFile;
+};
