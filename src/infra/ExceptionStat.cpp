@@ -1,0 +1,39 @@
+#include "infra/ExceptionStat.h"
+
+#include <memory>
+
+#include "infra/Log.h"
+#include "infra/MemoryLogAppender.h"
+
+namespace {
+std::unique_ptr<TMemoryLogAppender> gErrorLog;
+TExceptionStat::ShowHook gShowHook = nullptr;
+}  // namespace
+
+void TExceptionStat::InitErrorLog() {
+  if (gErrorLog) return;
+  gErrorLog = std::make_unique<TMemoryLogAppender>(1024, llError);
+  TLog::GetLogger()->AddAppender(gErrorLog.get());
+}
+
+void TExceptionStat::DoneErrorLog() {
+  if (!gErrorLog) return;
+  // Detach before freeing so that later messages cannot reach a freed appender.
+  TLog::GetLogger()->RemoveAppender(gErrorLog.get());
+  gErrorLog.reset();
+}
+
+bool TExceptionStat::HasErrors() { return gErrorLog && !gErrorLog->GetText().empty(); }
+void TExceptionStat::ClearErrors() {
+  if (gErrorLog) gErrorLog->Clear();
+}
+std::string TExceptionStat::GetErrors() { return gErrorLog ? gErrorLog->GetText() : std::string(); }
+
+void TExceptionStat::ShowErrors(const std::string& title) {
+  if (!HasErrors()) return;
+  if (gShowHook) gShowHook(title, GetErrors());
+  ClearErrors();
+}
+
+void TExceptionStat::SetShowHook(ShowHook hook) { gShowHook = hook; }
+TMemoryLogAppender* TExceptionStat::Appender() { return gErrorLog.get(); }

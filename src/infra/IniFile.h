@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// INI file with the semantics of the Windows profile-string functions:
+// section and key names compare without regard to case, values are
+// trimmed (and one pair of surrounding quotes removed), writing a key keeps
+// every other line, every write goes to disk at once. The file is written
+// in the system code page with CRLF line ends (a file that starts with a
+// UTF-8 or UTF-16 byte-order mark keeps that encoding).
+class TIniFile {
+ public:
+  using TValues = std::vector<std::pair<std::string, std::string>>;
+
+  explicit TIniFile(std::string fileName);
+  virtual ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+  const std::string& FileName() const { return fileName_; }
+
+  // Reads at most MaxValueLength() characters; longer values are cut.
+  virtual std::string ReadString(std::string_view section, std::string_view key,
+                                 std::string_view def);
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  int ReadInteger(std::string_view section, std::string_view key, int def);
+  void WriteInteger(std::string_view section, std::string_view key, int value);
+  bool ReadBool(std::string_view section, std::string_view key, bool def);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+
+  // True when the section holds at least one key.
+  bool SectionExists(std::string_view section);
+  bool ValueExists(std::string_view section, std::string_view key);
+  std::vector<std::string> ReadSection(std::string_view section);  // key names
+  std::vector<std::string> ReadSections();
+  TValues ReadSectionValues(std::string_view section);
+  void EraseSection(std::string_view section);
+  void DeleteKey(std::string_view section, std::string_view key);
+  // Writes several keys of one section with a single rewrite of the file.
+  void WriteSectionValues(std::string_view section, const TValues& values);
+  // Adds an empty section header when the section is missing.
+  void EnsureSection(std::string_view section);
+
+  // Character (code point) limit of ReadString.
+  virtual std::size_t MaxValueLength() const { return 2047; }
+
+  struct TLine;
+  struct TDoc;
+
+ protected:
+  // The untruncated value; false when the key is missing.
+  bool ReadRaw(std::string_view section, std::string_view key, std::string& value);
+
+ private:
+  TDoc& Load();
+  void Save(TDoc& doc);
+
+  std::string fileName_;
+  TDoc* doc_ = nullptr;  // cache, reloaded when the file changes on disk
+};

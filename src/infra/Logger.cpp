@@ -1,0 +1,28 @@
+#include "infra/Logger.h"
+
+#include <algorithm>
+
+void TLogger::AddAppender(TLogAppender* appender) { appenders_.push_back(appender); }
+
+void TLogger::RemoveAppender(TLogAppender* appender) {
+  appenders_.erase(std::remove(appenders_.begin(), appenders_.end(), appender), appenders_.end());
+}
+
+const char* TLogger::LevelPrefix(int level) {
+  switch (level) {
+    case llInfo: return "[info]\t";
+    case llWarn: return "[warn]\t";
+    case llError: return "[error]\t";
+    case llFatal: return "[fatal]\t";
+    default: return "[debug]\t";
+  }
+}
+
+void TLogger::Log(int level, const std::string& message) {
+  std::string line;
+  for (TLogAppender* appender : appenders_) {
+    if (level < appender->Level) continue;
+    if (line.empty()) line = std::string(LevelPrefix(level)) + message;
+    appender->Append(line);
+  }
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "infra/LogAppender.h"
+
+// A named logger; it lists appenders but never owns them.
+class TLogger {
+ public:
+  void AddAppender(TLogAppender* appender);
+  void RemoveAppender(TLogAppender* appender);
+  void Debug(const std::string& message) { Log(llDebug, message); }
+  void Info(const std::string& message) { Log(llInfo, message); }
+  void Error(const std::string& message) { Log(llError, message); }
+  void Log(int level, const std::string& message);
+
+  static const char* LevelPrefix(int level);
+  const std::vector<TLogAppender*>& Appenders() const { return appenders_; }
+
+ private:
+  std::vector<TLogAppender*> appenders_;
+};

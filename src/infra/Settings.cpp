@@ -1,0 +1,63 @@
+#include "infra/Settings.h"
+
+#include "infra/AppFolders.h"
+#include "infra/Exception.h"
+#include "infra/IniFile.h"
+#include "infra/Registry.h"
+#include "infra/StrUtil.h"
+
+namespace {
+std::string gDefaultFieldType;
+bool gNotCreateEmptyExportFile = false;
+bool gShowLaunch = true;
+
+// "-1" / "0" as the registry keeps them; also "true"/"false"; else false.
+bool TextToBool(std::string_view text) {
+  std::string_view t = Trim(text);
+  if (SameText(t, "true")) return true;
+  if (t.empty() || SameText(t, "false")) return false;
+  bool negative = false;
+  if (t.front() == '-' || t.front() == '+') {
+    negative = true;
+    t.remove_prefix(1);
+  }
+  if (t.empty()) return false;
+  bool nonZero = false;
+  for (char c : t) {
+    if (c < '0' || c > '9') return false;
+    if (c != '0') nonZero = true;
+  }
+  (void)negative;
+  return nonZero;
+}
+}  // namespace
+
+void TSettings::Load() {
+  gDefaultFieldType.clear();
+  gNotCreateEmptyExportFile = false;
+  try {
+    TIniFile ini(GetConfigIniPath());
+    gDefaultFieldType = ini.ReadString("DBImport", "DefaultFieldType", "");
+    gNotCreateEmptyExportFile = ini.ReadBool("DBExport", "NotCreateEmptyExportFile", false);
+  } catch (const EError&) {
+    // No per-user folder: defaults.
+  }
+  gShowLaunch = !TextToBool(ReadRegString(kRegistryRoot, "NotShowLaunch"));
+}
+
+const std::string& TSettings::DefaultFieldType() { return gDefaultFieldType; }
+
+void TSettings::SetDefaultFieldType(const std::string& value) {
+  gDefaultFieldType = value;
+  TIniFile ini(GetConfigIniPath());
+  ini.WriteString("DBImport", "DefaultFieldType", value);
+}
+
+bool TSettings::NotCreateEmptyExportFile() { return gNotCreateEmptyExportFile; }
+
+bool TSettings::ShowLaunch() { return gShowLaunch; }
+
+void TSettings::SetShowLaunch(bool value) {
+  gShowLaunch = value;
+  WriteRegString(kRegistryRoot, "NotShowLaunch", value ? "0" : "-1");
+}
