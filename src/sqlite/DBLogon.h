@@ -1,0 +1,43 @@
+#pragma once
+// Logs on to the database of one kind: owns the connection and the logon
+// option. The logon form belongs to the window application, which installs
+// it through FormHook.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/NameValueList.h"
+#include "sqlite/DBLogonOption.h"
+#include "sqlite/SqliteConnection.h"
+
+enum TFormUseMode { fumConfig, fumSingleLogon, fumMultiLogon, fumSwitchLogon };
+
+class TDBLogon {
+ public:
+  explicit TDBLogon(const std::string& kind);
+  ~TDBLogon();
+
+  const std::string& Kind() const { return kind_; }
+  TSqliteConnection* Connection() const { return connection_.get(); }
+  TDBLogonOption* Option() const { return option_.get(); }
+
+  bool LogonFromIni(const std::string& fileName, const std::string& section);
+  bool LogonFromCmdLine(const TNameValueList& params);
+  // Shows the logon form through FormHook; false without one.
+  bool LogonWithForm();
+  // Opens the connection when it is not; a failure is reported through
+  // ShowMessageHook (or logged) and yields false.
+  bool EnsureConnected();
+  std::string GetConnectionText() const;
+  void Disconnect();
+  bool IsConnected() const { return connection_->Connected(); }
+
+  // Set by the window application.
+  static inline std::function<bool(TDBLogon&, TFormUseMode)> FormHook;
+  static inline std::function<void(const std::string&)> ShowMessageHook;
+
+ private:
+  std::string kind_;
+  std::unique_ptr<TSqliteConnection> connection_;
+  std::unique_ptr<TDBLogonOption> option_;
+};

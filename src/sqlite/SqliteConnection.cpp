@@ -1,0 +1,100 @@
+#include "sqlite/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "infra/Exception.h"
+
+namespace {
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
+  return r;
+}
+}  // namespace
+
+TSqliteConnection::TSqliteConnection() = default;
+
+TSqliteConnection::~TSqliteConnection() { Close(); }
+
+void TSqliteConnection::SetDatabase(std::string path) {
+  if (path != database_) Close();
+  database_ = std::move(path);
+}
+
+std::string TSqliteConnection::Option(std::string_view name) const {
+  auto it = options_.find(Lower(name));
+  return it == options_.end() ? std::string() : it->second;
+}
+
+void TSqliteConnection::SetOption(std::string_view name, std::string value) {
+  options_[Lower(name)] = std::move(value);
+}
+
+void TSqliteConnection::Connect() {
+  if (db_) return;
+  int flags = SQLITE_OPEN_READWRITE;
+  if (Lower(Option("ForceCreateDatabase")) == "true") flags |= SQLITE_OPEN_CREATE;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(database_.c_str(), &db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    throw EError(msg);
+  }
+  // Opening is lazy in SQLite: read the catalogue once so that a file that
+  // is not a database (or is encrypted) fails here, not at the first insert.
+  rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    throw EError(msg);
+  }
+  sqlite3_busy_timeout(db, 5000);
+  db_ = db;
+}
+
+void TSqliteConnection::Close() {
+  if (!db_) return;
+  // Finalizing statements is their owners' job; close_v2 defers until then.
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void TSqliteConnection::EnsureConnected() const {
+  if (!db_) throw EError("Connection is not opened");
+}
+
+void TSqliteConnection::ExecSql(const std::string& sql) {
+  EnsureConnected();
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : sqlite3_errmsg(db_);
+    sqlite3_free(err);
+    throw EError(msg);
+  }
+}
+
+void TSqliteConnection::StartTransaction() {
+  ExecSql("BEGIN");
+}
+
+void TSqliteConnection::Commit() {
+  ExecSql("COMMIT");}
+
+void TSqliteConnection::Rollback() {
+  EnsureConnected();
+  // An error may already have rolled the transaction back inside SQLite.
+  if (!InTransaction()) return;
+  ExecSql("ROLLBACK");
+}
+
+bool TSqliteConnection::InTransaction() const {
+  return db_ && !sqlite3_get_autocommit(db_);
+}
+
+std::string TSqliteConnection::LastErrorMessage() const {
+  return db_ ? sqlite3_errmsg(db_) : std::string();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// One connection to one SQLite database file. Options are the text options
+// callers set by name ("UseUnicode", "ForceCreateDatabase", ...); only
+// "ForceCreateDatabase" changes how the file is opened.
+#include <map>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+class TSqliteConnection {
+ public:
+  TSqliteConnection();
+  ~TSqliteConnection();
+  TSqliteConnection(const TSqliteConnection&) = delete;
+  TSqliteConnection& operator=(const TSqliteConnection&) = delete;
+
+  const std::string& ProviderName() const { return providerName_; }
+  void SetProviderName(std::string name) { providerName_ = std::move(name); }
+  const std::string& Database() const { return database_; }
+  void SetDatabase(std::string path);
+  const std::string& Password() const { return password_; }
+  void SetPassword(std::string password) { password_ = std::move(password); }
+  // Option names compare without regard to case; a missing option reads empty.
+  std::string Option(std::string_view name) const;
+  void SetOption(std::string_view name, std::string value);
+
+  // Raises EError with the engine's message when the file cannot be opened
+  // or is not a readable database (an encrypted file ends here too).
+  void Connect();
+  void Close();
+  bool Connected() const { return db_ != nullptr; }
+  sqlite3* Handle() const { return db_; }
+
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  // SQLite has one transaction per connection; the engine's own state is
+  // asked so that a transaction it ended by itself is not counted.
+  int TransactionCount() const { return InTransaction() ? 1 : 0; }
+  bool InTransaction() const;
+
+  // Runs one statement without a result; raises the engine's message.
+  void ExecSql(const std::string& sql);
+  std::string LastErrorMessage() const;
+
+ private:
+  void EnsureConnected() const;
+  sqlite3* db_ = nullptr;
+  std::string providerName_ = "SQLite";
+  std::string database_;
+  std::string password_;
+  std::map<std::string, std::string> options_;  // key: lower-case name
+};

@@ -1,0 +1,46 @@
+#pragma once
+// A named parameter of a prepared statement. Setting a value binds it at
+// once; text handed to SetAsString is copied into a buffer the parameter
+// keeps (its capacity is reused), so the bind itself never allocates once
+// the buffer has grown to the longest value.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/FieldType.h"
+
+struct sqlite3_stmt;
+
+class TSqliteParam {
+ public:
+  TSqliteParam(sqlite3_stmt* stmt, int index, std::string name);
+
+  const std::string& Name() const { return name_; }
+  int Index() const { return index_; }
+  TFieldType DataType() const { return dataType_; }
+  void SetDataType(TFieldType type) { dataType_ = type; }
+  // Every parameter here is an input parameter; kept for callers' symmetry.
+  void SetInput() {}
+
+  void Clear();
+  void SetAsString(std::string_view text);
+  // The caller keeps text alive and unchanged until the statement ran.
+  void SetAsStaticText(std::string_view text);
+  void SetAsInteger(std::int64_t value);
+  void SetAsFloat(double value);
+  void SetAsBoolean(bool value);
+  void SetAsBlob(std::string_view bytes);
+  bool IsNull() const { return isNull_; }
+  // Buffer the caller may fill and then bind with BindBuffer (no copy).
+  std::string& Buffer() { return buffer_; }
+  void BindBuffer();
+
+ private:
+  void Check(int rc) const;
+  sqlite3_stmt* stmt_;
+  int index_;
+  std::string name_;
+  TFieldType dataType_ = ftUnknown;
+  bool isNull_ = true;
+  std::string buffer_;
+};

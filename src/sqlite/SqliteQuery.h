@@ -1,0 +1,84 @@
+#pragma once
+// A statement with ":name" parameters and a forward-only result set. The
+// statement is finalized when the text changes, on Unprepare and on
+// destruction. Reading is always forward only, one row per step, and never
+// counts rows beforehand.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/FieldType.h"
+#include "sqlite/SqliteConnection.h"
+#include "sqlite/SqliteParam.h"
+
+struct sqlite3_stmt;
+
+struct TSqliteField {
+  std::string Name;
+  std::string DeclaredType;
+  TFieldType DataType = ftString;
+};
+
+class TSqliteQuery {
+ public:
+  explicit TSqliteQuery(TSqliteConnection* connection = nullptr);
+  ~TSqliteQuery();
+  TSqliteQuery(const TSqliteQuery&) = delete;
+  TSqliteQuery& operator=(const TSqliteQuery&) = delete;
+
+  TSqliteConnection* Connection() const { return connection_; }
+  void SetConnection(TSqliteConnection* connection);
+  const std::string& Sql() const { return sql_; }
+  void SetSql(std::string sql);
+  // Statements are prepared on first use whatever this says; kept so that
+  // callers can state their intent.
+  void SetAutoPrepare(bool on) { autoPrepare_ = on; }
+
+  void Prepare();
+  void Unprepare();
+  bool Prepared() const { return stmt_ != nullptr; }
+
+  // Runs the statement to its end (rows of a query are skipped); the
+  // bound parameter values stay for the next run.
+  void Execute();
+  int RowsAffected() const { return rowsAffected_; }
+
+  void Open();
+  bool Active() const { return active_; }
+  bool Eof() const { return eof_; }
+  void Next();
+  void Close();
+
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  const TSqliteField& Field(int i) const { return fields_[i]; }
+  // -1 when absent; names compare without regard to case.
+  int FindField(std::string_view name) const;
+  std::string_view ValueText(int i) const;
+  bool ValueIsNull(int i) const;
+  std::string AsString(std::string_view fieldName) const;
+  std::int64_t AsInteger(std::string_view fieldName) const;
+
+  int ParamCount() const { return static_cast<int>(params_.size()); }
+  TSqliteParam& Param(int i) { return *params_[i]; }
+  // Name without the ":"; compared without regard to case. Null when absent.
+  TSqliteParam* FindParam(std::string_view name);
+  TSqliteParam& ParamByName(std::string_view name);
+
+  sqlite3_stmt* Handle() const { return stmt_; }
+
+ private:
+  void Step();
+  [[noreturn]] void Fail() const;
+  int FieldIndexOrThrow(std::string_view name) const;
+  TSqliteConnection* connection_;
+  std::string sql_;
+  sqlite3_stmt* stmt_ = nullptr;
+  bool autoPrepare_ = true;
+  bool active_ = false;
+  bool eof_ = true;
+  int rowsAffected_ = 0;
+  std::vector<TSqliteField> fields_;
+  std::vector<std::unique_ptr<TSqliteParam>> params_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Runs a text of several statements, stopping at the first failing one
+// with that statement's error message.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sqlite/SqliteConnection.h"
+
+class TSqliteScript {
+ public:
+  explicit TSqliteScript(TSqliteConnection* connection) : connection_(connection) {}
+  void SetConnection(TSqliteConnection* connection) { connection_ = connection; }
+  // Raises EError with the engine's message of the failing statement.
+  void Execute(std::string_view sql);
+  // Statements cut at ";" outside quotes, comments and trigger bodies
+  // (CREATE TRIGGER ... BEGIN ... END); blank pieces are dropped, the ";"
+  // is not part of a statement.
+  static std::vector<std::string> SplitStatements(std::string_view sql);
+  int RowsAffected() const { return rowsAffected_; }
+
+ private:
+  TSqliteConnection* connection_;
+  int rowsAffected_ = 0;
+};
