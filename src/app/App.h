@@ -1,0 +1,69 @@
+#pragma once
+// Root of the application object chain: application name, logging set-up,
+// the unhandled-exception hook, the choice between the one-shot
+// command-line job and the window application, system information.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "infra/Object.h"
+
+class TFileLogAppender;
+
+class TApp : public TObject {
+ public:
+  using TWindowModeRunner = int (*)(int argc, char** argv);
+
+  TApp();
+  ~TApp() override;
+
+  // The application object; throws "TApp not create." when there is none.
+  static TApp* Instance();
+  static bool HasInstance();
+  // Tears the object down in order and frees it.
+  static void FreeInstance();
+
+  // The window application (set by main when the window layer is linked in).
+  static void SetWindowModeRunner(TWindowModeRunner runner);
+  static TWindowModeRunner WindowModeRunner();
+  // The process's command line, without the program itself.
+  static void SetArguments(int argc, char** argv);
+  static const std::vector<std::string>& Arguments();
+  static int ArgC();
+  static char** ArgV();
+
+  // File name without its folder and without the first ".exe".
+  static std::string ApplicationNameFromPath(std::string_view exePath);
+  // An exception that reached the event loop: logged at error level,
+  // shown in window mode, then the error memory log is cleared.
+  static void HandleException(const std::string& message);
+
+  virtual bool IsCmdLineMode();
+  virtual void InitDefaults() {}
+  // Returns the process exit status.
+  virtual int Run();
+  // 0 success, 2 partly done, 1 failed.
+  virtual int ProcessCmdLine();
+  virtual int RunGUI() = 0;
+  virtual std::string GetSystemInfo();
+
+  const std::string& ApplicationName() const { return FApplicationName; }
+  bool GUIMode() const { return FGUIMode; }
+
+ protected:
+  // Second construction phase, once the most derived object exists (the
+  // chain's creation steps are virtual).
+  virtual void Construct() {}
+  // First destruction phase, while the object is still whole.
+  virtual void Destruct() {}
+  friend class TFerrolune;
+
+  bool FGUIMode = false;
+  std::unique_ptr<TFileLogAppender> FFileLogAppender;
+  std::string FApplicationName;
+  bool FAbandoned = false;  // a second object: never published, does nothing
+};
+
+// True only while the application object exists and runs the window application.
+bool IsGUIMode();

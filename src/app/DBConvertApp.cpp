@@ -1,0 +1,134 @@
+#include "app/DBConvertApp.h"
+
+#include <memory>
+
+#include "infra/Exception.h"
+#include "infra/FileLogAppender.h"
+#include "infra/Log.h"
+#include "infra/StrUtil.h"
+
+namespace {
+TDBObjectFactory* gSourceDBObjectFactory = nullptr;
+TDBObjectFactory* gDestDBObjectFactory = nullptr;
+TDBConvertObjectFactory* gSourceConvertObjectFactory = nullptr;
+TDBConvertObjectFactory* gDestConvertObjectFactory = nullptr;
+
+// Value of a name=value argument (name without regard to case, first one counts).
+std::string OptionValue(const std::vector<std::string>& args, std::string_view name) {
+  for (const std::string& arg : args) {
+    const auto eq = arg.find('=');
+    if (eq != std::string::npos && SameText(std::string_view(arg).substr(0, eq), name))
+      return std::string(Trim(std::string_view(arg).substr(eq + 1)));
+  }
+  return {};
+}
+}  // namespace
+
+TDBConvertApp* TDBConvertApp::Instance() {
+  auto* app = TApp::HasInstance() ? dynamic_cast<TDBConvertApp*>(TApp::Instance()) : nullptr;
+  if (!app) throw EError("TDBConvertApp not create.");
+  return app;
+}
+
+TDBObjectFactory* TDBConvertApp::SourceDBObjectFactory() { return gSourceDBObjectFactory; }
+TDBObjectFactory* TDBConvertApp::DestDBObjectFactory() { return gDestDBObjectFactory; }
+TDBConvertObjectFactory* TDBConvertApp::SourceConvertObjectFactory() { return gSourceConvertObjectFactory; }
+TDBConvertObjectFactory* TDBConvertApp::DestConvertObjectFactory() { return gDestConvertObjectFactory; }
+
+std::string TDBConvertApp::ExpandDBKind(const std::string& kind) {
+  static const std::pair<const char*, const char*> kAbbreviations[] = {
+      {"My", "Mysql"}, {"Ora", "Oracle"}, {"PG", "Postgres"}, {"Sql", "MsSql"}, {"Mdb", "Access"}};
+  for (const auto& [abbr, full] : kAbbreviations)
+    if (kind == abbr) return full;
+  return kind;
+}
+
+void TDBConvertApp::InitSourceDBType() {
+  const std::string code = ProductCode();
+  const auto pos = code.find("To");
+  FSourceDBKind = ExpandDBKind(pos == std::string::npos ? code : code.substr(0, pos));
+}
+
+void TDBConvertApp::InitDestDBType() {
+  const std::string code = ProductCode();
+  const auto pos = code.find("To");
+  FDestDBKind = ExpandDBKind(pos == std::string::npos ? std::string() : code.substr(pos + 2));
+}
+
+void TDBConvertApp::CreateObjects() {
+  InitSourceDBType();
+  InitDestDBType();
+  if (!FSourceDBKind.empty()) FSourceDBObjectFactory = CreateDBObjectFactory(FSourceDBKind);
+  if (SharesConnection())
+    FDestDBObjectFactory = FSourceDBObjectFactory;
+  else if (!FDestDBKind.empty())
+    FDestDBObjectFactory = CreateDBObjectFactory(FDestDBKind);
+  FSourceConvertObjectFactory = CreateDBConvertObjectFactory(FSourceDBKind, FSourceDBObjectFactory.get());
+  FDestConvertObjectFactory = CreateDBConvertObjectFactory(FDestDBKind, FDestDBObjectFactory.get());
+  Publish();
+}
+
+void TDBConvertApp::Publish() {
+  gSourceDBObjectFactory = FSourceDBObjectFactory.get();
+  gDestDBObjectFactory = FDestDBObjectFactory.get();
+  gSourceConvertObjectFactory = FSourceConvertObjectFactory.get();
+  gDestConvertObjectFactory = FDestConvertObjectFactory.get();
+}
+
+void TDBConvertApp::FreeObjects() {
+  // Convert-object factories use the connections, so they go first.
+  FSourceConvertObjectFactory.reset();
+  FDestConvertObjectFactory.reset();
+  FDestDBObjectFactory.reset();  // shared with the source: freed once
+  FSourceDBObjectFactory.reset();
+  Publish();
+}
+
+TDBLogonOption* TDBConvertApp::GetSourceLogonOption() {
+  return FSourceDBObjectFactory ? LogonOptionOf(FSourceDBObjectFactory.get()) : nullptr;
+}
+
+TDBLogonOption* TDBConvertApp::GetDestLogonOption() {
+  return FDestDBObjectFactory ? LogonOptionOf(FDestDBObjectFactory.get()) : nullptr;
+}
+
+std::string TDBConvertApp::DBInfo(TDBObjectFactory* factory, const std::string& kind) {
+  if (!factory) return {};
+  const std::string version = ServerVersionOf(factory);
+  if (version.empty()) return {};
+  return "DB Type: " + kind + "\r\n" + "Version: " + version;
+}
+
+std::string TDBConvertApp::GetSourceDBInfo() { return DBInfo(FSourceDBObjectFactory.get(), FSourceDBKind); }
+std::string TDBConvertApp::GetDestDBInfo() { return DBInfo(FDestDBObjectFactory.get(), FDestDBKind); }
+
+std::string TDBConvertApp::GetSystemInfo() {
+  std::string info = TConvertApp::GetSystemInfo();
+  if (FSourceDBObjectFactory) {
+    const std::string v = ServerVersionOf(FSourceDBObjectFactory.get());
+    if (!v.empty()) info += "\r\nSource DB Version: " + v;
+  }
+  if (FDestDBObjectFactory) {
+    const std::string v = ServerVersionOf(FDestDBObjectFactory.get());
+    if (!v.empty()) info += "\r\nDest DB Version: " + v;
+  }
+  return info;
+}
+
+int TDBConvertApp::ProcessCmdLine() {
+  // Until the job runner exists: open the job log and record the request.
+  TLogger* job = TLog::GetLogger("cmdline");
+  TFileLogAppender appender(OptionValue(Arguments(), "logfile"), llInfo);
+  job->AddAppender(&appender);
+  std::string line;
+  for (const std::string& arg : Arguments()) line += (line.empty() ? "" : " ") + arg;
+  try {
+    job->Info("Command line: " + line);
+    job->Info("No job was run.");
+  } catch (...) {
+    job->RemoveAppender(&appender);
+    throw;
+  }
+  job->RemoveAppender(&appender);
+  return 0;
+}

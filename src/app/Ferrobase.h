@@ -1,0 +1,13 @@
+#pragma once
+// JSON as the source (no source database), the window application and the
+// session object factory for JSON sources.
+#include "app/DBConvertApp.h"
+
+class TFerrobase : public TDBConvertApp {
+ public:
+  void InitSourceDBType() override;
+  std::shared_ptr<TConvertSessionObjectFactory> CreateSessionObjectFactory() override;
+  // Runs the window application through the runner set by main; without one
+  // logs an error and returns 1.
+  int RunGUI() override;
+};

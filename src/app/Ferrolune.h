@@ -1,0 +1,11 @@
+#pragma once
+#include "app/Ferrobase.h"
+
+// The single application object of the program.
+class TFerrolune : public TFerrobase {
+ public:
+  // Creates the object on first call (and builds its factories), then returns it.
+  static TFerrolune* Instance();
+  // Process entry: builds the object, runs it, returns the exit status.
+  static int Main(int argc, char** argv);
+};

@@ -1,0 +1,56 @@
+#include "ui/WindowApp.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <clocale>
+#include <exception>
+
+#include "app/App.h"
+#include "infra/ProcessMessages.h"
+
+namespace {
+
+// Exceptions must not cross Qt's event loop; they go to the application's handler.
+class TFerroluneApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      TApp::HandleException(e.what());
+    } catch (...) {
+      TApp::HandleException("Unknown exception");
+    }
+    return false;
+  }
+};
+
+void ProcessQtEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace
+
+std::unique_ptr<QMainWindow> CreateMainWindow() {
+  auto window = std::make_unique<QMainWindow>();
+  window->setObjectName("MainForm");
+  window->setWindowTitle("Ferrolune");
+  window->resize(1024, 700);
+  return window;
+}
+
+int RunWindowApplication(int argc, char** argv) {
+  TFerroluneApplication app(argc, argv);
+  // Qt adopts the user's locale; numbers in files and SQL keep the C form.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setApplicationName("Ferrolune");
+  QApplication::setApplicationDisplayName("Ferrolune");
+  SetProcessMessagesHook(&ProcessQtEvents);
+  int status = 0;
+  {
+    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    window->show();
+    status = QApplication::exec();
+  }
+  SetProcessMessagesHook(nullptr);
+  return status;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The window application: Qt start-up, the main window and the event loop.
+#include <memory>
+
+class QMainWindow;
+
+// Runs until the main window closes; returns the event loop's status.
+int RunWindowApplication(int argc, char** argv);
+// The main window as the window application shows it (needs a QApplication).
+std::unique_ptr<QMainWindow> CreateMainWindow();
