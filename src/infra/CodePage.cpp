@@ -21,13 +21,8 @@ std::string gCodePage;  // empty until first asked
 // Reads [Platform] AnsiCodePage from config.ini without going through the
 // INI class, which itself needs the code page to decode the file.
 std::string ConfiguredCodePage() {
-  std::string path;
-  try {
-    path = GetConfigIniPath();
-  } catch (const EError&) {
-    return {};
-  }
-  std::ifstream in(path, std::ios::binary);
+  // Only looks: reading a setting must not create the per-user folder.
+  std::ifstream in(GetUserConfigFolder() + "/Ferrolune/config.ini", std::ios::binary);
   if (!in) return {};
   std::string line;
   bool inSection = false;

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Ferrolune.h"
+#include "infra/DebugHelper.h"
+#include "infra/Exception.h"
+#include "infra/FileUtil.h"
+#include "infra/Log.h"
+
+namespace {
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("ferrolune-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    setenv("HOME", dir_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    TApp::SetWindowModeRunner(nullptr);
+  }
+  void TearDown() override {
+    TApp::FreeInstance();
+    TApp::SetWindowModeRunner(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  int Main(std::vector<std::string> args) {
+    args.insert(args.begin(), "ferrolune");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return TFerrolune::Main(static_cast<int>(args.size()), argv.data());
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::filesystem::path dir_;
+};
+
+TEST(App, ApplicationNameFromExecutable) {
+  struct Case { const char* path; const char* name; } cases[] = {
+      {"C:/Program Files/Tool.exe", "Tool"}, {"/usr/bin/ferrolune", "ferrolune"},
+      {"/x/Ferrolune.exe.exe", "Ferrolune.exe"}, {"A.EXE", "A.EXE"}, {"/x/a.exe1", "a1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TApp::ApplicationNameFromPath(c.path), c.name) << c.path;
+}
+
+TEST_F(AppTest, AccessorsFailWithoutAnInstance) {
+  struct Case { void (*call)(); const char* text; } cases[] = {
+      {[] { TApp::Instance(); }, "TApp not create."},
+      {[] { TConvertApp::Instance(); }, "TConvertApp not create."},
+      {[] { TDBConvertApp::Instance(); }, "TDBConvertApp not create."},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.text;
+    } catch (const EError& e) {
+      EXPECT_STREQ(e.what(), c.text);
+    }
+  }
+  EXPECT_FALSE(IsGUIMode());
+}
+
+TEST_F(AppTest, SingleInstanceWithKindsAndSystemInfo) {
+  TFerrolune* app = TFerrolune::Instance();
+  EXPECT_EQ(TFerrolune::Instance(), app);
+  EXPECT_EQ(TApp::Instance(), app);
+  EXPECT_EQ(TDBConvertApp::Instance(), app);
+  EXPECT_EQ(app->SourceDBKind(), "");
+  EXPECT_EQ(app->DestDBKind(), "Sqlite");
+  EXPECT_EQ(TDBConvertApp::SourceDBObjectFactory(), nullptr);
+  EXPECT_EQ(app->GetSourceDBInfo(), "");
+  const std::string info = app->GetSystemInfo();
+  EXPECT_NE(info.find("\r\nSystem Language: "), std::string::npos) << info;
+  EXPECT_NE(info.find("\r\nSystem Decimal Separator: "), std::string::npos) << info;
+  TApp::FreeInstance();
+  EXPECT_FALSE(TApp::HasInstance());
+}
+
+TEST(App, KindAbbreviations) {
+  struct Case { const char* in; const char* out; } cases[] = {
+      {"My", "Mysql"}, {"Ora", "Oracle"}, {"PG", "Postgres"}, {"Sql", "MsSql"},
+      {"Mdb", "Access"}, {"Sqlite", "Sqlite"}, {"my", "my"}, {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TDBConvertApp::ExpandDBKind(c.in), c.out) << c.in;
+}
+
+TEST_F(AppTest, AnyArgumentRunsTheCommandLineJobWithoutAWindow) {
+  static bool windowStarted = false;
+  windowStarted = false;
+  TApp::SetWindowModeRunner([](int, char**) { windowStarted = true; return 0; });
+  EXPECT_EQ(Main({"anything"}), 0);
+  EXPECT_FALSE(windowStarted);
+  EXPECT_FALSE(TApp::HasInstance());  // freed at the end of the run
+
+  const std::string log = Path("job.log");
+  EXPECT_EQ(Main({"LOGFILE=" + log, "sqlite_database=" + Path("new.db")}), 0);
+  const std::string text = ReadFileToString(log);
+  EXPECT_NE(text.find("] [info]\tCommand line: LOGFILE="), std::string::npos) << text;
+  EXPECT_FALSE(FileExists(Path("config/test_app/exception.log")));
+}
+
+TEST_F(AppTest, WindowModeSetsTheGuiFlagAndTheErrorLogs) {
+  static bool sawGui = false;
+  sawGui = false;
+  TApp::SetWindowModeRunner([](int, char**) {
+    sawGui = IsGUIMode();
+    TLog::GetLogger()->Error("window failure");
+    return 0;
+  });
+  TDebugHelper::ClearDebugLog();
+  EXPECT_EQ(Main({}), 0);
+  EXPECT_TRUE(sawGui);
+  EXPECT_FALSE(IsGUIMode());
+  // The folder is named after the executable (this test's own file name).
+  const std::string errorLog = Path("config/test_app/exception.log");
+  EXPECT_NE(ReadFileToString(errorLog).find("[error]\twindow failure"), std::string::npos);
+  EXPECT_NE(TDebugHelper::GetDebugLog().find("[debug]\tStart test_app"), std::string::npos);
+
+  TApp::SetWindowModeRunner(nullptr);  // a build without windows
+  EXPECT_EQ(Main({}), 1);
+}
+
+}  // namespace
