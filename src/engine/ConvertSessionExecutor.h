@@ -49,7 +49,7 @@ class TConvertSessionExecutor : public TSessionExecutor {
   TConvertOutputer* FConvertOutputer = nullptr;
   TBatchOutputer* FBatchOutputer = nullptr;
   bool FStopped = false;
-  bool FAnyStopped = false;
+  bool FAnyPartly = false;
   std::vector<std::string> FFailed;
   std::vector<std::string> FSucceeded;
   int FHardFailed = 0;

@@ -14,6 +14,8 @@ class TDestSetOptions : public TDataConvertModel {
   const std::string& ItemType() const { return FItemType; }
   TDestOptions* DestOptions() const { return FDestOptions.get(); }
   std::string Describe() const override;
+  // The destination's description ("To : ..." of the session).
+  std::string GetDescription() const;
 
  protected:
   std::string FItemType;

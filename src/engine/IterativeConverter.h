@@ -43,4 +43,9 @@ class TIterativeConverter : public TObject {
   int FLoggedErrors = 0;
   int64_t FProcessed = 0;
   std::string FStepName;
+  // Records taken into the loop and those of them that failed; converted
+  // counts come from these so that every record is either converted or an
+  // error, whatever the reader's numbering.
+  int64_t FRecordsSeen = 0;
+  int64_t FRecordErrors = 0;
 };

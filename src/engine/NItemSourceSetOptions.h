@@ -18,6 +18,7 @@ class TNItemSourceSetOptions : public TSourceSetOptions {
   bool Equals(const TDataConvertModel& other) const override;
   void AfterLoad() override;
   std::string Describe() const override;
+  std::string GetDescription() const override;
   void AfterConvertAll(const std::vector<std::string>& succeeded) override;
   void SelectItem(int i) override;
   int ItemCount() override;

@@ -55,8 +55,6 @@ class TSourceOptions : public TDataConvertModel {
   virtual std::string GetItemName() const = 0;
   // Points the options at another source item.
   virtual void SetSourceName(const std::string& name) = 0;
-  // True for sources read from a file or address (the log file may not be it).
-  virtual bool IsFileSource() const { return false; }
 
   // Run preparation: BeforePrepare, LoadColumns, CheckSelection, select all
   // when nothing is selected, UpdateTableStruct, ConfigDataReader.

@@ -14,6 +14,8 @@ class TSourceSetChoiceOptions : public TDataConvertModel {
   virtual std::string GetItemName(int i) = 0;
   // Points source at item i, keeping its stored column selection.
   virtual void SelectItem(int i, TSourceOptions& source) = 0;
+  // Short description of the set, e.g. the folder and its filter.
+  virtual std::string GetDescription() const { return {}; }
   // Item names as shown to the user; unchanged by default.
   virtual std::string ItemDisplayName(const std::string& name) { return name; }
   // Items that converted successfully; nothing by default.

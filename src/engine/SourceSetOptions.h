@@ -15,6 +15,8 @@ class TSourceSetOptions : public TDataConvertModel {
   const std::string& ItemType() const { return FItemType; }
   TSourceOptions* SourceOptions() const { return FSourceOptions.get(); }
   std::string Describe() const override;
+  // Short description of the source side ("From : ..." of the session).
+  virtual std::string GetDescription() const;
 
   virtual void AfterConvertAll(const std::vector<std::string>& succeeded) {}
   virtual void SelectItem(int i) = 0;

@@ -1,0 +1,23 @@
+#include "engine/ConvertMiscOptions.h"
+
+#include "infra/IniFile.h"
+
+void TConvertMiscOptions::SaveToIni(TIniFile& ini, const std::string& section) {
+  ini.WriteInteger(section, "ErrorsToAllow", ErrorsToAllow);
+  ini.WriteString(section, "LogFile", LogFile);
+}
+
+void TConvertMiscOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
+  ErrorsToAllow = ini.ReadInteger(section, "ErrorsToAllow", 50);
+  LogFile = ini.ReadString(section, "LogFile", "");
+}
+
+bool TConvertMiscOptions::Equals(const TDataConvertModel& other) const {
+  auto* o = dynamic_cast<const TConvertMiscOptions*>(&other);
+  return o && ErrorsToAllow == o->ErrorsToAllow && LogFile == o->LogFile;
+}
+
+std::string TConvertMiscOptions::Describe() const {
+  return TDataConvertModel::Describe() + "\r\nErrorsToAllow: " + std::to_string(ErrorsToAllow) +
+         ", LogFile: " + LogFile;
+}

@@ -1,0 +1,207 @@
+#include "engine/ConvertSessionExecutor.h"
+
+#include <cstdio>
+
+#include "engine/BatchOutputer.h"
+#include "engine/ConvertItem.h"
+#include "engine/ConvertOutputer.h"
+#include "engine/ConvertSession.h"
+#include "engine/GUIMode.h"
+#include "infra/AppFolders.h"
+#include "infra/Exception.h"
+#include "infra/ExceptionStat.h"
+#include "infra/FileUtil.h"
+#include "infra/Log.h"
+#include "infra/StrUtil.h"
+
+namespace {
+
+TLogger* Log() { return TLog::GetLogger(); }
+
+}  // namespace
+
+TConvertSessionExecutor::TConvertSessionExecutor()
+    : FConverter(std::make_unique<TGridDataConverter>()) {}
+
+TConvertSessionExecutor::~TConvertSessionExecutor() = default;
+
+void TConvertSessionExecutor::SetSession(TTaskSession* session) {
+  TSessionExecutor::SetSession(session);
+  FConvertSession = dynamic_cast<TConvertSession*>(session);
+  if (FConvertSession) FConverter->SetConvertItem(FConvertSession->Item());
+}
+
+int TConvertSessionExecutor::ExitStatus() const {
+  switch (FOutcome) {
+    case TRunOutcome::Success:
+      return 0;
+    case TRunOutcome::Partly:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+void TConvertSessionExecutor::SaveTemplateCopy() {
+  std::string path;
+  try {
+    path = JoinPath(GetAppDataFolder(), "recent." + FConvertSession->DefaultExt);
+    WriteStringToFile(path, "");
+  } catch (const std::exception& e) {
+    Log()->Debug("Cannot create template session file \"" + path + "\": " + e.what());
+    return;
+  }
+  try {
+    FConvertSession->SaveOptions(path);
+    Log()->Debug(ReadFileToString(path));
+  } catch (const std::exception& e) {
+    Log()->Debug(std::string("Cannot dump session file: ") + e.what());
+  }
+}
+
+bool TConvertSessionExecutor::Execute() {
+  bool result = true;
+  FFailed.clear();
+  FSucceeded.clear();
+  FHardFailed = 0;
+  FAnyPartly = false;
+  try {
+    if (!FConvertSession) throw EError("TConvertSessionExecutor.Execute: no convert session");
+    if (IsGUIMode()) SaveTemplateCopy();
+    FItemCount = FConvertSession->ItemCount();
+    if (FBatchOutputer) {
+      FBatchOutputer->Reset();
+      FBatchOutputer->SetItemCount(FItemCount);
+    }
+    FConvertOutputer = dynamic_cast<TConvertOutputer*>(FOutputer);
+    if (FConvertOutputer) {
+      FConvertOutputer->SetStatus(&FConverter->Status());
+      FConvertOutputer->Attach();
+    }
+    ConvertItems();
+  } catch (const std::exception& e) {
+    if (FOutputer) FOutputer->WriteLine(e.what());
+    Log()->Error(std::string("In TConvertSessionExecutor.Execute, ") + e.what());
+    result = false;
+  }
+  if (!result || FHardFailed > 0)
+    FOutcome = TRunOutcome::Failed;
+  else if (FAnyPartly)
+    FOutcome = TRunOutcome::Partly;
+  else
+    FOutcome = TRunOutcome::Success;
+  TExceptionStat::ShowErrors("Convert Has Exception.");
+  return result;
+}
+
+void TConvertSessionExecutor::Message(const std::string& text) {
+  if (FOutputer) FOutputer->WriteLine(text);
+  Log()->Debug(text);
+}
+
+void TConvertSessionExecutor::ItemFailure(const std::string& place, const std::string& message) {
+  ++FHardFailed;
+  if (FOutputer) {
+    FOutputer->WriteLine("Convert Failed");
+    FOutputer->WriteLine("ConvertSessionExecutor.Convert " + place + " Exception");
+    FOutputer->WriteLine(message);
+    if (Trim(message) == "I/O error 32")
+      FOutputer->WriteLine("Please close data file if it is opened in other application.");
+  }
+  ItemResultToBatch("Failed");
+  Log()->Error("In " + place + ", " + message);
+}
+
+void TConvertSessionExecutor::ItemResultToBatch(const std::string& result) {
+  if (!FBatchOutputer) return;
+  std::string source, dest;
+  try {
+    source = FConvertSession->GetSourceItemName();
+    dest = FConvertSession->GetDestItemName();
+  } catch (const std::exception&) {
+    // names stay empty for an item that could not be configured
+  }
+  FBatchOutputer->BeginItem(source);
+  FBatchOutputer->ItemResult(result);
+  if (result != "Failed") FBatchOutputer->ItemRows(FConverter->Status().ConvertedCount);
+  FBatchOutputer->ItemDest(dest);
+}
+
+void TConvertSessionExecutor::ConvertItems() {
+  TConvertSession& session = *FConvertSession;
+  std::string plural = session.TypeOptions()->PluralNoun();
+  FTotal = 0;
+  int visited = 0;
+  Message("Start Convert");
+  for (int i = 0; i < FItemCount && !FStopped; ++i) {
+    ++visited;
+    std::string itemName;
+    try {
+      session.ConfigOne(i);
+      itemName = session.SourceOptions()->GetSourceName();
+    } catch (const std::exception& e) {
+      ItemFailure("ConvertSession.ConfigOne(" + std::to_string(i) + ")", e.what());
+      if (itemName.empty()) {
+        try {
+          itemName = session.SourceSet()->GetItemName(i);
+        } catch (const std::exception&) {
+        }
+      }
+      if (itemName.empty()) itemName = "Item on index: " + std::to_string(i);
+      FFailed.push_back(itemName);
+      continue;
+    }
+    if (session.CanConvertOne()) {
+      try {
+        FConverter->Execute();
+      } catch (const std::exception& e) {
+        const std::string& step = FConverter->StepName();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(FConverter->Processed()));
+        Log()->Debug("MaybeExceptReason: " + (step.empty() ? std::string(e.what()) : step) +
+                     " , DataIndex: " + buf + ". ");
+        ItemFailure("GridDataConverter.Execute", e.what());
+        FFailed.push_back(itemName);
+        continue;
+      }
+    }
+    try {
+      session.AfterConvertOne(i);
+    } catch (const std::exception& e) {
+      Log()->Debug("ConvertSession.AfterConvertOne(" + std::to_string(i) + "): " + e.what());
+    }
+    const TConvertStatus& status = FConverter->Status();
+    FTotal += status.ConvertedCount;
+    std::string result = (FConverter->IsStopped() || status.ErrorCount > 0) ? "Partly" : "Success";
+    if (result == "Partly") {
+      FAnyPartly = true;
+      FFailed.push_back(itemName);
+    } else {
+      FSucceeded.push_back(itemName);
+    }
+    ItemResultToBatch(result);
+  }
+  FStopped = false;
+  Message("Total Convert Records: " + std::to_string(FTotal));
+  Message("End Convert");
+  if (FItemCount > 1) {
+    int failed = static_cast<int>(FFailed.size());
+    Message("Total " + std::to_string(FItemCount) + " " + plural);
+    Message("Converted " + std::to_string(visited) + " " + plural);
+    Message("Succeeded " + std::to_string(visited - failed) + " " + plural);
+    Message("Failed (partly) " + std::to_string(failed) + " " + plural);
+    if (failed > 0) {
+      Message("Failed (partly) " + plural + ":");
+      for (auto& name : FFailed) Message(name);
+    }
+  }
+  if (FBatchOutputer) FBatchOutputer->ShowTotal(FTotal);
+  session.SourceSet()->AfterConvertAll(FSucceeded);
+}
+
+void TConvertSessionExecutor::Stop() {
+  FStopped = true;
+  FAnyPartly = true;
+  FConverter->Stop();
+  if (FOutputer) FOutputer->WriteLine("Stopped");
+}

@@ -1,0 +1,54 @@
+#include "engine/IterativeConverter.h"
+
+#include "infra/Log.h"
+
+bool TIterativeConverter::Execute() {
+  try {
+    Init();
+    if (!SkipConvert()) {
+      StartConvert();
+      RowLoop();
+      EndConvert();
+    }
+  } catch (...) {
+    try {
+      Finalize();
+    } catch (...) {
+      // the first failure is the one worth reporting
+    }
+    throw;
+  }
+  Finalize();
+  return true;
+}
+
+bool TIterativeConverter::StopTest() {
+  if (FStopped) return true;
+  if (FErrorsToAllow > 0 && FStatus.ErrorCount > FErrorsToAllow) {
+    FStatus.Message = "Maxinum error count (" + std::to_string(FErrorsToAllow) + ") exceeded. ";
+    TLog::GetLogger()->Info(FStatus.Message);
+    FStatus.NotifyMessage();
+    return true;
+  }
+  if (!RowCountUnknown() && RecNo() > FStatus.TotalRows) return true;
+  return false;
+}
+
+void TIterativeConverter::RowLoop() {
+  FProcessed = 0;
+  FRecordsSeen = 0;
+  FRecordErrors = 0;
+  FStepName = "HasNext";
+  while (HasNext() && !StopTest()) {
+    FStepName = "ConvertOneRecord";
+    ++FRecordsSeen;
+    ConvertOneRecord();
+    FStepName = "DoAfterConvertSome";
+    UpdateProgress(false);
+    FStepName = "Next";
+    Next();
+    ++FProcessed;
+    FStepName = "HasNext";
+  }
+  AfterLoop();
+}

@@ -1,0 +1,167 @@
+#include "engine/SourceOptions.h"
+
+#include <cstdlib>
+
+#include "engine/DataReader.h"
+#include "engine/OptionList.h"
+#include "engine/TableStruct.h"
+#include "infra/Exception.h"
+#include "infra/IniFile.h"
+#include "infra/StrUtil.h"
+
+namespace {
+
+constexpr int kSampleRowCount = 10;
+
+// An empty stored value is an empty list (so an unchanged session compares
+// equal after a save and a load).
+std::vector<std::string> ReadList(TIniFile& ini, const std::string& section, const char* key) {
+  std::string value = ini.ReadString(section, key, "");
+  if (Trim(value).empty()) return {};
+  return SplitOptionList(value);
+}
+
+std::string JoinLines(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += "\r\n";
+    out += items[i];
+  }
+  return std::string(Trim(out));
+}
+
+}  // namespace
+
+TSourceOptions::TSourceOptions() = default;
+TSourceOptions::~TSourceOptions() = default;
+
+void TSourceOptions::SaveToIni(TIniFile& ini, const std::string& section) {
+  std::vector<std::string> numbers;
+  numbers.reserve(SelectedColumns.size());
+  for (int index : SelectedColumns) numbers.push_back(std::to_string(index + 1));
+  ini.WriteString(section, "Columns", JoinOptionList(numbers));
+  ini.WriteString(section, "SelectedColumnNames", JoinOptionList(SelectedColumnNames));
+  ini.WriteBool(section, "MapColumns", MapColumns);
+}
+
+void TSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
+  SelectedColumns.clear();
+  for (auto& piece : ReadList(ini, section, "Columns")) {
+    std::string_view text = Trim(piece);
+    char* end = nullptr;
+    std::string copy(text);
+    long number = std::strtol(copy.c_str(), &end, 10);
+    if (copy.empty() || *end != '\0') throw EError("'" + piece + "' is not a valid integer value");
+    SelectedColumns.push_back(static_cast<int>(number) - 1);
+  }
+  SelectedColumnNames = ReadList(ini, section, "SelectedColumnNames");
+  MapColumns = ini.ReadBool(section, "MapColumns", false);
+}
+
+bool TSourceOptions::Equals(const TDataConvertModel& other) const {
+  auto* o = dynamic_cast<const TSourceOptions*>(&other);
+  return o && SelectedColumns == o->SelectedColumns &&
+         SelectedColumnNames == o->SelectedColumnNames && MapColumns == o->MapColumns;
+}
+
+void TSourceOptions::LoadColumns() {
+  TDataReader* reader = Reader();
+  ColumnNames.clear();
+  SampleRows.clear();
+  reader->OpenForSample(kSampleRowCount);
+  try {
+    int count = reader->ColumnCount();
+    for (int i = 0; i < count; ++i) ColumnNames.push_back(reader->GetColumnName(i));
+    while (static_cast<int>(SampleRows.size()) < kSampleRowCount && reader->HasNext()) {
+      TSampleRow row;
+      row.reserve(count);
+      for (int i = 0; i < count; ++i) row.emplace_back(reader->GetValue(i));
+      SampleRows.push_back(std::move(row));
+      reader->Next();
+    }
+  } catch (...) {
+    reader->Close();
+    throw;
+  }
+  reader->Close();
+}
+
+std::string TSourceOptions::Describe() const {
+  return TDataConvertModel::Describe() + "\r\nSource:" + GetSourceName();
+}
+
+void TSourceOptions::CreateTableStruct() { FTableStruct = std::make_unique<TTableStruct>(); }
+
+TTableStruct* TSourceOptions::TableStruct() {
+  if (!FTableStruct) CreateTableStruct();
+  return FTableStruct.get();
+}
+
+TDataReader* TSourceOptions::Reader() {
+  if (!FDataReader) CreateDataReader();
+  return FDataReader.get();
+}
+
+bool TSourceOptions::AllColumnsSelected() const {
+  if (!SelectedColumnNames.empty()) return JoinLines(SelectedColumnNames) == JoinLines(ColumnNames);
+  return SelectedColumns.size() == ColumnNames.size();
+}
+
+TDataReader* TSourceOptions::GetDataReader() {
+  if (AllColumnsSelected()) return Reader();
+  if (!SelectedColumnNames.empty()) {
+    SelectedColumns.clear();
+    for (auto& name : SelectedColumnNames) SelectedColumns.push_back(IndexOfColumn(name));
+  }
+  FReaderIndexes = SelectedColumns;
+  return FColumnAdapter.Wrap(Reader(), &FReaderIndexes);
+}
+
+void TSourceOptions::ReconfigDataReader() { ConfigDataReader(); }
+
+void TSourceOptions::UpdateTableStruct(const std::vector<std::string>& selectedNames) {
+  TableStruct()->SetColumnNames(selectedNames);
+}
+
+std::vector<std::string> TSourceOptions::GetSelectedColumnNames() const {
+  if (!SelectedColumnNames.empty()) return SelectedColumnNames;
+  std::vector<std::string> names;
+  for (int index : SelectedColumns)
+    names.push_back(index >= 0 && index < static_cast<int>(ColumnNames.size()) ? ColumnNames[index]
+                                                                               : std::string());
+  return names;
+}
+
+void TSourceOptions::CheckSelection() {
+  for (int index : SelectedColumns)
+    if (index >= static_cast<int>(ColumnNames.size())) {
+      SelectedColumns.clear();
+      SelectedColumnNames.clear();
+      return;
+    }
+}
+
+int TSourceOptions::IndexOfColumn(std::string_view name) const {
+  for (size_t i = 0; i < ColumnNames.size(); ++i)
+    if (ColumnNames[i] == name) return static_cast<int>(i);
+  for (size_t i = 0; i < ColumnNames.size(); ++i)
+    if (SameText(ColumnNames[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+void TSourceOptions::RefreshTableStruct() { UpdateTableStruct(GetSelectedColumnNames()); }
+
+void TSourceOptions::SelectAllColumns() {
+  SelectedColumns.clear();
+  for (size_t i = 0; i < ColumnNames.size(); ++i) SelectedColumns.push_back(static_cast<int>(i));
+  SelectedColumnNames = ColumnNames;
+}
+
+void TSourceOptions::PrepareConvert() {
+  BeforePrepare();
+  LoadColumns();
+  CheckSelection();
+  if (SelectedColumns.empty() && SelectedColumnNames.empty()) SelectAllColumns();
+  UpdateTableStruct(GetSelectedColumnNames());
+  ConfigDataReader();
+}
