@@ -60,8 +60,15 @@ class TSqliteQuery {
   std::string AsString(std::string_view fieldName) const;
   std::int64_t AsInteger(std::string_view fieldName) const;
 
-  int ParamCount() const { return static_cast<int>(params_.size()); }
-  TSqliteParam& Param(int i) { return *params_[i]; }
+  // Both prepare the statement first.
+  int ParamCount() {
+    Prepare();
+    return static_cast<int>(params_.size());
+  }
+  TSqliteParam& Param(int i) {
+    Prepare();
+    return *params_[i];
+  }
   // Name without the ":"; compared without regard to case. Null when absent.
   TSqliteParam* FindParam(std::string_view name);
   TSqliteParam& ParamByName(std::string_view name);

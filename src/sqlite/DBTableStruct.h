@@ -1,0 +1,17 @@
+#pragma once
+// Destination table structure filled from the live database.
+#include "engine/TableStruct.h"
+
+class TDBObjectFactory;
+
+class TDBTableStruct : public TTableStruct {
+ public:
+  void SetFactory(TDBObjectFactory* factory);
+  TDBObjectFactory* Factory() const { return factory_; }
+  // Column names, field types and database types of Schema.TableName;
+  // a missing table raises the engine's error.
+  void FillStruct();
+
+ private:
+  TDBObjectFactory* factory_ = nullptr;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// How a database writer puts its rows into the database.
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TSqliteQuery;
+class TSqlCreator;
+
+class TDBWriteExecutor {
+ public:
+  virtual ~TDBWriteExecutor() = default;
+  virtual void Flush() {}
+  virtual void Init() = 0;
+  virtual void Finish() = 0;
+  virtual void WriteRow(int row) = 0;
+  virtual void SetValue(int row, int index, std::string_view text) = 0;
+  virtual void BeginRow() {}
+  virtual void SetQuery(TSqliteQuery* query) { query_ = query; }
+
+  void SetSqlCreator(TSqlCreator* creator) { creator_ = creator; }
+  void SetFieldNames(const std::vector<std::string>* names) { fieldNames_ = names; }
+  const std::string& RejectedData() const { return rejectedData_; }
+  const std::vector<std::string>& Errors() const { return errors_; }
+  int ErrorCount() const { return errorCount_; }
+
+ protected:
+  int currentRow_ = 0;
+  std::string rejectedData_;
+  TSqliteQuery* query_ = nullptr;
+  int rowsPerCommit_ = 1000;
+  std::vector<std::string> errors_;
+  int errorCount_ = 0;
+  const std::vector<std::string>* fieldNames_ = nullptr;
+  TSqlCreator* creator_ = nullptr;
+};

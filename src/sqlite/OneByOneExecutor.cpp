@@ -1,0 +1,227 @@
+#include "sqlite/OneByOneExecutor.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/TableStruct.h"
+#include "infra/CodePage.h"
+#include "infra/Exception.h"
+#include "infra/Log.h"
+#include "infra/StrUtil.h"
+#include "sqlite/DBHelper.h"
+#include "sqlite/DBObjectFactory.h"
+#include "sqlite/SqlCreator.h"
+#include "sqlite/SqliteQuery.h"
+
+namespace {
+std::string_view TrimView(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+bool IsNullNumberText(std::string_view v) {
+  return v.empty() || v == "-" || v == "--" || SameText(v, "N/A");
+}
+
+// Whole text read as a number, independent of the locale.
+bool ReadInt64(std::string_view s, long long& out) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool ReadDouble(std::string_view s, double& out) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+}  // namespace
+
+TOneByOneExecutor::TOneByOneExecutor() = default;
+TOneByOneExecutor::~TOneByOneExecutor() = default;
+
+void TOneByOneExecutor::SetQuery(TSqliteQuery* query) {
+  query_ = query;
+  helper_ = TDBObjectFactory::CreateDBHelper(query->Connection()->ProviderName());
+}
+
+void TOneByOneExecutor::Init() {
+  dateLog_.clear();
+  TSqliteConnection* connection = query_->Connection();
+  providerName_ = LowerCase(connection->ProviderName());
+  rowsPerCommit_ = helper_->GetCommitCount();
+  std::string unicode(Trim(connection->Option("UseUnicode")));
+  useUnicode_ = SameText(unicode, "true") || (!unicode.empty() && unicode != "0" &&
+                                              std::isdigit(static_cast<unsigned char>(unicode[0])));
+  if (helper_->UseTransaction() && connection->TransactionCount() == 1 && connection->InTransaction())
+    connection->Rollback();
+  if (query_->Prepared()) query_->Unprepare();
+  query_->SetAutoPrepare(false);
+  query_->SetSql(creator_->GetStatement());
+  try {
+    // LOB columns need no special path here: SQLite binds them like any
+    // value, so the statement is always prepared once.
+    query_->Prepare();
+    if (helper_->UseTransaction()) connection->StartTransaction();
+    const TTableStruct& s = *creator_->TableStruct();
+    size_t n = fieldNames_->size();
+    params_.assign(n, nullptr);
+    fieldTypes_.assign(n, ftUnknown);
+    kinds_.assign(n, bkText);
+    nullIfs_.assign(n, std::string());
+    for (size_t i = 0; i < n; ++i) {
+      TSqliteParam* p = query_->FindParam(creator_->GetParamName(static_cast<int>(i)));
+      if (!p) throw EError("Parameter '" + creator_->GetParamName(static_cast<int>(i)) + "' not found");
+      params_[i] = p;
+      TFieldType t = creator_->GetFieldType(static_cast<int>(i));
+      fieldTypes_[i] = t;
+      p->SetDataType(t);
+      nullIfs_[i] = s.NullIfs.Value((*fieldNames_)[i]);
+      switch (t) {
+        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
+        case ftFloat: case ftCurrency: case ftBCD:
+          kinds_[i] = bkNumber;
+          break;
+        case ftBoolean:
+          kinds_[i] = bkBoolean;
+          break;
+        case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: case ftTimeStampOffset:
+          kinds_[i] = bkDate;
+          break;
+        case ftMemo: case ftFmtMemo: case ftOraClob: case ftWideMemo:
+          kinds_[i] = bkTextLob;
+          break;
+        case ftVarBytes:
+          kinds_[i] = bkVarBytes;
+          break;
+        case ftBlob: case ftGraphic: case ftOraBlob:
+          kinds_[i] = bkBinaryLob;
+          break;
+        default:
+          kinds_[i] = bkText;
+      }
+    }
+  } catch (const std::exception& e) {
+    throw EError(query_->Sql() + "\r\n" + e.what());
+  }
+}
+
+void TOneByOneExecutor::SetValue(int row, int index, std::string_view text) {
+  try {
+    Bind(index, text);
+  } catch (const std::exception& e) {
+    throw EError("TOneByOneExecutor.SetValue " + (*fieldNames_)[index] + "\r\n" + e.what());
+  }
+}
+
+void TOneByOneExecutor::BindNumber(TSqliteParam& p, int index, std::string_view v, bool) {
+  v = TrimView(v);
+  if (IsNullNumberText(v)) {
+    p.Clear();
+    return;
+  }
+  size_t open = v.find('(');
+  if (open != std::string_view::npos) {
+    size_t close = v.find(')', open + 1);
+    v = v.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+  }
+  scratch_.clear();
+  std::string_view n = creator_->ParseNumber(index, v, "DB", scratch_);
+  // Whole numbers stay exact as 64-bit integers, whatever the column.
+  long long i = 0;
+  double d = 0;
+  if (ReadInt64(n, i))
+    p.SetAsInteger(i);
+  else if (ReadDouble(n, d))
+    p.SetAsFloat(d);
+  else
+    throw EError("'" + std::string(n) + "' is not a valid " +
+                 (fieldTypes_[index] == ftFloat || fieldTypes_[index] == ftCurrency ||
+                          fieldTypes_[index] == ftBCD
+                      ? "floating point value"
+                      : "integer value"));
+}
+
+void TOneByOneExecutor::Bind(int index, std::string_view v) {
+  TSqliteParam& p = *params_[index];
+  if (v == "null" || v == "(null)" || (!nullIfs_[index].empty() && SameText(nullIfs_[index], v))) {
+    p.Clear();
+    return;
+  }
+  switch (kinds_[index]) {
+    case bkTextLob:
+    case bkVarBytes:
+    case bkText:
+      p.SetAsString(v);
+      return;
+    case bkBinaryLob:
+      p.SetAsBlob(Utf8ToAnsi(v));
+      return;
+    case bkNumber:
+      BindNumber(p, index, v, true);
+      return;
+    case bkBoolean: {
+      std::string_view t = TrimView(v);
+      if (t.empty() || SameText(t, "N/A")) {
+        p.Clear();
+        return;
+      }
+      bool b = false;
+      long long i = 0;
+      double d = 0;
+      if (SameText(t, "true") || SameText(t, "yes") || SameText(t, "y") || t == "是")
+        b = true;
+      else if (SameText(t, "false") || SameText(t, "no") || SameText(t, "n") || t == "否")
+        b = false;
+      else if (ReadInt64(t, i))
+        b = i != 0;
+      else if (ReadDouble(t, d))
+        b = d != 0;
+      p.SetAsBoolean(b);
+      return;
+    }
+    case bkDate: {
+      std::string_view t = TrimView(v);
+      const std::string& f = (*fieldNames_)[index];
+      dateLog_.append(f).append("=>\"").append(t).append("\"    ");
+      if (TSqlCreator::IsEmptyDate(t)) {
+        p.Clear();
+        return;
+      }
+      std::string& buffer = p.Buffer();
+      buffer.clear();
+      creator_->FormatDate(f, t, buffer);
+      p.BindBuffer();
+      return;
+    }
+  }
+}
+
+void TOneByOneExecutor::WriteRow(int row) {
+  currentRow_ = row;
+  try {
+    query_->Execute();
+    if (helper_->UseTransaction() && (row + 1) % rowsPerCommit_ == 0) {
+      TSqliteConnection* c = query_->Connection();
+      c->Commit();
+      c->StartTransaction();
+    }
+  } catch (const std::exception& e) {
+    if (currentRow_ <= 20 && !dateLog_.empty()) {
+      TLog::GetLogger()->Error("In TUniDBWriter.Write, All Date: " + dateLog_);
+      dateLog_.clear();
+    }
+    dateLog_.clear();
+    throw EError(query_->Sql() + "\r\n" + e.what());
+  }
+  dateLog_.clear();
+}
+
+void TOneByOneExecutor::Finish() {
+  TSqliteConnection* c = query_->Connection();
+  if (helper_->UseTransaction() && c->InTransaction()) c->Commit();
+  if (query_->Prepared()) query_->Unprepare();
+  dateLog_.clear();
+}

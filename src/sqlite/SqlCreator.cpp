@@ -1,0 +1,366 @@
+#include "sqlite/SqlCreator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "engine/TableStruct.h"
+#include "infra/Exception.h"
+#include "infra/Log.h"
+#include "infra/StrUtil.h"
+#include "sqlite/DBHelper.h"
+#include "sqlite/DBObjectFactory.h"
+#include "valueparse/DateFormatParser.h"
+
+namespace {
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size())
+    s.replace(p, from.size(), to);
+}
+
+bool IsIdentChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// A plain SQL number: sign, digits, one point, exponent.
+bool IsNumericLiteral(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    size_t exp = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++exp;
+    if (exp == 0) return false;
+  }
+  return i == s.size();
+}
+
+std::string QuoteLiteral(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out.push_back('\'');
+    out.push_back(c);
+  }
+  out.push_back('\'');
+  return out;
+}
+}  // namespace
+
+TSqlCreator::TSqlCreator() = default;
+TSqlCreator::~TSqlCreator() = default;
+
+void TSqlCreator::SetTableStruct(TTableStruct* tableStruct) {
+  tableStruct_ = tableStruct;
+  helper_ = TDBObjectFactory::CreateDBHelper(tableStruct->DBType());
+}
+
+bool TSqlCreator::IsDateTimeType(TFieldType t) {
+  return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp ||
+         t == ftTimeStampOffset;
+}
+
+bool TSqlCreator::IsNumberType(TFieldType t) {
+  switch (t) {
+    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
+    case ftAutoInc: case ftLargeint: case ftShortint:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TSqlCreator::IsBinaryLobType(TFieldType t) {
+  return t == ftVarBytes || t == ftBlob || t == ftGraphic || t == ftOraBlob;
+}
+
+bool TSqlCreator::IsTextLobType(TFieldType t) {
+  return t == ftMemo || t == ftFmtMemo || t == ftOraClob || t == ftWideMemo;
+}
+
+std::vector<std::string> TSqlCreator::MakeParamNames(const std::vector<std::string>& fields) {
+  static const std::string_view kReplaced = ".-:\"\\?|`~!@#$%^&*()[]<>'";
+  std::vector<std::string> names;
+  for (const std::string& field : fields) {
+    std::string n;
+    for (char c : field) {
+      if (c == '\r' || c == '\n') continue;
+      n.push_back(c == ' ' || kReplaced.find(c) != std::string_view::npos ? '_' : c);
+    }
+    size_t slash = n.find('/');
+    if (slash != std::string::npos) n.erase(slash);
+    n = std::string(Utf8Left("p_" + n, 28)) + "_0";
+    auto taken = [&](const std::string& s) {
+      return std::any_of(names.begin(), names.end(),
+                         [&](const std::string& o) { return SameText(o, s); });
+    };
+    while (taken(n)) {
+      std::string head(Utf8Left(n, 26));
+      std::string_view tail = std::string_view(n).substr(head.size());
+      int counter = 1;
+      if (tail.size() > 1 && tail[0] == '_') {
+        std::string_view digits = tail.substr(1);
+        int v = 0;
+        auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (ec == std::errc() && p == digits.data() + digits.size()) counter = v + 1;
+      }
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "_%03d", counter);
+      n = head + buf;
+    }
+    names.push_back(n);
+  }
+  return names;
+}
+
+bool TSqlCreator::InList(const std::vector<std::string>& list, std::string_view name) const {
+  return std::any_of(list.begin(), list.end(), [&](const std::string& s) { return SameText(s, name); });
+}
+
+void TSqlCreator::ClassifyFields() {
+  dateTimeFields_.clear();
+  numberFields_.clear();
+  lobFields_.clear();
+  binaryLob_ = false;
+  const TTableStruct& s = *tableStruct_;
+  if (s.FieldTypes.empty()) {
+    dateTimeFields_ = s.DateFormats.Names();
+    numberFields_ = outsideNumberFields_.empty() ? s.NumberColumns : outsideNumberFields_;
+    return;
+  }
+  for (const std::string& f : s.ColumnNames) {
+    TFieldType t = s.FieldTypeOf(f);
+    if (IsDateTimeType(t)) {
+      dateTimeFields_.push_back(f);
+    } else if (IsNumberType(t)) {
+      numberFields_.push_back(f);
+    } else if (IsBinaryLobType(t) || IsTextLobType(t)) {
+      lobFields_.push_back(f);
+      if (IsBinaryLobType(t)) binaryLob_ = true;
+    }
+  }
+}
+
+void TSqlCreator::BuildValueExpressions() {
+  valueExpressions_.clear();
+  const TTableStruct& s = *tableStruct_;
+  for (size_t i = 0; i < s.ColumnNames.size(); ++i) {
+    const std::string& f = s.ColumnNames[i];
+    const std::string& p = paramNames_[i];
+    if (!s.AllFieldDBTypes.Contains(f))
+      valueExpressions_.push_back(":" + p);
+    else if (InList(lobFields_, f))
+      valueExpressions_.push_back(helper_->GetLobParam(p, s.AllFieldDBTypes.Value(f)));
+    else
+      valueExpressions_.push_back(helper_->GetValueParam(p, s.AllFieldDBTypes.Value(f)));
+  }
+}
+
+void TSqlCreator::Prepare() {
+  if (tableStruct_->DateParser()) tableStruct_->DateParser()->Reset();
+  paramNames_ = MakeParamNames(tableStruct_->ColumnNames);
+  ClassifyFields();
+  numberFormats_.assign(tableStruct_->ColumnNames.size(), nfUndefined);
+  BuildValueExpressions();
+}
+
+std::string TSqlCreator::GetStatement() {
+  Prepare();
+  std::string loadType = LowerCase(tableStruct_->LoadType);
+  if (loadType == "update") return GetUpdateSql();
+  if (loadType == "upsert")
+    return helper_->GetUpsertSql(tableStruct_->Schema, tableStruct_->TableName, valueExpressions_,
+                                 tableStruct_->ColumnNames, tableStruct_->Keys);
+  return GetInsertSql();
+}
+
+std::string TSqlCreator::GetQualifiedTableName() {
+  return helper_->GetQualifiedName(tableStruct_->Schema, tableStruct_->TableName);
+}
+
+std::string TSqlCreator::GetInsertSql() {
+  std::string values;
+  for (size_t i = 0; i < valueExpressions_.size(); ++i) values += (i ? "," : "") + valueExpressions_[i];
+  return "insert into " + GetQualifiedTableName() + " (" + helper_->QuoteNames(tableStruct_->ColumnNames) +
+         ") \r\n  values (" + values + ") ";
+}
+
+std::string TSqlCreator::GetUpdateSql() {
+  std::string key = UpperCase(Trim(tableStruct_->Keys));
+  std::string sets, where;
+  for (size_t i = 0; i < tableStruct_->ColumnNames.size(); ++i) {
+    const std::string& f = tableStruct_->ColumnNames[i];
+    std::string assign = helper_->QuoteName(f) + "=" + valueExpressions_[i];
+    if (UpperCase(f) == key)
+      where = "where " + assign + " ";
+    else
+      sets += assign + ",";
+  }
+  // Without a condition the statement would change every row of the table.
+  if (where.empty())
+    throw EError("TSqlCreator.GetUpdateSql: the update key \"" + tableStruct_->Keys +
+                 "\" is not one of the destination fields, so no row can be matched.");
+  if (!sets.empty() && sets.back() == ',') sets.pop_back();
+  return "update " + GetQualifiedTableName() + " set " + sets + "\r\n" + where;
+}
+
+std::string TSqlCreator::GetTruncateSql() { return "truncate table " + GetQualifiedTableName(); }
+
+std::string TSqlCreator::GetDeleteAllSql() { return "delete from " + GetQualifiedTableName(); }
+
+TFieldType TSqlCreator::GetFieldType(int index) const {
+  if (index < 0 || index >= static_cast<int>(tableStruct_->ColumnNames.size())) return ftUnknown;
+  return tableStruct_->FieldTypeOf(tableStruct_->ColumnNames[index]);
+}
+
+bool TSqlCreator::IsNullIf(std::string_view field, std::string_view value) const {
+  const std::string& n = tableStruct_->NullIfs.Value(field);
+  return !n.empty() && SameText(n, value);
+}
+
+bool TSqlCreator::IsEmptyDate(std::string_view v) {
+  static const std::string_view kEmpty[] = {
+      "",           "-",          "--",         "null", "1899-12-31", "1899-12-31 00:00:00",
+      "1900-01-01", "1900-01-01 00:00:00", "0000-00-00 00:00:00.0", "00-00-0000", "0/0/0 0:0:0.0"};
+  for (std::string_view e : kEmpty)
+    if (v == e) return true;
+  return SameText(v, "N/A");
+}
+
+std::string TSqlCreator::FormatDate(std::string_view field, std::string_view value) {
+  std::string out;
+  FormatDate(field, value, out);
+  return out;
+}
+
+std::string_view TSqlCreator::FormatDate(std::string_view field, std::string_view value,
+                                         std::string& out) {
+  return tableStruct_->DateParser()->FormatValue(value, tableStruct_->DateFormats.Value(field), out);
+}
+
+TNumberFormat TSqlCreator::NumberFormatOf(int index, std::string_view value) {
+  TNumberFormat& format = numberFormats_[index];
+  if (format == nfUndefined) {
+    format = numberParser_.Classify(value);
+    TLog::GetLogger()->Debug("In TSqlCreator.ParseNumber, " + tableStruct_->ColumnNames[index] +
+                             " => " + std::string(NumberFormatName(format)));
+  }
+  return format;
+}
+
+std::string TSqlCreator::ParseNumber(int index, std::string_view value, std::string_view target) {
+  return numberParser_.Convert(value, NumberFormatOf(index, value), target);
+}
+
+std::string_view TSqlCreator::ParseNumber(int index, std::string_view value, std::string_view target,
+                                          std::string& out) {
+  return numberParser_.Convert(value, NumberFormatOf(index, value), target, out);
+}
+
+std::string TSqlCreator::BindLiteral(const std::string& statement, int index, std::string_view value) {
+  const std::string& field = tableStruct_->ColumnNames[index];
+  std::string working = IsNullIf(field, value) ? std::string("null") : std::string(value);
+  std::string literal;
+  if (InList(dateTimeFields_, field)) {
+    std::string w = working;
+    ReplaceAll(w, "'&", "&");
+    std::replace(w.begin(), w.end(), '\r', ' ');
+    std::replace(w.begin(), w.end(), '\n', ' ');
+    ReplaceAll(w, "'", "''");
+    if (IsEmptyDate(LowerCase(Trim(w))))
+      literal = "null";
+    else
+      literal = QuoteLiteral(FormatDate(field, working));  // an unmatched value keeps its quotes
+  } else if (GetFieldType(index) == ftBoolean) {
+    if (value.empty()) {
+      literal = "null";
+    } else {
+      std::string n = ParseNumber(index, value, "SQL");
+      long long v = 0;
+      auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+      if (ec != std::errc() || p != n.data() + n.size())
+        throw EError("'" + n + "' is not a valid integer value");
+      literal = std::to_string(v);
+    }
+  } else if (InList(numberFields_, field)) {
+    std::string w = working;
+    ReplaceAll(w, "'&", "&");
+    std::replace(w.begin(), w.end(), '\r', ' ');
+    std::replace(w.begin(), w.end(), '\n', ' ');
+    std::string lower = LowerCase(Trim(w));
+    size_t open = lower.find('(');
+    if (open != std::string::npos) {
+      size_t close = lower.find(')', open + 1);
+      working = lower.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    }
+    if (lower == "null" || lower == "n/a" || lower == "na" || lower == "nan" || lower == "-" ||
+        lower == "--" || lower.empty()) {
+      literal = "null";
+    } else {
+      literal = ParseNumber(index, working, "SQL");
+      // Written unquoted, so only a plain number may pass.
+      if (!IsNumericLiteral(literal))
+        throw EError("'" + std::string(value) + "' is not a valid floating point value");
+    }
+  } else if (working != "null") {
+    std::string w = working;
+    ReplaceAll(w, "'&", "&");
+    literal = QuoteLiteral(w);
+  } else {
+    literal = "null";
+  }
+  // Put the literal wherever the placeholder stands as a whole name, outside
+  // quoted text (literals of earlier columns may contain ":p_...").
+  const std::string placeholder = ":" + paramNames_[index];
+  std::string out;
+  out.reserve(statement.size() + literal.size());
+  size_t i = 0;
+  while (i < statement.size()) {
+    char c = statement[i];
+    if (c == '\'' || c == '"' || c == '[') {
+      char close = c == '[' ? ']' : c;
+      size_t j = i + 1;
+      while (j < statement.size()) {
+        if (statement[j] == close) {
+          if (close != ']' && j + 1 < statement.size() && statement[j + 1] == close) {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      j = std::min(j + 1, statement.size());
+      out.append(statement, i, j - i);
+      i = j;
+    } else if (c == ':' && statement.compare(i, placeholder.size(), placeholder) == 0 &&
+               (i + placeholder.size() == statement.size() ||
+                !IsIdentChar(statement[i + placeholder.size()]))) {
+      out += literal;
+      i += placeholder.size();
+    } else {
+      out.push_back(c);
+      ++i;
+    }
+  }
+  return out;
+}
+
+void TSqlCreator::SetSampleRows(const TSampleRows& rows) {
+  tableStruct_->ReadSourceSampleForToFile(rows);
+  dateTimeFields_ = tableStruct_->DateFormats.Names();
+}
+
+void TSqlCreator::SetNumberFields(const std::map<std::string, TFieldType>& fieldTypes) {
+  outsideNumberFields_.clear();
+  for (const auto& [name, type] : fieldTypes)
+    if (IsNumberType(type)) outsideNumberFields_.push_back(name);
+}
