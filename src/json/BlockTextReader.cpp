@@ -1,0 +1,180 @@
+#include "json/BlockTextReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "infra/Exception.h"
+#include "infra/Log.h"
+#include "json/CharsetUtil.h"
+
+TBlockTextReader::~TBlockTextReader() { Close(); }
+
+void TBlockTextReader::Open(const std::string& fileName) {
+  FBom = ReadBom(fileName);
+  Close();
+  FFileName = fileName;
+  SetEncoding(kEncodingAutoDetect);
+  FFd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (FFd < 0) throw EInOutError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  struct stat st {};
+  FFileSize = ::fstat(FFd, &st) == 0 ? st.st_size : 0;
+  FStart = 0;
+  Reset();
+}
+
+void TBlockTextReader::SetEncoding(std::string_view name) {
+  if (!name.empty() && name != kEncodingAutoDetect)
+    FEncoding = std::string(name);
+  else
+    FEncoding = BomToEncodingName(FBom);
+  if (FEncoding == kEncodingUnicodeBE)
+    FDecoder = dcUtf16BE;
+  else if (FEncoding == kEncodingUnicode)
+    FDecoder = dcUtf16LE;
+  else if (FEncoding == kEncodingUtf8)
+    FDecoder = dcUtf8;
+  else
+    FDecoder = dcAnsi;
+  TLog::GetLogger()->Debug("BlockTextReader EncodingName " + FEncoding);
+}
+
+void TBlockTextReader::Seek(std::int64_t offset) {
+  FStart = offset;
+  Reset();
+}
+
+void TBlockTextReader::Reset() {
+  FPos = FStart;
+  FText.clear();
+  FTextPos = 0;
+  FFirstBlock = true;
+  FLine = {};
+  FLinesRead = 0;
+}
+
+void TBlockTextReader::Close() {
+  if (FFd >= 0) ::close(FFd);
+  FFd = -1;
+  FText.clear();
+  FText.shrink_to_fit();
+  FRaw.clear();
+  FRaw.shrink_to_fit();
+  FTextPos = 0;
+  FLine = {};
+}
+
+bool TBlockTextReader::HasMoreLines() const {
+  return FTextPos < FText.size() || (FFd >= 0 && FPos < FFileSize);
+}
+
+// Ends the block after its last line feed so that no character is cut;
+// a block without one ends on a character boundary.
+std::size_t TBlockTextReader::CutBlock(const char* raw, std::size_t n) const {
+  const auto* u = reinterpret_cast<const unsigned char*>(raw);
+  if (FDecoder == dcUtf16LE || FDecoder == dcUtf16BE) {
+    n &= ~std::size_t(1);
+    for (std::size_t i = n; i >= 2; i -= 2) {
+      const bool lf = FDecoder == dcUtf16LE ? (u[i - 2] == 0x0A && u[i - 1] == 0) : (u[i - 2] == 0 && u[i - 1] == 0x0A);
+      if (lf) return i;
+    }
+    if (n >= 2) {
+      const unsigned hi = FDecoder == dcUtf16LE ? u[n - 1] : u[n - 2];
+      if (hi >= 0xD8 && hi <= 0xDB) n -= 2;
+    }
+    return n ? n : 2;
+  }
+  const void* lf = ::memrchr(raw, '\n', n);
+  if (lf) return static_cast<const char*>(lf) - raw + 1;
+  std::size_t k = n;
+  int back = 0;
+  while (k > 0 && back < 3 && (u[k - 1] & 0xC0) == 0x80) {
+    --k;
+    ++back;
+  }
+  if (k > 0 && u[k - 1] >= 0xC0) return k - 1 > 0 ? k - 1 : n;
+  return n;
+}
+
+bool TBlockTextReader::LoadBlock() {
+  if (FFd < 0 || FPos >= FFileSize) return false;
+  const std::int64_t remaining = FFileSize - FPos;
+  std::size_t n = remaining < static_cast<std::int64_t>(FBlockSize) ? static_cast<std::size_t>(remaining) : FBlockSize;
+  FRaw.resize(n);
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(FFd, FRaw.data() + got, n - got, FPos + static_cast<std::int64_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  if (got < n) {
+    // The file shrank under us; read what is there.
+    n = got;
+    FFileSize = FPos + static_cast<std::int64_t>(got);
+    if (n == 0) return false;
+  }
+  if (FPos + static_cast<std::int64_t>(n) < FFileSize) n = CutBlock(FRaw.data(), n);
+  if (n > got) n = got;
+  FPos += static_cast<std::int64_t>(n);
+
+  if (FTextPos > 0) {
+    FText.erase(0, FTextPos);
+    FTextPos = 0;
+  }
+  const std::size_t base = FText.size();
+  const std::string_view raw(FRaw.data(), n);
+  switch (FDecoder) {
+    case dcUtf16LE: AppendDecodedUtf16(FText, raw, false); break;
+    case dcUtf16BE: AppendDecodedUtf16(FText, raw, true); break;
+    case dcUtf8:
+      if (IsValidUtf8(raw))
+        FText.append(raw);
+      else
+        AppendAnsiAsUtf8(FText, raw);
+      break;
+    default: AppendAnsiAsUtf8(FText, raw); break;
+  }
+  if (FFirstBlock) {
+    FFirstBlock = false;
+    if (FDecoder == dcAnsi && FText.compare(base, 3, "\xEF\xBB\xBF") == 0) {
+      FText.erase(base, 3);
+    } else if (FDecoder == dcAnsi) {
+      // A UTF-8 mark read through a single-byte code page.
+      static const char kMark[] = "\xC3\xAF\xC2\xBB\xC2\xBF";
+      const std::size_t eol = FText.find_first_of("\r\n", base);
+      const std::size_t at = FText.find(kMark, base);
+      if (at != std::string::npos && (eol == std::string::npos || at < eol)) FText.erase(base, at + 6 - base);
+    }
+  }
+  return true;
+}
+
+void TBlockTextReader::ReadLine() {
+  for (;;) {
+    const char* b = FText.data() + FTextPos;
+    const std::size_t avail = FText.size() - FTextPos;
+    const char* lf = static_cast<const char*>(std::memchr(b, '\n', avail));
+    const std::size_t span = lf ? static_cast<std::size_t>(lf - b) : avail;
+    const char* cr = static_cast<const char*>(std::memchr(b, '\r', span));
+    const char* eol = cr ? cr : lf;
+    if (eol) {
+      std::size_t skip = 1;
+      if (*eol == '\r') {
+        if (eol + 1 == FText.data() + FText.size() && FPos < FFileSize && LoadBlock()) continue;
+        if (eol + 1 < FText.data() + FText.size() && eol[1] == '\n') skip = 2;
+      }
+      FLine = std::string_view(b, static_cast<std::size_t>(eol - b));
+      FTextPos = static_cast<std::size_t>(eol - FText.data()) + skip;
+      break;
+    }
+    if (LoadBlock()) continue;
+    FLine = std::string_view(b, avail);
+    FTextPos = FText.size();
+    break;
+  }
+  ++FLinesRead;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Reads a text file line by line in blocks of 4 MiB, decoding each block to
+// UTF-8 from the file's encoding. Lines end at CR LF, CR or LF; a line that
+// straddles a block boundary is handed out whole.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TBlockTextReader {
+ public:
+  static constexpr std::size_t kBlockSize = 4u << 20;
+
+  TBlockTextReader() = default;
+  ~TBlockTextReader();
+  TBlockTextReader(const TBlockTextReader&) = delete;
+  TBlockTextReader& operator=(const TBlockTextReader&) = delete;
+
+  // Throws EInOutError when the file cannot be opened.
+  void Open(const std::string& fileName);
+  // Empty or "Auto Detect": from the byte-order mark, "Ansi" without one.
+  void SetEncoding(std::string_view name);
+  void Seek(std::int64_t offset);
+  void Reset();
+  bool HasMoreLines() const;
+  void ReadLine();
+  // Valid until the next ReadLine.
+  std::string_view CurrentLine() const { return FLine; }
+  std::int64_t LinesRead() const { return FLinesRead; }
+  void Close();
+
+  const std::string& FileName() const { return FFileName; }
+  const std::string& EncodingName() const { return FEncoding; }
+  const std::string& Bom() const { return FBom; }
+  std::int64_t FileSize() const { return FFileSize; }
+  // Smaller blocks let tests cross boundaries cheaply.
+  void SetBlockSize(std::size_t size) { FBlockSize = size < 16 ? 16 : size; }
+
+ private:
+  enum TDecoder { dcAnsi, dcUtf8, dcUtf16LE, dcUtf16BE };
+  bool LoadBlock();
+  std::size_t CutBlock(const char* raw, std::size_t n) const;
+
+  std::string FFileName;
+  int FFd = -1;
+  std::int64_t FFileSize = 0;
+  std::int64_t FStart = 0;
+  std::int64_t FPos = 0;
+  std::size_t FBlockSize = kBlockSize;
+  std::string FRaw;
+  std::string FText;
+  std::size_t FTextPos = 0;
+  bool FFirstBlock = true;
+  std::string_view FLine;
+  std::int64_t FLinesRead = 0;
+  std::string FEncoding;
+  std::string FBom;
+  TDecoder FDecoder = dcAnsi;
+};

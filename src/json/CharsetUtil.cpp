@@ -1,0 +1,152 @@
+#include "json/CharsetUtil.h"
+
+#include <fstream>
+
+#include "infra/CodePage.h"
+
+namespace {
+
+std::string ReadHead(const std::string& fileName, std::size_t n) {
+  std::ifstream in(fileName, std::ios::binary);
+  std::string buf(n, '\0');
+  if (!in) return {};
+  in.read(buf.data(), static_cast<std::streamsize>(n));
+  buf.resize(static_cast<std::size_t>(in.gcount()));
+  return buf;
+}
+
+}  // namespace
+
+std::string ReadBom(const std::string& fileName) {
+  const std::string head = ReadHead(fileName, 3);
+  if (head.size() < 2) return {};
+  const auto* u = reinterpret_cast<const unsigned char*>(head.data());
+  if (head.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) return head.substr(0, 3);
+  if ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE)) return head.substr(0, 2);
+  return {};
+}
+
+std::string BomToEncodingName(std::string_view bom) {
+  if (bom == "\xEF\xBB\xBF") return kEncodingUtf8;
+  if (bom == "\xFF\xFE") return kEncodingUnicode;
+  if (bom == "\xFE\xFF") return kEncodingUnicodeBE;
+  return kEncodingAnsi;
+}
+
+std::string GuessEncodingName(const std::string& fileName) {
+  const std::string head = ReadHead(fileName, 4);
+  if (head.size() >= 4) {
+    if (head[0] == 0 && head[2] == 0) return kEncodingUnicodeBE;
+    if (head[1] == 0 && head[3] == 0) return kEncodingUnicode;
+  }
+  return kEncodingUtf8;
+}
+
+std::string GetFileEncodingName(const std::string& fileName) {
+  const std::string bom = ReadBom(fileName);
+  if (!bom.empty()) return BomToEncodingName(bom);
+  return GuessEncodingName(fileName);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    // ASCII runs eight bytes at a time.
+    while (end - p >= 8) {
+      std::uint64_t w;
+      __builtin_memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ULL) break;
+      p += 8;
+    }
+    if (p >= end) break;
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int len;
+    std::uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p < len) return false;
+    for (int i = 1; i < len; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    static const std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    p += len;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+void AppendDecodedUtf16(std::string& out, std::string_view bytes, bool bigEndian) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  out.reserve(out.size() + n);
+  auto unit = [&](std::size_t i) -> std::uint32_t {
+    return bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]);
+  };
+  for (std::size_t i = 0; i + 1 < n; i += 2) {
+    std::uint32_t cu = unit(i);
+    if (cu < 0x80) {
+      out.push_back(static_cast<char>(cu));
+      continue;
+    }
+    if (cu >= 0xD800 && cu <= 0xDBFF) {
+      const std::uint32_t lo = i + 3 < n ? unit(i + 2) : 0;
+      if (lo >= 0xDC00 && lo <= 0xDFFF) {
+        cu = 0x10000 + ((cu - 0xD800) << 10) + (lo - 0xDC00);
+        i += 2;
+      } else {
+        cu = 0xFFFD;
+      }
+    } else if (cu >= 0xDC00 && cu <= 0xDFFF) {
+      cu = 0xFFFD;
+    }
+    AppendUtf8(out, cu);
+  }
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  AppendDecodedUtf16(out, bytes, bigEndian);
+  return out;
+}
+
+void AppendAnsiAsUtf8(std::string& out, std::string_view bytes) {
+  if (SystemCodePageIsUtf8() && IsValidUtf8(bytes)) {
+    out.append(bytes);
+    return;
+  }
+  out += AnsiToUtf8(bytes);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Byte-order marks, encoding names ("UTF-8", "Unicode", "Unicode Big Endian",
+// "Ansi") and the decoders that turn each into UTF-8.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr const char* kEncodingUtf8 = "UTF-8";
+inline constexpr const char* kEncodingUnicode = "Unicode";
+inline constexpr const char* kEncodingUnicodeBE = "Unicode Big Endian";
+inline constexpr const char* kEncodingAnsi = "Ansi";
+inline constexpr const char* kEncodingAutoDetect = "Auto Detect";
+
+// The raw mark bytes (EF BB BF, FE FF, FF FE) or empty.
+std::string ReadBom(const std::string& fileName);
+std::string BomToEncodingName(std::string_view bom);
+// Only for files without a mark.
+std::string GuessEncodingName(const std::string& fileName);
+std::string GetFileEncodingName(const std::string& fileName);
+
+bool IsValidUtf8(std::string_view bytes);
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
+// Unpaired surrogates become U+FFFD; an odd last byte is dropped.
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian);
+void AppendDecodedUtf16(std::string& out, std::string_view bytes, bool bigEndian);
+// The system code page's text as UTF-8 (valid UTF-8 passes unchanged when
+// that code page is UTF-8).
+void AppendAnsiAsUtf8(std::string& out, std::string_view bytes);

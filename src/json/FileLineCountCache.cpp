@@ -1,0 +1,37 @@
+#include "json/FileLineCountCache.h"
+
+#include <sys/stat.h>
+
+#include <mutex>
+#include <unordered_map>
+
+#include "json/TxtFileLineCounter.h"
+
+std::string FileStampText(const std::string& fileName) {
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) return {};
+  return std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+namespace {
+struct TEntry {
+  std::int64_t Count;
+  std::string Stamp;
+};
+std::mutex gLock;
+std::unordered_map<std::string, TEntry> gCounts;
+}  // namespace
+
+std::int64_t TFileLineCountCache::LineCount(const std::string& fileName) {
+  const std::string stamp = FileStampText(fileName);
+  {
+    std::lock_guard<std::mutex> g(gLock);
+    auto it = gCounts.find(fileName);
+    if (it != gCounts.end() && it->second.Stamp == stamp) return it->second.Count;
+  }
+  const std::int64_t n = CountLines(fileName);
+  std::lock_guard<std::mutex> g(gLock);
+  gCounts[fileName] = TEntry{n, stamp};
+  return n;
+}

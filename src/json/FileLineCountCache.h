@@ -1,0 +1,13 @@
+#pragma once
+// Line counts per file, kept while the file's stamp (size and modification
+// time to the nanosecond) is unchanged. Entries are never removed.
+#include <cstdint>
+#include <string>
+
+class TFileLineCountCache {
+ public:
+  static std::int64_t LineCount(const std::string& fileName);
+};
+
+// Size and modification time as text; empty when the file cannot be read.
+std::string FileStampText(const std::string& fileName);

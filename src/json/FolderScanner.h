@@ -1,0 +1,25 @@
+#pragma once
+// Lists the files of a folder that match a mask, optionally descending into
+// subfolders; the files of a folder come before those of its subfolders.
+#include <string>
+#include <vector>
+
+class TFolderScanner {
+ public:
+  std::string Folder;  // ends with "/"
+  std::string Filter = "*.*";
+  bool Recursive = false;
+  bool KeepEmptyFirst = false;
+  int FileCount = 0;
+  std::string FirstFile;
+  std::vector<std::string> Files;  // full paths, in the order found
+
+  void SetFolder(const std::string& folder) { Folder = folder; }
+  void SetFilter(const std::string& filter) { Filter = filter; }
+  void SetRecursive(bool recursive) { Recursive = recursive; }
+  void Reset();
+  void Scan();
+
+  // The mask rule alone: "*.*" takes every name, other masks match as in a shell.
+  static bool MatchesMask(const std::string& name, const std::string& mask);
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Recognises the layout of a JSON file from its first lines and creates the
+// matching object reader.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "json/JsonObjectReader.h"
+
+class TJsonFormatDetector {
+ public:
+  static bool IsCommentLine(std::string_view text);
+  // Up to five object lines; blank and comment lines are skipped.
+  static bool IsOneObjectPerLine(const std::string& fileName);
+  static bool IsMultipleLineObjects(const std::string& fileName);
+  static bool FirstLineIsArray(const std::string& fileName);
+  static std::unique_ptr<TJsonObjectReader> CreateReader(const std::string& fileName);
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Object readers per file, so that the preview and the conversion parse a
+// large document once. A reader is replaced when its file changes; at most
+// 21 are kept, the oldest goes first. Callers share ownership, so a reader
+// pushed out of the cache stays valid for whoever still holds it.
+#include <memory>
+#include <string>
+
+#include "json/JsonObjectReader.h"
+
+class TJsonNodeCache {
+ public:
+  static constexpr std::size_t kMaxReaders = 20;
+  static std::shared_ptr<TJsonObjectReader> GetReader(const std::string& fileName);
+  static void Put(const std::string& fileName, std::shared_ptr<TJsonObjectReader> reader);
+  static std::size_t Count();
+  static bool Contains(const std::string& fileName);
+  static void Clear();
+};

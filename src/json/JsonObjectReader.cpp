@@ -1,0 +1,25 @@
+#include "json/JsonObjectReader.h"
+
+void TJsonObjectReader::Reset() {
+  FIndex = 0;
+  FCurrentText.clear();
+}
+
+void TJsonObjectReader::GotoRecord(std::int64_t n) {
+  Reset();
+  ReadNext();
+  for (std::int64_t i = 0; i < n; ++i) ReadNext();
+}
+
+std::string_view TrimJsonText(std::string_view s) {
+  for (;;) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    if (s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+      s.remove_prefix(3);
+      continue;
+    }
+    break;
+  }
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}

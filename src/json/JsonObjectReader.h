@@ -1,0 +1,43 @@
+#pragma once
+// One JSON file seen as a sequence of records: a whole document (one
+// record), one object per line, or multi-line objects one after another.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "json/dwsJSON.h"
+
+class TJsonObjectReader {
+ public:
+  explicit TJsonObjectReader(std::string fileName) : FFileName(std::move(fileName)) {}
+  virtual ~TJsonObjectReader() = default;
+  TJsonObjectReader(const TJsonObjectReader&) = delete;
+  TJsonObjectReader& operator=(const TJsonObjectReader&) = delete;
+
+  const std::string& FileName() const { return FFileName; }
+  std::int64_t RecordCount() const { return FRecordCount; }
+  std::int64_t Index() const { return FIndex; }
+  const std::string& CurrentText() const { return FCurrentText; }
+  const TdwsJSONValue* FirstValue() const { return FFirstDoc ? FFirstDoc->Root() : nullptr; }
+  const TdwsJSONDocument* FirstDocument() const { return FFirstDoc.get(); }
+
+  virtual void CountRecords() = 0;
+  virtual std::int64_t CurrentLineNo() = 0;
+  virtual bool IsMultiRecord() const { return false; }
+  virtual void Reset();
+  virtual void ReadNext() = 0;
+
+  // CurrentText becomes the record with zero-based number n.
+  void GotoRecord(std::int64_t n);
+  bool HasMoreRecords() const { return FIndex < FRecordCount; }
+
+ protected:
+  std::string FFileName;
+  std::int64_t FRecordCount = 0;
+  std::int64_t FIndex = 0;
+  std::string FCurrentText;
+  TdwsJSONDocumentPtr FFirstDoc;
+};
+
+// Blanks and control characters off both ends, and a leading U+FEFF.
+std::string_view TrimJsonText(std::string_view text);

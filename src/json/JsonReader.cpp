@@ -1,0 +1,487 @@
+#include "json/JsonReader.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "infra/Log.h"
+#include "infra/RttiUtil.h"
+#include "infra/StrUtil.h"
+#include "json/JsonNodeCache.h"
+
+namespace {
+
+constexpr int kMaxArrayItems = 20;
+constexpr int kColumnSampleRecords = 50;
+
+const char* const kIndexNames[kMaxArrayItems] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
+                                                 "10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
+
+inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+std::uint32_t FoldHash(std::string_view s) {
+  std::uint32_t h = 2166136261u;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(Lower(c))) * 16777619u;
+  return h;
+}
+
+bool EqualsLower(const std::string& lower, std::string_view name) {
+  if (lower.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (lower[i] != Lower(name[i])) return false;
+  return true;
+}
+
+bool IsObject(const TdwsJSONValue* v) { return v && v->Kind() == jvtObject; }
+bool IsArray(const TdwsJSONValue* v) { return v && v->Kind() == jvtArray; }
+
+std::int64_t ParseIndex(const std::string& text) {
+  std::int64_t v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+    throw EError("'" + text + "' is not a valid integer value");
+  return v;
+}
+
+}  // namespace
+
+TJsonReader::TJsonReader() { FHeader = true; }
+TJsonReader::~TJsonReader() = default;
+
+bool TJsonReader::IsTopLevelItem() const { return DataItem.empty() || DataItem == "[]"; }
+
+bool TJsonReader::IsRecordsOfFile() const { return IsTopLevelItem() && FObjectReader && FObjectReader->IsMultiRecord(); }
+
+void TJsonReader::ParseRecordText() {
+  FContainer = nullptr;
+  FRecordDoc.Parse(TrimJsonText(FObjectReader->CurrentText()), jdoOverwrite);
+  FContainer = FRecordDoc.Root();
+}
+
+void TJsonReader::LocateDataItemContainer() {
+  try {
+    FContainer = FObjectReader->FirstValue();
+    FItemName.clear();
+    FLastSegment.clear();
+    if (DataItem.empty()) return;
+    const std::vector<std::string> segments = SplitString(DataItem, '|');
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+      const std::string& segment = segments[s];
+      FItemName = segment;
+      FLastSegment = segment;
+      if (segment == "{}" || segment == "[]") continue;
+      std::vector<std::string> indexes;
+      const std::size_t caret = segment.find('^');
+      if (caret != std::string::npos) {
+        FItemName = segment.substr(0, caret);
+        indexes = SplitString(std::string_view(segment).substr(caret + 1), '^');
+        if (s == 0 && FObjectReader->IsMultiRecord()) {
+          FObjectReader->GotoRecord(ParseIndex(indexes[0]));
+          ParseRecordText();
+        }
+      }
+      if (FItemName != "{}" && FItemName != "[]") FContainer = JSONGetItem(FContainer, FItemName);
+      for (const std::string& index : indexes) {
+        const std::int64_t i = ParseIndex(index);
+        if (IsArray(FContainer)) FContainer = FContainer->ElementAt(static_cast<int>(std::clamp<std::int64_t>(i, -1, INT32_MAX)));
+      }
+    }
+  } catch (const std::exception& e) {
+    TLog::GetLogger()->Debug(std::string("JsonReader.LocateDataItemContainer: ") + e.what());
+    throw EError(e.what());
+  }
+}
+
+const TdwsJSONValue* TJsonReader::LocateRecordOnContainer(const TdwsJSONValue* record) const {
+  if (RecordOn.empty()) return nullptr;
+  try {
+    const std::vector<std::string> parts = SplitString(FRecordOnPath, '/');
+    const TdwsJSONValue* node = record;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      node = JSONGetItem(node, parts[i]);
+      if (i + 1 < parts.size() && IsArray(node)) node = node->ElementAt(0);
+    }
+    return node;
+  } catch (const std::exception& e) {
+    TLog::GetLogger()->Debug(std::string("JsonReader.LocateRecordOnContainer: ") + e.what());
+    throw EError(e.what());
+  }
+}
+
+const TdwsJSONValue* TJsonReader::RecordNodeAt(int64_t index) const {
+  if (IsArray(FContainer)) {
+    const TdwsJSONValue* e = FContainer->ElementAt(static_cast<int>(index));
+    if (IsObject(e)) return e;
+  }
+  return FContainer;
+}
+
+int64_t TJsonReader::CountRecordOn(const TdwsJSONValue* c) const {
+  if (IsArray(c) && c->ElementCount() > 0 && IsObject(c->ElementAt(0))) return c->ElementCount();
+  return 1;
+}
+
+void TJsonReader::ComputeCounts() {
+  if (IsArray(FContainer)) {
+    const int n = FContainer->ElementCount();
+    FContainerCount = (n > 0 && IsObject(FContainer->ElementAt(0))) ? n : 1;
+  } else {
+    FContainerCount = IsTopLevelItem() ? FObjectReader->RecordCount() : 1;
+  }
+  FRecordNode = RecordNodeAt(0);
+  FRecordOnContainer = LocateRecordOnContainer(FRecordNode);
+  FRecordOnCount = CountRecordOn(FRecordOnContainer);
+  FRowCountUnknown = false;
+  if (RecordOn.empty() || FContainerCount <= 0) {
+    FTotalRecords = FContainerCount;
+  } else if (IsRecordsOfFile()) {
+    // Records are read one at a time: the product is only an estimate.
+    FTotalRecords = FContainerCount * FRecordOnCount;
+    FRowCountUnknown = true;
+  } else {
+    // The tree is in memory: count every record's elements.
+    FTotalRecords = 0;
+    for (int64_t i = 0; i < FContainerCount; ++i)
+      FTotalRecords += CountRecordOn(LocateRecordOnContainer(RecordNodeAt(i)));
+  }
+}
+
+void TJsonReader::Open() {
+  DescribeFile();
+  FRowIndex = 0;
+  FColumns.clear();
+  FTopNames.clear();
+  FArrayNames.assign(1, std::string());
+  FNodes.clear();
+  FNodes.emplace_back();
+  FColumnByLowerName.clear();
+  FRowSlots.clear();
+  FRecordOnSlots.clear();
+  FFlatMode = ArrayDataMode != kUseFirstItem;
+  FRecordOnPath = RecordOn;
+  if (RecordOn.find('/') == std::string::npos) std::replace(FRecordOnPath.begin(), FRecordOnPath.end(), '.', '/');
+  FRecordOnNode = -1;
+  FRecordOnLevel = SubLevel - 2;
+  FRecordOnLevelSeen = false;
+  FContainer = FRecordNode = FRecordOnContainer = nullptr;
+  FContainerIndex = FRecordOnIndex = 0;
+  FContainerCount = FTotalRecords = 0;
+  FRecordOnCount = 1;
+
+  FObjectReader = TJsonNodeCache::GetReader(FFileName);
+  LocateDataItemContainer();
+  ComputeCounts();
+  if (FTotalRecords <= 0) return;
+
+  if (!RecordOn.empty()) {
+    int node = 0;
+    for (const std::string& part : SplitString(FRecordOnPath, '/')) node = GetOrCreateChild(node, part);
+    FRecordOnNode = node;
+  }
+  if (IsRecordsOfFile()) {
+    FObjectReader->Reset();
+    for (int k = 0; k < kColumnSampleRecords && FObjectReader->HasMoreRecords(); ++k) {
+      FObjectReader->ReadNext();
+      FRecordDoc.Parse(TrimJsonText(FObjectReader->CurrentText()), jdoOverwrite);
+      CollectColumns(0, FRecordDoc.Root(), SubLevel);
+    }
+    FObjectReader->GotoRecord(0);
+    ParseRecordText();
+  } else {
+    CollectColumns(0, FContainer, SubLevel);
+  }
+
+  if (IsTopLevelItem()) {
+    FTopNames.emplace_back("{}");
+  } else if (IsObject(FContainer)) {
+    for (int i = 0; i < FContainer->ElementCount(); ++i) FTopNames.emplace_back(FContainer->NameViewAt(i));
+  } else if (IsArray(FContainer) && FContainer->ElementCount() > 0 && IsObject(FContainer->ElementAt(0))) {
+    FTopNames.emplace_back("{}");
+  }
+  FRowSlots.resize(FColumns.size());
+  FRecordOnSlots.resize(FColumns.size());
+  PrepareFirstRow();
+}
+
+void TJsonReader::PrepareFirstRow() {
+  FRowIndex = 0;
+  FContainerIndex = 0;
+  FRecordOnIndex = 0;
+  FRecordNode = RecordNodeAt(0);
+  FRecordOnContainer = LocateRecordOnContainer(FRecordNode);
+  FRecordOnCount = CountRecordOn(FRecordOnContainer);
+  ReadRowValues();
+  if (!RecordOn.empty()) ReadRecordOnValues();
+}
+
+void TJsonReader::GotoIndex(int64_t n) {
+  ClearSlots(FRowSlots);
+  ClearSlots(FRecordOnSlots);
+  if (FContainerCount <= 0 || FTotalRecords <= 0) return;
+  if (IsRecordsOfFile()) {
+    FObjectReader->GotoRecord(0);
+    ParseRecordText();
+  }
+  PrepareFirstRow();
+  while (FRowIndex < n - 1 && HasNext()) Next();
+}
+
+void TJsonReader::Next() {
+  if (!HasNext()) return;
+  ++FRowIndex;
+  if (!RecordOn.empty() && FRecordOnIndex + 1 < FRecordOnCount) {
+    ++FRecordOnIndex;
+    ReadRecordOnValues();
+    return;
+  }
+  NextDataItem();
+}
+
+void TJsonReader::NextDataItem() {
+  ClearSlots(FRowSlots);
+  ClearSlots(FRecordOnSlots);
+  FRecordOnIndex = 0;
+  FRecordOnCount = 1;
+  ++FContainerIndex;
+  if (FContainerIndex >= FContainerCount) return;
+  if (IsRecordsOfFile()) {
+    FObjectReader->ReadNext();
+    try {
+      ParseRecordText();
+    } catch (const std::exception& e) {
+      FContainer = FRecordNode = FRecordOnContainer = nullptr;
+      const std::string text =
+          std::string(e.what()) + "\r\nCan not parse JSON on line " + std::to_string(FObjectReader->CurrentLineNo());
+      TLogger* log = TLog::GetLogger();
+      log->Debug("TJsonReader.NextDataItem, " + text);
+      log->Debug("Text: " + FObjectReader->CurrentText());
+      throw EError(text);
+    }
+  }
+  FRecordNode = RecordNodeAt(FContainerIndex);
+  ReadRowValues();
+  if (!RecordOn.empty()) {
+    FRecordOnContainer = LocateRecordOnContainer(FRecordNode);
+    FRecordOnCount = CountRecordOn(FRecordOnContainer);
+    FRecordOnIndex = 0;
+    ReadRecordOnValues();
+  }
+}
+
+std::string_view TJsonReader::GetFieldValue(int i) {
+  if (i < 0 || i >= static_cast<int>(FRowSlots.size())) return {};
+  if (!RecordOn.empty() && !FRecordOnSlots[i].View.empty()) return FRecordOnSlots[i].View;
+  return FRowSlots[i].View;
+}
+
+bool TJsonReader::TryDataItem(const std::string& path) {
+  DataItem = path;
+  Open();
+  const bool found = !FColumns.empty();
+  Close();
+  return found;
+}
+
+std::string TJsonReader::GetFirstMemberName() {
+  DataItem = "{}";
+  Open();
+  std::string name = FTopNames.empty() ? std::string() : FTopNames.front();
+  Close();
+  return name;
+}
+
+// ------------------------------------------------------------ column paths
+
+int TJsonReader::FindChild(int node, std::string_view name) {
+  TPathNode& n = FNodes[node];
+  const std::size_t count = n.Children.size();
+  if (count == 0) return -1;
+  // Records usually repeat their members in the same order.
+  std::size_t k = n.Hint < count ? n.Hint : 0;
+  if (EqualsLower(n.Children[k].Lower, name)) {
+    n.Hint = k + 1;
+    return n.Children[k].Node;
+  }
+  const std::uint32_t h = FoldHash(name);
+  for (k = 0; k < count; ++k)
+    if (n.Children[k].Hash == h && EqualsLower(n.Children[k].Lower, name)) {
+      n.Hint = k + 1;
+      return n.Children[k].Node;
+    }
+  return -1;
+}
+
+int TJsonReader::GetOrCreateChild(int node, std::string_view name) {
+  const int found = FindChild(node, name);
+  if (found >= 0) return found;
+  TPathNode child;
+  child.Path = FNodes[node].Path.empty() ? std::string(name) : FNodes[node].Path + "/" + std::string(name);
+  const int id = static_cast<int>(FNodes.size());
+  FNodes.push_back(std::move(child));
+  TPathNode& parent = FNodes[node];
+  parent.Children.push_back(TChild{LowerCase(name), FoldHash(name), id});
+  parent.Hint = parent.Children.size();
+  return id;
+}
+
+void TJsonReader::AddColumn(int node) {
+  TPathNode& n = FNodes[node];
+  if (n.Column >= 0) return;
+  const std::string& name = n.Path.empty() ? FItemName : n.Path;
+  const std::string lower = LowerCase(name);
+  const auto it = FColumnByLowerName.find(lower);
+  if (it != FColumnByLowerName.end()) {
+    n.Column = it->second;
+    return;
+  }
+  n.Column = static_cast<int>(FColumns.size());
+  FColumns.push_back(name);
+  FColumnByLowerName.emplace(lower, n.Column);
+}
+
+void TJsonReader::AddArrayName(int node) {
+  const std::string& path = FNodes[node].Path;
+  if (std::find(FArrayNames.begin(), FArrayNames.end(), path) == FArrayNames.end()) FArrayNames.push_back(path);
+}
+
+void TJsonReader::CollectColumns(int node, const TdwsJSONValue* value, int level) {
+  if (!value) return;
+  switch (value->Kind()) {
+    case jvtArray: {
+      if (!FNodes[node].Path.empty() && node != FRecordOnNode) {
+        CollectArrayColumns(node, value, level);
+        return;
+      }
+      const int n = value->ElementCount();
+      if (n == 0) return;
+      if (node == FRecordOnNode && !FRecordOnLevelSeen) {
+        FRecordOnLevel = level;
+        FRecordOnLevelSeen = true;
+      }
+      // Records of the container and record-on elements may each hold
+      // members the first one lacks: take the union over all of them.
+      const bool all = (value == FContainer || node == FRecordOnNode) && IsObject(value->ElementAt(0));
+      if (all) {
+        for (int i = 0; i < n; ++i) CollectColumns(node, value->ElementAt(i), level);
+      } else {
+        CollectColumns(node, value->ElementAt(0), level);
+      }
+      return;
+    }
+    case jvtObject: CollectObjectColumns(node, value, level); return;
+    default: AddColumn(node); return;
+  }
+}
+
+void TJsonReader::CollectObjectColumns(int node, const TdwsJSONValue* obj, int level) {
+  const int n = obj->ElementCount();
+  const TdwsJSONPair* pairs = obj->Pairs();
+  for (int i = 0; i < n; ++i) {
+    const int child = GetOrCreateChild(node, pairs[i].Name());
+    const TdwsJSONValue* v = &pairs[i].Value;
+    if (level < 2 || v->IsImmediate())
+      AddColumn(child);
+    else
+      CollectColumns(child, v, level - 1);
+  }
+}
+
+void TJsonReader::CollectArrayColumns(int node, const TdwsJSONValue* arr, int level) {
+  const int n = arr->ElementCount();
+  if (n == 0) return;
+  const int limit = std::min(n, kMaxArrayItems);
+  if (IsObject(arr->ElementAt(0))) {
+    AddArrayName(node);
+    if (!FFlatMode) {
+      CollectColumns(node, arr->ElementAt(0), level - 1);
+    } else {
+      for (int i = 0; i < limit; ++i) CollectColumns(GetOrCreateChild(node, kIndexNames[i]), arr->ElementAt(i), level);
+    }
+  } else if (!FFlatMode) {
+    AddColumn(node);
+  } else {
+    for (int i = 0; i < limit; ++i) AddColumn(GetOrCreateChild(node, kIndexNames[i]));
+  }
+}
+
+// ------------------------------------------------------------ values
+
+void TJsonReader::ClearSlots(std::vector<TSlot>& slots) {
+  for (TSlot& s : slots) s.View = {};
+}
+
+void TJsonReader::Store(int node, const TdwsJSONValue* value, std::vector<TSlot>& slots) {
+  const int col = FNodes[node].Column;
+  if (col < 0 || col >= static_cast<int>(slots.size())) return;
+  TSlot& slot = slots[col];
+  if (value->IsImmediate()) {
+    slot.View = ImmediateText(value);
+  } else {
+    slot.Own.clear();
+    value->AppendJSON(slot.Own);
+    slot.View = slot.Own;
+  }
+}
+
+void TJsonReader::FlattenValue(int node, const TdwsJSONValue* value, int level, std::vector<TSlot>& slots) {
+  if (!value) return;
+  switch (value->Kind()) {
+    case jvtArray: {
+      const bool emptyPath = FNodes[node].Path.empty();
+      if (!emptyPath && node != FRecordOnNode) {
+        FlattenArray(node, value, level, slots);
+        return;
+      }
+      const int index = (emptyPath && value == FContainer) ? static_cast<int>(FContainerIndex) : 0;
+      FlattenValue(node, value->ElementAt(index), level, slots);
+      return;
+    }
+    case jvtObject: FlattenObject(node, value, level, slots); return;
+    default: Store(node, value, slots); return;
+  }
+}
+
+void TJsonReader::FlattenObject(int node, const TdwsJSONValue* obj, int level, std::vector<TSlot>& slots) {
+  const int n = obj->ElementCount();
+  const TdwsJSONPair* pairs = obj->Pairs();
+  for (int i = 0; i < n; ++i) {
+    const int child = FindChild(node, pairs[i].Name());
+    if (child < 0) continue;
+    const TdwsJSONValue* v = &pairs[i].Value;
+    if (level < 2 || v->IsImmediate())
+      Store(child, v, slots);
+    else
+      FlattenValue(child, v, level - 1, slots);
+  }
+}
+
+void TJsonReader::FlattenArray(int node, const TdwsJSONValue* arr, int level, std::vector<TSlot>& slots) {
+  const int n = arr->ElementCount();
+  if (n == 0) return;
+  if (!FFlatMode) {
+    FlattenValue(node, arr->ElementAt(0), level - 1, slots);
+    return;
+  }
+  const int limit = std::min(n, kMaxArrayItems);
+  for (int i = 0; i < limit; ++i) {
+    const int child = FindChild(node, kIndexNames[i]);
+    if (child >= 0) FlattenValue(child, arr->ElementAt(i), level, slots);
+  }
+}
+
+void TJsonReader::ReadRowValues() {
+  ClearSlots(FRowSlots);
+  FlattenValue(0, FContainer, SubLevel, FRowSlots);
+}
+
+void TJsonReader::ReadRecordOnValues() {
+  ClearSlots(FRecordOnSlots);
+  if (FRecordOnNode < 0 || !IsArray(FRecordOnContainer)) return;
+  // Elements are flattened at the level their columns were collected with,
+  // so nested members of an element land in their own columns.
+  FlattenValue(FRecordOnNode, FRecordOnContainer->ElementAt(static_cast<int>(FRecordOnIndex)), FRecordOnLevel,
+               FRecordOnSlots);
+}
+
+void RegisterJsonClasses() {
+  if (!TRttiUtil::IsRegistered("UJsonReader.TJsonReader")) TRttiUtil::RegisterClass<TJsonReader>("UJsonReader.TJsonReader");
+}

@@ -1,0 +1,130 @@
+#pragma once
+// Turns one JSON file into a table. The data item picks the node holding the
+// records; nested objects and arrays down to the sub-level become columns
+// named by their member path ("addr/city", "phones/0/number"); the
+// record-on array, when set, yields one row per element with the record's
+// other fields repeated.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "json/FileReader.h"
+#include "json/JsonObjectReader.h"
+#include "json/dwsJSON.h"
+
+inline constexpr const char* kUseFirstItem = "Use First Item";
+inline constexpr const char* kFlatArrayItems = "Flat Array Items";
+
+class TJsonReader : public TFileReader {
+ public:
+  TJsonReader();
+  ~TJsonReader() override;
+
+  std::string DataItem;
+  int SubLevel = 1;
+  std::string RecordOn;
+  std::string ArrayDataMode = kUseFirstItem;
+
+  int64_t RecNo() override { return FRowIndex + 1; }
+  bool HasHeader() override { return true; }
+  void Open() override;
+  void Close() override {}
+  void GotoIndex(int64_t n) override;
+  bool HasNext() override { return FContainerIndex < FContainerCount; }
+  void Next() override;
+  int64_t RowCount() override { return FTotalRecords; }
+  bool RowCountUnknown() override { return FRowCountUnknown; }
+  std::string_view GetFieldValue(int i) override;
+
+  bool TryDataItem(const std::string& path);
+  std::string GetFirstMemberName();
+
+  const std::vector<std::string>& TopNames() const { return FTopNames; }
+  const std::vector<std::string>& ArrayNames() const { return FArrayNames; }
+  const std::string& LastSegment() const { return FLastSegment; }
+  const std::string& ItemName() const { return FItemName; }
+  int64_t TotalRecords() const { return FTotalRecords; }
+  int64_t ContainerCount() const { return FContainerCount; }
+  int64_t RecordOnCount() const { return FRecordOnCount; }
+  int64_t RowIndex() const { return FRowIndex; }
+  const TdwsJSONValue* Container() const { return FContainer; }
+
+ private:
+  struct TChild {
+    std::string Lower;
+    std::uint32_t Hash;
+    int Node;
+  };
+  // A column path step; children are member names or array indexes,
+  // matched without regard to case.
+  struct TPathNode {
+    std::string Path;
+    int Column = -1;
+    std::vector<TChild> Children;
+    std::size_t Hint = 0;
+  };
+  struct TSlot {
+    std::string_view View;
+    std::string Own;
+  };
+
+  bool IsRecordsOfFile() const;
+  bool IsTopLevelItem() const;
+  void LocateDataItemContainer();
+  const TdwsJSONValue* LocateRecordOnContainer(const TdwsJSONValue* record) const;
+  const TdwsJSONValue* RecordNodeAt(int64_t index) const;
+  int64_t CountRecordOn(const TdwsJSONValue* recordOnContainer) const;
+  void ComputeCounts();
+  void ParseRecordText();
+  void PrepareFirstRow();
+
+  int FindChild(int node, std::string_view name);
+  int GetOrCreateChild(int node, std::string_view name);
+  void AddColumn(int node);
+  void AddArrayName(int node);
+  void CollectColumns(int node, const TdwsJSONValue* value, int level);
+  void CollectObjectColumns(int node, const TdwsJSONValue* obj, int level);
+  void CollectArrayColumns(int node, const TdwsJSONValue* arr, int level);
+
+  void ClearSlots(std::vector<TSlot>& slots);
+  void Store(int node, const TdwsJSONValue* value, std::vector<TSlot>& slots);
+  void FlattenValue(int node, const TdwsJSONValue* value, int level, std::vector<TSlot>& slots);
+  void FlattenObject(int node, const TdwsJSONValue* obj, int level, std::vector<TSlot>& slots);
+  void FlattenArray(int node, const TdwsJSONValue* arr, int level, std::vector<TSlot>& slots);
+  void ReadRowValues();
+  void ReadRecordOnValues();
+  void NextDataItem();
+
+  std::shared_ptr<TJsonObjectReader> FObjectReader;
+  TdwsJSONDocument FRecordDoc;
+  const TdwsJSONValue* FContainer = nullptr;
+  const TdwsJSONValue* FRecordNode = nullptr;
+  const TdwsJSONValue* FRecordOnContainer = nullptr;
+  std::string FItemName;
+  std::string FLastSegment;
+  std::string FRecordOnPath;  // RecordOn with "/" between its parts
+  int64_t FTotalRecords = 0;
+  int64_t FContainerCount = 0;
+  int64_t FRecordOnCount = 1;
+  int64_t FRowIndex = 0;
+  int64_t FContainerIndex = 0;
+  int64_t FRecordOnIndex = 0;
+  bool FRowCountUnknown = false;
+  std::vector<std::string> FTopNames;
+  std::vector<std::string> FArrayNames;
+
+  std::vector<TPathNode> FNodes;
+  std::unordered_map<std::string, int> FColumnByLowerName;
+  int FRecordOnNode = -1;
+  int FRecordOnLevel = 0;
+  bool FRecordOnLevelSeen = false;
+  bool FFlatMode = false;
+  std::vector<TSlot> FRowSlots;
+  std::vector<TSlot> FRecordOnSlots;
+};
+
+// Registers the classes of this layer that are created by name.
+void RegisterJsonClasses();

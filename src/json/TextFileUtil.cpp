@@ -1,0 +1,154 @@
+#include "json/TextFileUtil.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "infra/FileUtil.h"
+#include "json/BlockTextReader.h"
+#include "json/CharsetUtil.h"
+
+namespace {
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Splits at CR LF, CR or LF and appends each line plus CR LF.
+void AppendCrLfLines(std::string& out, std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t e = text.find_first_of("\r\n", i);
+    if (e == std::string_view::npos) {
+      out.append(text.substr(i));
+      out += "\r\n";
+      return;
+    }
+    out.append(text.substr(i, e - i));
+    out += "\r\n";
+    i = e + ((text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1);
+  }
+}
+
+}  // namespace
+
+std::string ReadFirstLine(const std::string& fileName) {
+  TBlockTextReader reader;
+  reader.Open(fileName);
+  reader.Seek(0);
+  reader.ReadLine();
+  return std::string(reader.CurrentLine());
+}
+
+std::vector<std::string> ReadFirstLines(const std::string& fileName, int count, const std::string& encodingName) {
+  std::vector<std::string> lines;
+  TBlockTextReader reader;
+  reader.Open(fileName);
+  reader.SetEncoding(encodingName);
+  reader.Seek(0);
+  while (static_cast<int>(lines.size()) < count && reader.HasMoreLines()) {
+    reader.ReadLine();
+    lines.emplace_back(TrimRight(reader.CurrentLine()));
+  }
+  return lines;
+}
+
+std::string ReadHeadText(const std::string& fileName, int count) {
+  std::string out;
+  for (const std::string& line : ReadFirstLines(fileName, count, GetFileEncodingName(fileName))) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string ReadTailText(const std::string& fileName, int count) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return {};
+  in.seekg(0, std::ios::end);
+  const std::int64_t size = in.tellg();
+  const std::int64_t take = size < (1 << 20) ? size : (1 << 20);
+  in.seekg(size - take);
+  std::string raw(static_cast<std::size_t>(take), '\0');
+  in.read(raw.data(), take);
+  std::string text;
+  AppendAnsiAsUtf8(text, raw);
+  std::vector<std::string_view> lines;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t e = text.find_first_of("\r\n", i);
+    if (e == std::string::npos) e = text.size();
+    lines.emplace_back(text.data() + i, e - i);
+    i = e + ((e < text.size() && text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1);
+  }
+  if (static_cast<int>(lines.size()) <= count) return text;
+  std::string out;
+  for (std::size_t k = lines.size() - static_cast<std::size_t>(count); k < lines.size(); ++k) {
+    out.append(lines[k]);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string ReadAllText(const std::string& fileName) {
+  std::string bytes = ReadFileToString(fileName);
+  std::string text;
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
+    text = bytes.substr(3);
+  else if (bytes.size() >= 2 && u[0] == 0xFF && u[1] == 0xFE)
+    text = DecodeUtf16(std::string_view(bytes).substr(2), false);
+  else if (bytes.size() >= 2 && u[0] == 0xFE && u[1] == 0xFF)
+    text = DecodeUtf16(std::string_view(bytes).substr(2), true);
+  else
+    AppendAnsiAsUtf8(text, bytes);
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  AppendCrLfLines(out, text);
+  return out;
+}
+
+std::string GetFileSizeText(const std::string& fileName) {
+  const std::int64_t size = GetFileSize(fileName);
+  char buf[64];
+  if (size < 1024)
+    std::snprintf(buf, sizeof buf, "%lld Bytes", static_cast<long long>(size));
+  else if (size <= 1048575)
+    std::snprintf(buf, sizeof buf, "%3.3f KB", size / 1024.0);
+  else if (size > 1073741823)
+    std::snprintf(buf, sizeof buf, "%8.3f GB", size / 1073741824.0);
+  else
+    std::snprintf(buf, sizeof buf, "%3.3f MB", size / 1048576.0);
+  return buf;
+}
+
+std::string GetPreviewText(const std::string& fileName, std::int64_t lineCount) {
+  static const char kGap[] = "\r\n\r\n...\r\n\r\n\r\n";
+  if (lineCount <= 2 && GetFileSize(fileName) >= 100001) {
+    std::string all = ReadAllText(fileName);
+    // 100,000 characters, not bytes.
+    std::size_t bytes = 0, chars = 0;
+    while (bytes < all.size() && chars < 100000) {
+      ++bytes;
+      while (bytes < all.size() && (static_cast<unsigned char>(all[bytes]) & 0xC0) == 0x80) ++bytes;
+      ++chars;
+    }
+    all.resize(bytes);
+    return all + kGap;
+  }
+  if (lineCount > 100) return ReadHeadText(fileName, 80) + kGap + ReadTailText(fileName, 20);
+  return ReadHeadText(fileName, 100);
+}
+
+double GetFileModifyTime(const std::string& fileName) {
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) return 0;
+  std::tm tm {};
+  const std::time_t t = st.st_mtim.tv_sec;
+  if (!localtime_r(&t, &tm)) return 0;
+  const std::time_t local = timegm(&tm);
+  return 25569.0 + static_cast<double>(local) / 86400.0;
+}

@@ -1,0 +1,60 @@
+#include "json/TxtFileLineCounter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "json/CharsetUtil.h"
+
+std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
+  const std::string enc = GetFileEncodingName(fileName);
+  const bool le = enc == kEncodingUnicode;
+  const bool be = enc == kEncodingUnicodeBE;
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::unique_ptr<char[]> buf(new char[kChunkSize]);
+  std::int64_t count = 0;
+  std::int64_t offset = 0;
+  unsigned char last[2] = {0, 0};
+  std::size_t lastChunkSize = 0;
+  bool any = false;
+  for (;;) {
+    std::size_t got = 0;
+    while (got < kChunkSize) {
+      const ssize_t r = ::read(fd, buf.get() + got, kChunkSize - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    if (got == 0) break;
+    const auto* u = reinterpret_cast<const unsigned char*>(buf.get());
+    if (le || be) {
+      // Chunks are even-sized, so offsets within a chunk keep their parity.
+      for (std::size_t i = 0; i + 1 < got; i += 2)
+        if (le ? (u[i] == 0x0A && u[i + 1] == 0) : (u[i] == 0 && u[i + 1] == 0x0A)) ++count;
+    } else {
+      count += std::count(buf.get(), buf.get() + got, '\n');
+    }
+    last[0] = got >= 2 ? u[got - 2] : last[1];
+    last[1] = u[got - 1];
+    lastChunkSize = got;
+    offset += static_cast<std::int64_t>(got);
+    any = true;
+    if (got < kChunkSize) break;
+  }
+  ::close(fd);
+  if (!any) return 0;
+  bool terminated;
+  if (le)
+    terminated = offset >= 2 && last[0] == 0x0A && last[1] == 0;
+  else if (be)
+    terminated = offset >= 2 && last[0] == 0 && last[1] == 0x0A;
+  else
+    terminated = last[1] == 0x0A || (last[1] == 0 && (lastChunkSize == 1 || last[0] == 0x0A));
+  return count + (terminated ? 0 : 1);
+}
+
+std::int64_t CountLines(const std::string& fileName) { return TTxtFileLineCounter::CountLines(fileName); }

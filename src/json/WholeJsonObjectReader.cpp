@@ -1,0 +1,62 @@
+#include "json/WholeJsonObjectReader.h"
+
+#include "infra/Log.h"
+#include "infra/StrUtil.h"
+#include "json/TextFileUtil.h"
+
+namespace {
+const char kNotValid[] = "maybe not a valid JSON file";
+}
+
+TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJsonObjectReader(fileName) {
+  try {
+    FFirstDoc = ParseFile(fileName);
+    if (FFirstDoc && FFirstDoc->LineCount() == 1) {
+      const std::string all = ReadAllText(fileName);
+      const std::string_view t = Trim(all);
+      if (t.empty() || t.back() != '}')
+        throw EError("File \"" + fileName + "\" maybe not a valid JSON file.");
+    }
+    if (!FFirstDoc) throw EError("File \"" + fileName + "\" holds no JSON value.");
+  } catch (const std::exception& e) {
+    const std::string message = e.what();
+    if (message.find(kNotValid) != std::string::npos) throw;
+    TLog::GetLogger()->Debug("ParseFile Exception: " + message);
+    try {
+      FFirstDoc = ParseStringOwned(RepairJsonText(fileName), jdoOverwrite);
+    } catch (const std::exception& e2) {
+      throw EError(e2.what());
+    }
+  }
+  CountRecords();
+}
+
+std::string RepairJsonText(const std::string& fileName) {
+  const std::string all = ReadAllText(fileName);
+  std::string_view t = Trim(all);
+  if (t.empty()) return {};
+  if (t.front() == '{') {
+    const std::string_view rest = Trim(t.substr(1));
+    if (!rest.empty() && rest.front() == '[') {
+      std::string_view r = rest;
+      if (!r.empty() && r.back() == '}') r.remove_suffix(1);
+      return std::string(r);
+    }
+    return std::string(t);
+  }
+  if (t.substr(0, 5) == "data(") {
+    std::string_view r = t.substr(5);
+    if (!r.empty() && r.back() == ')') r.remove_suffix(1);
+    return std::string(r);
+  }
+  if (t.front() == '#') {
+    while (!t.empty() && t.front() == '#') {
+      const std::size_t lf = t.find('\n');
+      t = lf == std::string_view::npos ? std::string_view() : Trim(t.substr(lf + 1));
+    }
+    return std::string(t);
+  }
+  if (t.front() == '[') return std::string(t);
+  const std::size_t brace = t.find('{');
+  return "{" + std::string(brace == std::string_view::npos ? std::string_view() : t.substr(brace + 1));
+}

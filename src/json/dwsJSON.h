@@ -1,0 +1,205 @@
+#pragma once
+// JSON value tree and its lenient parser. A parse produces a document that
+// owns the text and an arena; every value is a 16-byte node inside that
+// arena, strings and numbers are views into the text (escaped strings are
+// unescaped into the arena), so a tree costs no allocation per value.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "infra/Exception.h"
+
+class EdwsJSONException : public EError {
+ public:
+  using EError::EError;
+};
+class EdwsJSONParseError : public EdwsJSONException {
+ public:
+  using EdwsJSONException::EdwsJSONException;
+};
+class EdwsJSONWriterError : public EdwsJSONException {
+ public:
+  using EdwsJSONException::EdwsJSONException;
+};
+
+enum TdwsJSONValueType : std::uint8_t {
+  jvtUndefined = 0,
+  jvtNull = 1,
+  jvtObject = 2,
+  jvtArray = 3,
+  jvtString = 4,
+  jvtNumber = 5,
+  jvtBoolean = 6
+};
+
+enum TdwsJSONDuplicatesOptions { jdoAccept, jdoOverwrite };
+
+// "Undefined", "Null", "Object", ...
+const char* JSONValueTypeName(int kind);
+
+struct TdwsJSONPair;
+class TdwsJSONWriter;
+
+class TdwsJSONValue {
+ public:
+  TdwsJSONValue() = default;
+
+  TdwsJSONValueType Kind() const { return FKind; }
+  bool IsImmediate() const { return FKind != jvtObject && FKind != jvtArray; }
+  int ElementCount() const { return IsImmediate() ? 0 : static_cast<int>(FCount); }
+
+  // Objects: member value; arrays: element; else nullptr.
+  const TdwsJSONValue* ElementAt(int index) const;
+  // Objects: member name; arrays: the index as text; else empty.
+  std::string NameAt(int index) const;
+  // Member name without a copy (objects only, empty otherwise).
+  std::string_view NameViewAt(int index) const;
+  const TdwsJSONValue* ItemByName(std::string_view name) const;
+  const TdwsJSONValue* ItemByHash(std::uint32_t hash, std::string_view name) const;
+
+  // String and Number payload (the literal text of a number).
+  std::string_view Text() const { return {static_cast<const char*>(FData), FCount}; }
+  bool BoolValue() const { return FBool; }
+
+  // Objects and arrays drop the child (its arena memory stays until the
+  // document goes).
+  void RemoveChild(const TdwsJSONValue* child);
+
+  std::string ToString() const;
+  void WriteJSON(TdwsJSONWriter& writer) const;
+  // Appends the compact text of this value to out.
+  void AppendJSON(std::string& out) const;
+
+  const TdwsJSONPair* Pairs() const { return static_cast<const TdwsJSONPair*>(FData); }
+  const TdwsJSONValue* Elements() const { return static_cast<const TdwsJSONValue*>(FData); }
+
+  static std::uint32_t NameHash(std::string_view name);
+
+  // Node construction, for the parser and for callers that build trees.
+  static TdwsJSONValue MakeText(TdwsJSONValueType kind, std::string_view text);
+  static TdwsJSONValue MakeBoolean(bool value);
+  static TdwsJSONValue MakeNull();
+  static TdwsJSONValue MakeContainer(TdwsJSONValueType kind, const void* items, std::uint32_t count);
+
+ private:
+  TdwsJSONValueType FKind = jvtUndefined;
+  bool FBool = false;
+  std::uint32_t FCount = 0;
+  const void* FData = nullptr;
+};
+
+// Subclass names kept for callers; the node layout is shared.
+class TdwsJSONObject : public TdwsJSONValue {};
+class TdwsJSONArray : public TdwsJSONValue {};
+class TdwsJSONImmediate : public TdwsJSONValue {};
+
+struct TdwsJSONPair {
+  const char* NameData;
+  std::uint32_t NameLength;
+  std::uint32_t Hash;
+  TdwsJSONValue Value;
+  std::string_view Name() const { return {NameData, NameLength}; }
+};
+
+static_assert(sizeof(TdwsJSONValue) == 16);
+static_assert(sizeof(TdwsJSONPair) == 32);
+
+// Nil-safe accessors: nothing in, nothing out.
+const TdwsJSONValue* JSONGetItem(const TdwsJSONValue* value, std::string_view name);
+const TdwsJSONValue* JSONGetElement(const TdwsJSONValue* value, int index);
+std::string JSONGetName(const TdwsJSONValue* value, int index);
+std::string JSONToString(const TdwsJSONValue* value);
+// "undefined", "null", the text, "true"/"false"; "Not a value" for containers.
+std::string_view ImmediateText(const TdwsJSONValue* value);
+
+// Bump allocator: memory goes back all at once.
+class TJsonArena {
+ public:
+  TJsonArena() = default;
+  TJsonArena(const TJsonArena&) = delete;
+  TJsonArena& operator=(const TJsonArena&) = delete;
+  void* Alloc(std::size_t size);
+  // Keeps the largest block for the next use.
+  void Reset();
+  std::size_t BytesReserved() const { return FReserved; }
+
+ private:
+  void* AllocSlow(std::size_t size);
+  std::vector<std::unique_ptr<char[]>> FBlocks;
+  std::vector<std::size_t> FSizes;
+  char* FCur = nullptr;
+  char* FEnd = nullptr;
+  std::size_t FReserved = 0;
+};
+
+// A parsed text: owns the bytes, the nodes and the root.
+class TdwsJSONDocument {
+ public:
+  TdwsJSONDocument();
+  ~TdwsJSONDocument();
+  TdwsJSONDocument(const TdwsJSONDocument&) = delete;
+  TdwsJSONDocument& operator=(const TdwsJSONDocument&) = delete;
+
+  // Parse again, reusing the buffers. Returns whether a value was found.
+  // On EdwsJSONParseError the document is left empty.
+  bool Parse(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
+  bool ParseOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
+  void Clear();
+
+  const TdwsJSONValue* Root() const { return FHasRoot ? &FRoot : nullptr; }
+  // Line feeds consumed while reading the root.
+  std::uint32_t LineCount() const;
+  const std::string& Text() const { return FText; }
+  std::size_t MemoryUsed() const { return FArena.BytesReserved() + FText.capacity(); }
+
+ private:
+  bool DoParse(TdwsJSONDuplicatesOptions duplicates);
+  friend class TdwsJSONParser;
+  std::string FText;
+  TJsonArena FArena;
+  TdwsJSONValue FRoot;
+  bool FHasRoot = false;
+  std::size_t FRootEnd = 0;
+  // Scratch shared by every parse of this document.
+  std::vector<TdwsJSONValue> FValueStack;
+  std::vector<TdwsJSONPair> FPairStack;
+  std::string FScratch;
+};
+
+using TdwsJSONDocumentPtr = std::unique_ptr<TdwsJSONDocument>;
+
+// Nothing (nullptr) for empty or blank text, or text starting with ] or }.
+TdwsJSONDocumentPtr ParseString(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
+TdwsJSONDocumentPtr ParseStringOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
+// Decodes a byte-order mark (UTF-8, UTF-16 LE/BE); a missing file gives nothing.
+TdwsJSONDocumentPtr ParseFile(const std::string& fileName);
+
+// Compact writer with the state checks "Value expected" / "Name expected".
+class TdwsJSONWriter {
+ public:
+  void BeginObject();
+  void EndObject();
+  void BeginArray();
+  void EndArray();
+  void WriteName(std::string_view name);
+  void WriteString(std::string_view text);
+  void WriteNumberText(std::string_view text);
+  void WriteBoolean(bool value);
+  void WriteNull();
+  const std::string& Text() const { return FOut; }
+  std::string& Output() { return FOut; }
+
+  // Appends text as a quoted JSON string with this writer's escapes.
+  static void AppendQuoted(std::string& out, std::string_view text);
+
+ private:
+  enum TState : std::uint8_t { wsNone, wsObject, wsObjectMore, wsObjectValue, wsArray, wsArrayValue, wsDone };
+  void BeforeValue();
+  void AfterValue();
+  std::string FOut;
+  std::vector<TState> FStack;
+  TState FState = wsNone;
+};

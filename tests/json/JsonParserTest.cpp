@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "json/dwsJSON.h"
+
+namespace {
+
+std::string Reparse(const std::string& text) {
+  auto doc = ParseString(text);
+  return doc ? doc->Root()->ToString() : std::string("<nothing>");
+}
+
+std::string ErrorOf(const std::string& text) {
+  try {
+    ParseString(text);
+  } catch (const EdwsJSONParseError& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
+
+struct TRoundTrip {
+  const char* Input;
+  const char* Output;
+};
+
+TEST(JsonParser, AcceptsLenientTextAndWritesCompactJson) {
+  const TRoundTrip cases[] = {
+      {R"({"a":1,"a":2})", R"({"a":2})"},
+      {R"({"a":1,"b":2,"a":3})", R"({"b":2,"a":3})"},
+      {"[1,2,]", "[1,2]"},
+      {"[]", "[]"},
+      {"{}", "{}"},
+      {R"({"n": 1.50})", R"({"n":1.50})"},
+      {"[01, 1e5, -, 1+-e.]", "[01,1e5,-,1+-e.]"},
+      {R"x({"id": ObjectId("5a1"), "x": NaN})x", R"x({"id":"ObjectId(\"5a1\")","x":"NaN"})x"},
+      {R"({"s":"\u00e9\u4e2d/"})", "{\"s\":\"\xC3\xA9\\u4E2D\\/\"}"},
+      {R"({"a":1} trailing garbage)", R"({"a":1})"},
+      {"{\"a\":1 // note\r}", R"({"a":1})"},
+      {"{\"a\":1 // note\n}", R"({"a":1})"},
+      {"[1 /* a * b */ ]", "[1]"},
+      {"/* lead */ [true,false,null]", "[true,false,null]"},
+      {"{ // c\n \"k\" : \"v\" }", R"({"k":"v"})"},
+      {R"(["\"\\\/\b\f\n\r\t\u0001'"])", R"(["\"\\\/\b\f\n\r\t\u0001'"])"},
+      {R"(["\'"])", R"(["'"])"},
+      {R"(["\ud83d\ude00"])", R"(["\uD83D\uDE00"])"},
+      {R"(["\ud83d x"])", R"(["\uFFFD x"])"},
+      {R"(["\udc00"])", R"(["\uFFFD"])"},
+      {"[\"tab\there\"]", R"(["tab\there"])"},
+      {"[\"\xC3\xBF\xC4\x80\"]", "[\"\xC3\xBF\\u0100\"]"},
+      {"{\"Name\":1,\"name\":2}", R"({"Name":1,"name":2})"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Reparse(c.Input), c.Output) << c.Input;
+}
+
+TEST(JsonParser, NothingForEmptyOrClosingText) {
+  for (const char* text : {"", "   \r\n\t ", "]", "}", "// only a comment"}) EXPECT_EQ(ParseString(text), nullptr) << text;
+}
+
+struct TError {
+  const char* Input;
+  const char* Message;
+};
+
+TEST(JsonParser, ErrorsCarryMessageAndPosition) {
+  const TError cases[] = {
+      {R"({"a":1,})", R"(Invalid object pair name start character "}", at line 1, col 8)"},
+      {R"({"a":tru})", "Invalid immediate value, at line 1, col 9"},
+      {"[1,,2]", R"(Invalid value start character ",", at line 1, col 4)"},
+      {"[1 x]", R"(Invalid array termination character "x", at line 1, col 4)"},
+      {R"({"a" 1})", R"(Invalid object pair name separator character "1", at line 1, col 6)"},
+      {R"({"a":})", "Missing element value, at line 1, col 6"},
+      {R"({"a":1 /*c*/ ,"b":2})", R"(Invalid object termination character ",", at line 1, col 14)"},
+      {R"(["\x"])", R"(Invalid character "x" after escape, at line 1, col 4)"},
+      {R"(["\u12G4"])", R"(Invalid unicode hex character "G", at line 1, col 7)"},
+      {R"(["abc)", "Unterminated UnicodeString, at line 1, col 5"},
+      {"{\n\"a\":1,\n}", R"(Invalid object pair name start character "}", at line 3, col 1 (offset 10))"},
+      {"[\n  @]", R"(Invalid value start character "@", at line 2, col 3 (offset 5))"},
+      {"[\x01]", R"(Invalid value start character "1", at line 1, col 2)"},
+      {"[\xE2\x82\xAC]", R"(Invalid value start character "U+20AC", at line 1, col 2)"},
+      {"[1", R"(Invalid array termination character "0", at line 1, col 2)"},
+      {"[NaN]", R"(Invalid array termination character "0", at line 1, col 5)"},
+      {"[1 /* open", R"(Invalid array termination character "0", at line 1, col 10)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Input), c.Message) << c.Input;
+}
+
+TEST(JsonParser, DeepNestingIsRefusedNotCrashing) {
+  const std::string deep(100000, '[');
+  EXPECT_NE(ErrorOf(deep).find("Nesting too deep"), std::string::npos);
+  std::string ok = std::string(500, '[') + std::string(500, ']');
+  EXPECT_NE(ParseString(ok), nullptr);
+}
+
+TEST(JsonParser, LineCountCountsLineFeedsOfTheRoot) {
+  EXPECT_EQ(ParseString("[1,\n2]")->LineCount(), 1u);
+  EXPECT_EQ(ParseString("[1,2]\n\n")->LineCount(), 0u);
+  EXPECT_EQ(ParseString("[\n1,\n2\n]")->LineCount(), 3u);
+  EXPECT_EQ(ParseString("{\"s\":\"a\nb\"}")->LineCount(), 1u);
+}
+
+TEST(JsonParser, ModelAccess) {
+  auto doc = ParseString(R"({"a":[10,"x",true,null,{"b":2}],"c":"d"})");
+  const TdwsJSONValue* root = doc->Root();
+  EXPECT_EQ(root->Kind(), jvtObject);
+  EXPECT_EQ(root->ElementCount(), 2);
+  EXPECT_EQ(root->NameAt(1), "c");
+  const TdwsJSONValue* a = root->ItemByName("a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Kind(), jvtArray);
+  EXPECT_EQ(a->NameAt(2), "2");
+  EXPECT_EQ(ImmediateText(a->ElementAt(0)), "10");
+  EXPECT_EQ(ImmediateText(a->ElementAt(1)), "x");
+  EXPECT_EQ(ImmediateText(a->ElementAt(2)), "true");
+  EXPECT_EQ(ImmediateText(a->ElementAt(3)), "null");
+  EXPECT_EQ(ImmediateText(nullptr), "undefined");
+  EXPECT_EQ(ImmediateText(a->ItemByName("1")), "x");
+  EXPECT_EQ(a->ItemByName("x"), nullptr);
+  EXPECT_EQ(a->ElementAt(9), nullptr);
+  EXPECT_EQ(root->ItemByName("C"), nullptr);
+  EXPECT_THROW(ImmediateText(a), EdwsJSONException);
+  EXPECT_EQ(JSONGetItem(JSONGetItem(nullptr, "a"), "b"), nullptr);
+  EXPECT_EQ(JSONToString(nullptr), "");
+  EXPECT_STREQ(JSONValueTypeName(a->Kind()), "Array");
+}
+
+TEST(JsonParser, ManyDuplicateMembersKeepTheLastOfEach) {
+  std::string text = "{";
+  for (int i = 0; i < 200; ++i) text += "\"k" + std::to_string(i % 50) + "\":" + std::to_string(i) + ",";
+  text += "\"end\":0}";
+  auto doc = ParseString(text);
+  ASSERT_EQ(doc->Root()->ElementCount(), 51);
+  EXPECT_EQ(doc->Root()->NameAt(0), "k0");
+  EXPECT_EQ(ImmediateText(doc->Root()->ItemByName("k0")), "150");
+  EXPECT_EQ(ImmediateText(doc->Root()->ItemByName("k49")), "199");
+}
+
+TEST(JsonParser, KeepAllLeavesDuplicates) {
+  auto doc = ParseString(R"({"a":1,"a":2})", jdoAccept);
+  EXPECT_EQ(doc->Root()->ToString(), R"({"a":1,"a":2})");
+}
+
+TEST(JsonParser, WriterRefusesMisplacedNamesAndValues) {
+  TdwsJSONWriter w;
+  w.BeginObject();
+  EXPECT_THROW(w.WriteString("x"), EdwsJSONWriterError);
+  w.WriteName("a");
+  EXPECT_THROW(w.WriteName("b"), EdwsJSONWriterError);
+  w.WriteNumberText("1");
+  w.WriteName("b");
+  w.BeginArray();
+  w.WriteBoolean(true);
+  w.WriteNull();
+  w.EndArray();
+  w.EndObject();
+  EXPECT_EQ(w.Text(), R"({"a":1,"b":[true,null]})");
+}
+
+TEST(JsonParser, DocumentIsReusable) {
+  TdwsJSONDocument doc;
+  EXPECT_TRUE(doc.Parse(R"({"a":"\u0041"})"));
+  EXPECT_EQ(doc.Root()->ToString(), R"({"a":"A"})");
+  EXPECT_THROW(doc.Parse("{"), EdwsJSONParseError);
+  EXPECT_EQ(doc.Root(), nullptr);
+  EXPECT_TRUE(doc.Parse("[1]"));
+  EXPECT_EQ(doc.Root()->ToString(), "[1]");
+}
+
+}  // namespace
