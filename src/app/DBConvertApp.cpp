@@ -1,11 +1,18 @@
 #include "app/DBConvertApp.h"
 
+#include <sqlite3.h>
+
 #include <memory>
 
 #include "infra/Exception.h"
 #include "infra/FileLogAppender.h"
 #include "infra/Log.h"
 #include "infra/StrUtil.h"
+#include "engine/SessionObjectFactory.h"
+#include "sqlite/DBConvertObjectFactory.h"
+#include "sqlite/DBObjectFactory.h"
+#include "sqlite/SqliteClassInit.h"
+#include "sqlite/SqliteConnection.h"
 
 namespace {
 TDBObjectFactory* gSourceDBObjectFactory = nullptr;
@@ -53,6 +60,31 @@ void TDBConvertApp::InitDestDBType() {
   const std::string code = ProductCode();
   const auto pos = code.find("To");
   FDestDBKind = ExpandDBKind(pos == std::string::npos ? std::string() : code.substr(pos + 2));
+}
+
+void TDBConvertApp::RegisterClasses() {
+  RegisterEngineClasses();
+  RegisterSqliteClasses();
+}
+
+std::shared_ptr<TDBObjectFactory> TDBConvertApp::CreateDBObjectFactory(const std::string& kind) {
+  return std::make_shared<TDBObjectFactory>(kind);
+}
+
+std::shared_ptr<TDBConvertObjectFactory> TDBConvertApp::CreateDBConvertObjectFactory(
+    const std::string& kind, TDBObjectFactory* dbFactory) {
+  auto factory = std::make_shared<TDBConvertObjectFactory>();
+  if (dbFactory) factory->SetConnection(dbFactory->GetConnection());
+  return factory;
+}
+
+TDBLogonOption* TDBConvertApp::LogonOptionOf(TDBObjectFactory* factory) {
+  return factory && factory->GetLogon() ? factory->GetLogon()->Option() : nullptr;
+}
+
+std::string TDBConvertApp::ServerVersionOf(TDBObjectFactory* factory) {
+  TSqliteConnection* connection = factory ? factory->GetConnection() : nullptr;
+  return connection && connection->Connected() ? sqlite3_libversion() : std::string();
 }
 
 void TDBConvertApp::CreateObjects() {

@@ -27,16 +27,14 @@ class TDBConvertApp : public TConvertApp {
   // Source kind + "To" + destination kind.
   virtual std::string ProductCode() const { return "JsonToSqlite"; }
 
-  // Hooks for the database layer; nullptr / "" until it provides them.
-  virtual std::shared_ptr<TDBObjectFactory> CreateDBObjectFactory(const std::string& kind) {
-    return nullptr;
-  }
-  // dbFactory (may be null) supplies the connection the writer uses.
+  virtual std::shared_ptr<TDBObjectFactory> CreateDBObjectFactory(const std::string& kind);
+  // Given the connection of dbFactory when there is one.
   virtual std::shared_ptr<TDBConvertObjectFactory> CreateDBConvertObjectFactory(
-      const std::string& kind, TDBObjectFactory* dbFactory) { return nullptr; }
-  virtual TDBLogonOption* LogonOptionOf(TDBObjectFactory* factory) { return nullptr; }
+      const std::string& kind, TDBObjectFactory* dbFactory);
+  virtual TDBLogonOption* LogonOptionOf(TDBObjectFactory* factory);
   // Server version of the factory's connection; "" when it is not open.
-  virtual std::string ServerVersionOf(TDBObjectFactory* factory) { return {}; }
+  virtual std::string ServerVersionOf(TDBObjectFactory* factory);
+  void RegisterClasses() override;
 
   // "DB Type: <kind>" CRLF "Version: <version>" while the connection is open, else "".
   std::string GetSourceDBInfo();

@@ -1,11 +1,21 @@
 #include "app/Ferrobase.h"
 
+#include "engine/SessionManager.h"
+#include "engine/SessionObjectFactory.h"
 #include "infra/Log.h"
 
 void TFerrobase::InitSourceDBType() { FSourceDBKind.clear(); }
 
 std::shared_ptr<TConvertSessionObjectFactory> TFerrobase::CreateSessionObjectFactory() {
-  return nullptr;
+  return std::make_shared<TFerrobaseSessionObjectFactory>();
+}
+
+void TFerrobase::PublishSessionObjectFactory(TConvertSessionObjectFactory* factory) {
+  SetSessionObjectFactory(factory);
+}
+
+std::shared_ptr<TSessionManager> TFerrobase::CreateSessionManager(TLogonBatchFileCreator* creator) {
+  return std::make_shared<TSessionManager>();
 }
 
 int TFerrobase::RunGUI() {

@@ -7,6 +7,8 @@ class TFerrobase : public TDBConvertApp {
  public:
   void InitSourceDBType() override;
   std::shared_ptr<TConvertSessionObjectFactory> CreateSessionObjectFactory() override;
+  void PublishSessionObjectFactory(TConvertSessionObjectFactory* factory) override;
+  std::shared_ptr<TSessionManager> CreateSessionManager(TLogonBatchFileCreator* creator) override;
   // Runs the window application through the runner set by main; without one
   // logs an error and returns 1.
   int RunGUI() override;
