@@ -7,8 +7,11 @@
 #include "sqlite/SqliteDBLogonOption.h"
 #include "sqlite/SqliteTableCreator.h"
 #include "sqlite/SqliteWriter.h"
+#include "valueparse/ValueParseClasses.h"
 
 void RegisterSqliteClasses() {
+  // The table structure of a destination needs the kind's date parser.
+  RegisterValueParseClasses();
   TRttiUtil::RegisterClass<TSqliteDBLogonOption>("USqliteDBLogonOption.TSqliteDBLogonOption");
   TRttiUtil::RegisterClass<TSqliteDBHelper>("USqliteDBHelper.TSqliteDBHelper");
   TRttiUtil::RegisterClass<TSqliteDBDictionary>("USqliteDBDictionary.TSqliteDBDictionary");

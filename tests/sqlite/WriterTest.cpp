@@ -1,0 +1,182 @@
+#include <clocale>
+
+#include "WriterFixture.h"
+#include "infra/Exception.h"
+#include "sqlite/SqliteWriter.h"
+#include "valueparse/DateFormatParser.h"
+
+using Writer = TWriterTest;
+
+TEST_F(Writer, FactoryMakesSqliteWriterOnTheConnection) {
+  auto w = convert_.CreateWriter();
+  EXPECT_NE(dynamic_cast<TSqliteWriter*>(w.get()), nullptr);
+  EXPECT_EQ(w->Query()->Connection(), factory_->GetConnection());
+  EXPECT_EQ(convert_.GetDBType(), "Sqlite");
+  EXPECT_NE(convert_.CreateDateFormatParser(), nullptr);
+}
+
+TEST_F(Writer, BindingRulesPerFieldType) {
+  setlocale(LC_ALL, "C");
+  Exec("create table t (i INTEGER, big BIGINT, b BOOLEAN, f DOUBLE, n NUMERIC(20,2), "
+       "d DATETIME, m TEXT, s VARCHAR(20))");
+  struct TCase {
+    const char* column;
+    const char* value;
+    const char* stored;  // typeof:quote of the stored value
+  } cases[] = {
+      {"i", "12,345", "integer:12345"},
+      {"i", "(42)", "integer:42"},
+      {"i", " 7 ", "integer:7"},
+      {"i", "N/A", "null:NULL"},
+      {"i", "", "null:NULL"},
+      {"i", "--", "null:NULL"},
+      {"i", "12345678901", "integer:12345678901"},
+      {"i", "NumberLong(9007199254740993)", "integer:9007199254740993"},
+      {"big", "9223372036854775807", "integer:9223372036854775807"},
+      {"n", "9007199254740993", "integer:9007199254740993"},
+      {"b", "yes", "integer:1"},
+      {"b", "Y", "integer:1"},
+      {"b", "是", "integer:1"},
+      {"b", "no", "integer:0"},
+      {"b", "否", "integer:0"},
+      {"b", "TRUE", "integer:1"},
+      {"b", "2", "integer:1"},
+      {"b", "0", "integer:0"},
+      {"b", "maybe", "integer:0"},
+      {"b", "", "null:NULL"},
+      {"f", "1.5", "real:1.5"},
+      {"f", "1e3", "real:1000.0"},
+      {"f", "$19.99", "real:19.99"},
+      {"f", "3,5", "real:3.5"},
+      {"f", "1,234.50", "real:1.2345"},
+      {"f", "nan", "null:NULL"},
+      {"d", "1900-01-01", "null:NULL"},
+      {"d", "0000-00-00 00:00:00.0", "null:NULL"},
+      {"d", "n/a", "null:NULL"},
+      {"d", " 2024-03-05 07:08:09 ", "text:'2024-03-05 07:08:09'"},
+      {"d", "2024-3-5 7:8:9", "text:'2024-3-5 7:8:9'"},
+      {"m", "", "text:''"},
+      {"m", "null", "null:NULL"},
+      {"s", "(null)", "null:NULL"},
+      {"s", "NULL", "text:'NULL'"},
+      {"s", "it's", "text:'it''s'"},
+  };
+  for (const TCase& c : cases) {
+    Exec("delete from t");
+    auto s = Struct("t", "Append", {c.column});
+    s->DateFormats.SetValue("d", "yyyy-mm-dd hh24:mi:ss");
+    auto errors = Run(*s, {{c.value}});
+    EXPECT_EQ(errors[0], "") << c.column << " <- " << c.value;
+    EXPECT_EQ(Db(std::string("select typeof(") + c.column + ")||':'||quote(" + c.column + ") from t"),
+              c.stored)
+        << c.column << " <- " << c.value;
+  }
+}
+
+TEST_F(Writer, NullIfTextAndUnreadableNumbers) {
+  Exec("create table t (s VARCHAR(20), i INTEGER)");
+  auto s = Struct("t", "Append");
+  s->NullIfs.SetValue("s", "null");
+  auto errors = Run(*s, {{"NULL", "1"}, {"x", "abc"}});
+  EXPECT_EQ(errors[0], "");
+  EXPECT_EQ(errors[1].rfind("TOneByOneExecutor.SetValue i\r\n", 0), 0u) << errors[1];
+  EXPECT_EQ(Db("select count(*) from t where s is null"), "1");
+}
+
+TEST_F(Writer, ReplaceEmptiesTheTableFirstEvenAfterAnAbandonedRun) {
+  Exec("create table t (a INTEGER)");
+  Exec("insert into t values (100), (101)");
+  // A run stopped by an exception leaves its transaction open.
+  factory_->GetConnection()->StartTransaction();
+  auto s = Struct("t", "Replace");
+  Run(*s, {{"1"}, {"2"}});
+  EXPECT_EQ(Db("select group_concat(a) from t"), "1,2");
+  auto other = Second();
+  EXPECT_EQ(Scalar("select count(*) from t", other.get()), "2");
+}
+
+TEST_F(Writer, CommitsEveryThousandRowsAndAtTheEnd) {
+  Exec("create table t (a INTEGER)");
+  auto s = Struct("t", "Append");
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 2500; ++i) rows.push_back({std::to_string(i)});
+  auto other = Second();
+  std::map<int, std::string> seen;
+  Run(*s, rows, [&](int r) {
+    if (r == 998 || r == 999 || r == 1999 || r == 2499)
+      seen[r] = Scalar("select count(*) from t", other.get());
+  });
+  EXPECT_EQ(seen[998], "0");
+  EXPECT_EQ(seen[999], "1000");
+  EXPECT_EQ(seen[1999], "2000");
+  EXPECT_EQ(seen[2499], "2000");
+  EXPECT_EQ(Scalar("select count(*) from t", other.get()), "2500");
+}
+
+TEST_F(Writer, FailedRowIsReportedWithStatementAndOthersAreKept) {
+  Exec("create table t (id INTEGER primary key, v TEXT not null)");
+  auto s = Struct("t", "Append");
+  auto errors = Run(*s, {{"1", "a"}, {"2", "null"}, {"3", "c"}});
+  EXPECT_EQ(errors[1].rfind("insert into [t] ([id],[v]) \r\n  values (:p_id_0,:p_v_0) \r\n", 0), 0u)
+      << errors[1];
+  EXPECT_NE(errors[1].find("NOT NULL"), std::string::npos);
+  EXPECT_EQ(Db("select group_concat(id) from t"), "1,3");
+}
+
+TEST_F(Writer, UpdateByKey) {
+  Exec("create table t (id INTEGER, v TEXT, w TEXT)");
+  Exec("insert into t values (1,'a','keep'),(2,'b','keep')");
+  auto s = Struct("t", "UPDATE", {"v", "id"}, "ID");
+  auto errors = Run(*s, {{"x", "2"}, {"y", "9"}});
+  EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(Db("select group_concat(id||v||w, ' ') from t"), "1akeep 2xkeep");
+}
+
+TEST_F(Writer, UpdateWithoutKeyFieldIsRefusedBeforeAnyRow) {
+  Exec("create table t (id INTEGER, v TEXT)");
+  Exec("insert into t values (1,'a'),(2,'b')");
+  for (std::string key : {"", "nope"}) {
+    auto s = Struct("t", "Update", {"v"}, key);
+    auto writer = convert_.CreateWriter();
+    writer->SetTableStruct(s.get());
+    try {
+      writer->BeforeWork();
+      FAIL();
+    } catch (const EError& e) {
+      EXPECT_NE(std::string(e.what()).find("is not one of the destination fields"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(Db("select group_concat(v) from t"), "a,b");
+}
+
+TEST_F(Writer, UpsertByPrimaryKeyOrUniqueIndexKeepsUnmappedColumns) {
+  Exec("create table p (id INTEGER primary key, v TEXT, extra TEXT)");
+  Exec("insert into p values (1,'a','keep')");
+  auto s = Struct("p", "Upsert", {"id", "v"}, "id");
+  Run(*s, {{"1", "A"}, {"2", "B"}});
+  EXPECT_EQ(Db("select group_concat(id||v||ifnull(extra,'-'), ' ') from p"), "1Akeep 2B-");
+
+  Exec("create table u (rid INTEGER primary key autoincrement, code TEXT, v TEXT, extra TEXT)");
+  Exec("create unique index ux_code on u (code)");
+  Exec("insert into u (code, v, extra) values ('c1','a','keep')");
+  auto su = Struct("u", "upsert", {"code", "v"});
+  Run(*su, {{"c1", "A"}, {"c2", "B"}});
+  EXPECT_EQ(Db("select group_concat(code||v||ifnull(extra,'-'), ' ') from u order by rid"),
+            "c1Akeep c2B-");
+  EXPECT_EQ(Db("select rid from u where code='c1'"), "1");
+}
+
+TEST_F(Writer, EmptyFieldListIsRefused) {
+  Exec("create table t (a)");
+  auto s = Struct("t", "Append");
+  s->ColumnNames.clear();
+  auto writer = convert_.CreateWriter();
+  writer->SetTableStruct(s.get());
+  try {
+    writer->BeforeWork();
+    FAIL();
+  } catch (const EError& e) {
+    EXPECT_STREQ(e.what(), "FieldNames is not init.");
+  }
+  EXPECT_EQ(writer->GetDescription(), "To Table: [t]");
+}
