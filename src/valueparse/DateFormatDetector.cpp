@@ -3,7 +3,11 @@
 #include "valueparse/DateFormatTable.h"
 #include "valueparse/ValueText.h"
 
-TDateFormatDetector::TDateFormatDetector() : FMatchData(TDateFormatTable::Instance().NewMatchData()) {}
+TDateFormatDetector::TDateFormatDetector()
+    : FMatchData(TDateFormatTable::Instance().NewMatchData()),
+      FCache(std::make_unique<std::array<TCandidates, kCacheSlots>>()) {
+  static_assert(sizeof(TCandidates::Index) >= 88);
+}
 
 TDateFormatDetector::~TDateFormatDetector() { TDateFormatTable::FreeMatchData(FMatchData); }
 
@@ -21,9 +25,13 @@ int TDateFormatDetector::DetectIndex(std::string_view value) {
   const auto& table = TDateFormatTable::Instance();
   std::string_view v = Normalise(value);
   const std::uint64_t mask = TDateFormatTable::ClassMask(v);
-  const int n = table.Count();
-  for (int i = 0; i < n; ++i)
-    if (TDateFormatTable::MayMatch(table.Entry(i), mask) && table.Match(i, v, FMatchData)) return i;
+  TCandidates& c = (*FCache)[(mask * 0x9E3779B97F4A7C15ull) >> 57];
+  if (c.Mask != mask) {
+    c.Count = static_cast<std::uint8_t>(table.Candidates(mask, c.Index.data()));
+    c.Mask = mask;
+  }
+  for (int k = 0; k < c.Count; ++k)
+    if (table.Match(c.Index[k], v, FMatchData)) return c.Index[k];
   return -1;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,16 @@ class TDateFormatDetector {
  private:
   std::string_view Normalise(std::string_view value);
 
+  // Candidate expressions per character-class mask, remembered because
+  // values of one column share few shapes.
+  struct TCandidates {
+    std::uint64_t Mask = ~std::uint64_t{0};
+    std::uint8_t Count = 0;
+    std::array<std::uint8_t, 96> Index;
+  };
+  static constexpr std::size_t kCacheSlots = 128;
+
   std::string FBuffer;
   pcre2_real_match_data_8* FMatchData;
+  std::unique_ptr<std::array<TCandidates, kCacheSlots>> FCache;
 };

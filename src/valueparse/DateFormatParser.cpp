@@ -173,6 +173,7 @@ std::string TDateFormatParser::DetectColumnFormatRaw(const TDateSampleRows& rows
 void TDateFormatParser::ResolveOption(std::string_view option) {
   EnsureInit();
   FLastOption.assign(option);
+  FFormatOption.assign(option);
   FLastValid = true;
   FLastPerRecord = valuetext::SameText(option, kDetectPerRecord);
   FLastIndex = -1;
@@ -194,7 +195,6 @@ std::string_view TDateFormatParser::FormatValue(std::string_view value, std::str
   const std::size_t start = out.size();
   if (value.empty()) return {};
   if (!FLastValid || formatOption != FLastOption) ResolveOption(formatOption);
-  FFormatOption.assign(formatOption);
   FFormatIndex = FLastPerRecord ? FDetector.DetectIndex(value) : FLastIndex;
   FValue.assign(value);
   if (FFormatIndex >= 0) {

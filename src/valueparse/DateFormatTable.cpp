@@ -374,6 +374,8 @@ void TDateFormatTable::Add(std::string name, std::string pattern) {
   e.IsExcel = upper.find("EXCEL") != std::string::npos;
   e.IsIsoDate = e.Name == "ISODate";
   FMaxGroups = std::max(FMaxGroups, e.Groups.size());
+  FAllowed.push_back(e.Allowed);
+  FRequired.push_back(e.Required);
   FEntries.push_back(std::move(e));
 }
 
@@ -426,4 +428,14 @@ std::uint64_t TDateFormatTable::ClassMask(std::string_view text) {
   std::uint64_t m = 0;
   for (unsigned char c : text) m |= std::uint64_t{1} << kClassOf[c];
   return m;
+}
+
+int TDateFormatTable::Candidates(std::uint64_t mask, std::uint8_t* out) const {
+  int n = 0;
+  const std::size_t count = FAllowed.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    out[n] = static_cast<std::uint8_t>(i);
+    n += ((mask & ~FAllowed[i]) | (FRequired[i] & ~mask)) == 0;
+  }
+  return n;
 }

@@ -72,6 +72,9 @@ class TDateFormatTable {
   static bool MayMatch(const TDateFormatEntry& e, std::uint64_t mask) {
     return (mask & ~e.Allowed) == 0 && (e.Required & ~mask) == 0;
   }
+  // Indexes of the expressions that may match a text of this class mask,
+  // in table order, written to out; returns their count.
+  int Candidates(std::uint64_t mask, std::uint8_t* out) const;
 
   TDateFormatTable(const TDateFormatTable&) = delete;
   TDateFormatTable& operator=(const TDateFormatTable&) = delete;
@@ -85,4 +88,5 @@ class TDateFormatTable {
   std::vector<std::pair<std::string, std::string>> FBlocks;
   std::vector<TDateFormatEntry> FEntries;
   std::size_t FMaxGroups = 0;
+  std::vector<std::uint64_t> FAllowed, FRequired;  // compact copies for the scan
 };
