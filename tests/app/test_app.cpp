@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "app/Ferrolune.h"
+#include "engine/SessionObjectFactory.h"
+#include "sqlite/DBConvertObjectFactory.h"
+#include "sqlite/DBObjectFactory.h"
+#include "sqlite/SqliteConnection.h"
+#include <sqlite3.h>
 #include "infra/DebugHelper.h"
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
@@ -76,13 +81,35 @@ TEST_F(AppTest, SingleInstanceWithKindsAndSystemInfo) {
   EXPECT_EQ(TDBConvertApp::Instance(), app);
   EXPECT_EQ(app->SourceDBKind(), "");
   EXPECT_EQ(app->DestDBKind(), "Sqlite");
+  // Only the destination has a database object factory; its connection is
+  // shared with the destination convert-object factory.
   EXPECT_EQ(TDBConvertApp::SourceDBObjectFactory(), nullptr);
+  ASSERT_NE(TDBConvertApp::DestDBObjectFactory(), nullptr);
+  ASSERT_NE(TDBConvertApp::SourceConvertObjectFactory(), nullptr);
+  ASSERT_NE(TDBConvertApp::DestConvertObjectFactory(), nullptr);
+  EXPECT_EQ(TDBConvertApp::SourceConvertObjectFactory()->Connection(), nullptr);
+  EXPECT_EQ(TDBConvertApp::DestConvertObjectFactory()->Connection(),
+            TDBConvertApp::DestDBObjectFactory()->GetConnection());
+  EXPECT_NE(app->GetDestLogonOption(), nullptr);
+  EXPECT_EQ(app->GetSourceLogonOption(), nullptr);
+  ASSERT_NE(GetSessionObjectFactory(), nullptr);
+  EXPECT_EQ(GetSessionObjectFactory(), app->SessionObjectFactory());
+  EXPECT_NE(app->SessionManager(), nullptr);
   EXPECT_EQ(app->GetSourceDBInfo(), "");
+  EXPECT_EQ(app->GetDestDBInfo(), "");  // not connected
+  WriteStringToFile(Path("empty.db"), "");
+  TSqliteConnection* connection = TDBConvertApp::DestDBObjectFactory()->GetConnection();
+  connection->SetDatabase(Path("empty.db"));
+  connection->Connect();
+  EXPECT_EQ(app->GetDestDBInfo(), std::string("DB Type: Sqlite\r\nVersion: ") + sqlite3_libversion());
+  EXPECT_NE(app->GetSystemInfo().find("\r\nDest DB Version: "), std::string::npos);
   const std::string info = app->GetSystemInfo();
   EXPECT_NE(info.find("\r\nSystem Language: "), std::string::npos) << info;
   EXPECT_NE(info.find("\r\nSystem Decimal Separator: "), std::string::npos) << info;
   TApp::FreeInstance();
   EXPECT_FALSE(TApp::HasInstance());
+  EXPECT_EQ(GetSessionObjectFactory(), nullptr);
+  EXPECT_EQ(TDBConvertApp::DestDBObjectFactory(), nullptr);
 }
 
 TEST(App, KindAbbreviations) {
