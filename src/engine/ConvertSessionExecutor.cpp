@@ -181,6 +181,13 @@ void TConvertSessionExecutor::ConvertItems() {
     }
     ItemResultToBatch(result);
   }
+  if (FConverter->WorkPending()) {
+    try {
+      FConverter->FinishWork();
+    } catch (const std::exception& e) {
+      ItemFailure("GridDataConverter.FinishWork", e.what());
+    }
+  }
   FStopped = false;
   Message("Total Convert Records: " + std::to_string(FTotal));
   Message("End Convert");

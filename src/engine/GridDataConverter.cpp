@@ -67,7 +67,9 @@ void TGridDataConverter::StartConvert() {
   try {
     if (FirstItem()) {
       Log()->Debug("TGridDataConverter.StartConvert DataWriter.BeforeWork");
+      FWorkWriter = nullptr;
       FWriter->BeforeWork();
+      FWorkWriter = FWriter;
     }
     Log()->Debug("TGridDataConverter.StartConvert DataReader.GotoIndex");
     if (!RowCountUnknown() && FStatus.TotalRows > 0) FReader->GotoIndex(1);
@@ -147,6 +149,7 @@ void TGridDataConverter::EndConvert() {
   try {
     if (LastItem()) {
       Log()->Debug("TGridDataConverter.EndConvert DataWriter.AfterWork");
+      FWorkWriter = nullptr;
       FWriter->AfterWork();
     }
     Log()->Debug("TGridDataConverter.EndConvert Done");
@@ -159,6 +162,14 @@ void TGridDataConverter::EndConvert() {
     ReportStartEndError("Please see the Bad File: " + FBadFile->FileName() + ".");
   if (!FStopped) FStatus.SettleTotal();
   FStatus.Finish();
+}
+
+void TGridDataConverter::FinishWork() {
+  TDataWriter* writer = FWorkWriter;
+  FWorkWriter = nullptr;
+  if (!writer) return;
+  Log()->Debug("TGridDataConverter.FinishWork DataWriter.AfterWork");
+  writer->AfterWork();
 }
 
 void TGridDataConverter::Finalize() {

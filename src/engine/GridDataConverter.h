@@ -14,6 +14,10 @@ class TGridDataConverter : public TIterativeConverter {
  public:
   void SetConvertItem(TConvertItem* item) { FItem = item; }
   TConvertItem* ConvertItem() const { return FItem; }
+  // The writer had BeforeWork but not yet AfterWork: a multi-item run whose
+  // last item failed or was stopped must still finish its writer.
+  bool WorkPending() const { return FWorkWriter != nullptr; }
+  void FinishWork();
 
  protected:
   void Init() override;
@@ -44,4 +48,5 @@ class TGridDataConverter : public TIterativeConverter {
   TDataWriter* FWriter = nullptr;
   TBadFileCreator* FBadFile = nullptr;
   bool FDebugOnRecordLevel = false;
+  TDataWriter* FWorkWriter = nullptr;
 };
