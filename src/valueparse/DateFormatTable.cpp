@@ -87,6 +87,9 @@ std::uint64_t ClassesOf(const TByteSet& set) {
 
 TByteSet EscapeSet(char e, bool ucp) {
   TByteSet s;
+  // With Unicode properties, digits and blanks outside ASCII count too.
+  if (ucp && (e == 'd' || e == 's'))
+    for (unsigned c = 0x80; c < 256; ++c) s.set(c);
   switch (e) {
     case 'd':
       for (char c = '0'; c <= '9'; ++c) s.set(static_cast<unsigned char>(c));

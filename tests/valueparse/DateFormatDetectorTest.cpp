@@ -58,6 +58,7 @@ const TDetectCase kDetectCases[] = {
     {"2019-05-01 10:20:30 UTC", "yyyy-mm-dd hh24:mi:ss UTC"},
     {"20190501102030", "yyyymmddhh24miss"},
     {"Mié, 01 May 2019", "dy, dd mon yyyy"},  // three characters, four bytes
+    {"Wed,\xC2\xA0" "01\xC2\xA0May\xC2\xA0" "2019", "dy, dd mon yyyy"},  // no-break spaces
 };
 
 TEST(DateFormatDetector, DetectsTheFirstMatchingFormat) {
@@ -85,7 +86,7 @@ TEST(DateFormatDetector, PreFilterAgreesWithExhaustiveSearch) {
   std::setlocale(LC_ALL, "C");
   std::vector<std::string> values;
   for (const auto& c : kDetectCases) values.emplace_back(c.Value);
-  const std::string alphabet = "0123456789 -:/._,+|TZAMPGUCISODEjanMay\"'\t\xC3\xA9";
+  const std::string alphabet = "0123456789 -:/._,+|TZAMPGUCISODEjanMay\"'\t\xC3\xA9\xC2\xA0\xD9\xA3";
   std::mt19937 rng(12345);
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
   const std::size_t base = values.size();
