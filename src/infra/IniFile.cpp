@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 
 #include "infra/CodePage.h"
@@ -23,6 +24,7 @@ struct TIniFile::TLine {
 struct TIniFile::TDoc {
   std::vector<TLine> lines;
   TFileEncoding encoding = TFileEncoding::Ansi;
+  std::string bytes;  // the file as last read or written
   bool exists = false;
   long long mtimeNs = 0;
   long long size = -1;
@@ -146,29 +148,45 @@ TIniFile::~TIniFile() { delete doc_; }
 TIniFile::TDoc& TIniFile::Load() {
   TDoc now;
   StatFile(fileName_, now);
-  if (doc_ && doc_->exists == now.exists && doc_->size == now.size && doc_->mtimeNs == now.mtimeNs &&
-      doc_->inode == now.inode)
+  const bool sameStat = doc_ && doc_->exists == now.exists && doc_->size == now.size &&
+                        doc_->mtimeNs == now.mtimeNs && doc_->inode == now.inode;
+  if (!now.exists) {
+    if (!sameStat) {
+      delete doc_;
+      doc_ = new TDoc(now);
+    }
     return *doc_;
-  auto* doc = new TDoc(now);
-  if (now.exists) {
-    std::string bytes;
-    try {
-      bytes = ReadFileToString(fileName_);
-    } catch (const EInOutError&) {
-      bytes.clear();  // unreadable: every key takes its default
-    }
-    std::string text;
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-      doc->encoding = TFileEncoding::Utf8Bom;
-      text = bytes.substr(3);
-    } else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) {
-      doc->encoding = TFileEncoding::Utf16Bom;
-      text = ConvertEncoding(std::string_view(bytes).substr(2), "UTF-16LE", "UTF-8");
-    } else {
-      text = AnsiToUtf8(bytes);
-    }
-    SplitLines(text, doc->lines);
   }
+  // File times are coarse (a clock tick): a change within the last seconds
+  // may not show in them, so recent files are compared by content.
+  const long long nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+  if (sameStat && nowNs - now.mtimeNs > 2000000000LL) return *doc_;
+  std::string bytes;
+  try {
+    bytes = ReadFileToString(fileName_);
+  } catch (const EInOutError&) {
+    bytes.clear();  // unreadable: every key takes its default
+  }
+  if (doc_ && doc_->exists && doc_->bytes == bytes) {
+    doc_->size = now.size;
+    doc_->mtimeNs = now.mtimeNs;
+    doc_->inode = now.inode;
+    return *doc_;
+  }
+  auto* doc = new TDoc(now);
+  std::string text;
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    doc->encoding = TFileEncoding::Utf8Bom;
+    text = bytes.substr(3);
+  } else if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) {
+    doc->encoding = TFileEncoding::Utf16Bom;
+    text = ConvertEncoding(std::string_view(bytes).substr(2), "UTF-16LE", "UTF-8");
+  } else {
+    text = AnsiToUtf8(bytes);
+  }
+  SplitLines(text, doc->lines);
+  doc->bytes = std::move(bytes);
   delete doc_;
   doc_ = doc;
   return *doc_;
@@ -194,6 +212,7 @@ void TIniFile::Save(TDoc& doc) {
     throw EError("Unable to write to " + fileName_);
   }
   StatFile(fileName_, doc);
+  doc.bytes = std::move(bytes);
 }
 
 bool TIniFile::ReadRaw(std::string_view section, std::string_view key, std::string& value) {

@@ -65,10 +65,11 @@ TEST_F(SettingsTest, ProfileStringSemantics) {
             "[Other]\r\nKeep=me\r\n[New]\r\nFlag=1\r\n");
   ini.EraseSection("other");
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Load", "New"}));
-  // Another writer changing the file is seen by the next read.
+  // Another writer changing the file at once, without changing its size, is
+  // seen by the next read.
   TIniFile other(file);
-  other.WriteString("Load", "Name", "changed");
-  EXPECT_EQ(ini.ReadString("Load", "Name", ""), "changed");
+  other.WriteString("Load", "Name", "NEW");
+  EXPECT_EQ(ini.ReadString("Load", "Name", ""), "NEW");
 }
 
 TEST_F(SettingsTest, ConfigIniDefaultsAndValues) {
