@@ -134,7 +134,6 @@ std::string TDateFormatParser::DefaultFormat() { return TranslateFormat(kDefault
 void TDateFormatParser::Reset() {
   std::fill(FAmPmCache.begin(), FAmPmCache.end(), 0);
   std::fill(FMonthCache.begin(), FMonthCache.end(), 0);
-  FLastValid = false;
   FFormatIndex = -1;
   FFormat = {};
   FValue.clear();
@@ -170,18 +169,22 @@ std::string TDateFormatParser::DetectColumnFormatRaw(const TDateSampleRows& rows
   return std::string(result);
 }
 
-void TDateFormatParser::ResolveOption(std::string_view option) {
+const TDateFormatParser::TResolvedOption& TDateFormatParser::ResolveOption(std::string_view option) {
+  for (const auto& r : FResolved)
+    if (r.Option == option) return r;
   EnsureInit();
-  FLastOption.assign(option);
-  FFormatOption.assign(option);
-  FLastValid = true;
-  FLastPerRecord = valuetext::SameText(option, kDetectPerRecord);
-  FLastIndex = -1;
-  if (FLastPerRecord) return;
-  std::string_view name = option;
-  auto it = FTranslatedToName.find(FLastOption);
-  if (it != FTranslatedToName.end()) name = it->second;
-  FLastIndex = TDateFormatTable::Instance().IndexOf(name);
+  if (FResolved.size() >= 32) FResolved.clear();
+  TResolvedOption r;
+  r.Option.assign(option);
+  r.PerRecord = valuetext::SameText(option, kDetectPerRecord);
+  if (!r.PerRecord) {
+    std::string_view name = option;
+    auto it = FTranslatedToName.find(r.Option);
+    if (it != FTranslatedToName.end()) name = it->second;
+    r.Index = TDateFormatTable::Instance().IndexOf(name);
+  }
+  FResolved.push_back(std::move(r));
+  return FResolved.back();
 }
 
 std::string TDateFormatParser::FormatValue(std::string_view value, std::string_view formatOption) {
@@ -194,8 +197,9 @@ std::string_view TDateFormatParser::FormatValue(std::string_view value, std::str
                                                 std::string& out) {
   const std::size_t start = out.size();
   if (value.empty()) return {};
-  if (!FLastValid || formatOption != FLastOption) ResolveOption(formatOption);
-  FFormatIndex = FLastPerRecord ? FDetector.DetectIndex(value) : FLastIndex;
+  const TResolvedOption& option = ResolveOption(formatOption);
+  if (FFormatOption != formatOption) FFormatOption.assign(formatOption);
+  FFormatIndex = option.PerRecord ? FDetector.DetectIndex(value) : option.Index;
   FValue.assign(value);
   if (FFormatIndex >= 0) {
     const auto& e = TDateFormatTable::Instance().Entry(FFormatIndex);

@@ -87,7 +87,6 @@ class TDateFormatParser : public TObject {
 
  private:
   void EnsureInit();
-  void ResolveOption(std::string_view option);
 
   TDateFormatDetector FDetector;
   TDateLocaleTranslator FTranslator;
@@ -99,9 +98,12 @@ class TDateFormatParser : public TObject {
   std::vector<std::string> FFormatNames;
   std::unordered_map<std::string, std::string> FTranslatedToName;
   std::vector<char> FAmPmCache, FMonthCache;  // formats seen with local words
-  // Last resolved option.
-  std::string FLastOption;
-  bool FLastValid = false;
-  bool FLastPerRecord = false;
-  int FLastIndex = -1;
+  // Options met so far; a writer alternates between its columns' formats.
+  struct TResolvedOption {
+    std::string Option;
+    bool PerRecord = false;
+    int Index = -1;
+  };
+  std::vector<TResolvedOption> FResolved;
+  const TResolvedOption& ResolveOption(std::string_view option);
 };
