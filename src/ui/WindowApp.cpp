@@ -38,13 +38,17 @@ std::unique_ptr<QMainWindow> CreateMainWindow() {
   return window;
 }
 
-int RunWindowApplication(int argc, char** argv) {
-  TFerroluneApplication app(argc, argv);
+void ConfigureWindowApplication() {
   // Qt adopts the user's locale; numbers in files and SQL keep the C form.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Ferrolune");
   QApplication::setApplicationDisplayName("Ferrolune");
   SetProcessMessagesHook(&ProcessQtEvents);
+}
+
+int RunWindowApplication(int argc, char** argv) {
+  TFerroluneApplication app(argc, argv);
+  ConfigureWindowApplication();
   int status = 0;
   {
     std::unique_ptr<QMainWindow> window = CreateMainWindow();

@@ -6,5 +6,8 @@ class QMainWindow;
 
 // Runs until the main window closes; returns the event loop's status.
 int RunWindowApplication(int argc, char** argv);
+// Names the application, keeps C number formatting and lets long runs
+// process pending events (needs a QApplication).
+void ConfigureWindowApplication();
 // The main window as the window application shows it (needs a QApplication).
 std::unique_ptr<QMainWindow> CreateMainWindow();

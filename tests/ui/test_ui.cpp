@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QTimer>
 #include <cstdlib>
 
+#include "infra/ProcessMessages.h"
 #include "ui/WindowApp.h"
 
 namespace {
@@ -14,10 +16,19 @@ TEST(WindowApp, MainWindowIsTitledFerrolune) {
   char name[] = "ferrolune";
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
+  ConfigureWindowApplication();
   std::unique_ptr<QMainWindow> window = CreateMainWindow();
   window->show();
   EXPECT_EQ(window->windowTitle().toStdString(), "Ferrolune");
+  EXPECT_EQ(QApplication::applicationDisplayName().toStdString(), "Ferrolune");
   EXPECT_TRUE(window->isVisible());
+
+  // The engine's ProcessMessages runs Qt's pending events.
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  ProcessMessages();
+  EXPECT_TRUE(ran);
+  SetProcessMessagesHook(nullptr);
 }
 
 }  // namespace
