@@ -1,0 +1,146 @@
+#include "app/DBConvertCmdLineProcessor.h"
+
+#include "app/ConvertSessionCmdHandler.h"
+#include "app/TextFileLoader.h"
+#include "engine/ConvertSessionObjectFactory.h"
+#include "infra/FileUtil.h"
+#include "infra/Logger.h"
+#include "infra/MyIniFile.h"
+#include "infra/StrUtil.h"
+#include "sqlite/DBObjectFactory.h"
+#include "sqlite/UniSqlExecutor.h"
+
+bool TDBConvertCmdLineProcessor::ProcessCmd() {
+  FSession = GetParam("session");
+  if (!Logon()) return false;
+  FWorkspace = GetParam("workspace");
+  if (!FWorkspace.empty()) {
+    RunWorkspace();
+  } else if (!FSession.empty()) {
+    RunSession();
+  } else {
+    static const std::pair<const char*, const char*> kSqlOptions[] = {
+        {"source_sql", "source"}, {"dest_sql", "dest"}, {"sql", "check"}};
+    for (const auto& [option, target] : kSqlOptions) {
+      FSqlFile = GetParam(option);
+      if (!FSqlFile.empty()) {
+        FSqlTarget = target;
+        ExecuteSqlFile();
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+bool TDBConvertCmdLineProcessor::HasDBParams() const {
+  for (const std::string& name : Params().Names()) {
+    const std::string lower = LowerCase(name);
+    if (lower.find("database") != std::string::npos || lower.find("server") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+bool TDBConvertCmdLineProcessor::SessionHasSection(const std::string& section) const {
+  if (FSession.empty()) return false;
+  TMyIniFile ini(FSession);
+  for (const std::string& name : ini.ReadSections())
+    if (SameText(name, section)) return true;
+  return false;
+}
+
+bool TDBConvertCmdLineProcessor::LogonSide(TDBObjectFactory* factory, bool fromCmdLine,
+                                           const std::string& section) {
+  TDBLogon* logon = factory->GetLogon();
+  if (fromCmdLine) return logon->LogonFromCmdLine(Params());
+  return logon->LogonFromIni(FSession, section);
+}
+
+bool TDBConvertCmdLineProcessor::Logon() {
+  if (!FSourceDBObjectFactory && !FDestDBObjectFactory) return true;
+  try {
+    const bool fromCmdLine = HasDBParams();
+    if (FSourceDBObjectFactory) {
+      std::string section;
+      if (!fromCmdLine) {
+        if (SessionHasSection("SourceDB")) {
+          section = "SourceDB";
+        } else if (FDestDBObjectFactory == FSourceDBObjectFactory && SessionHasSection("TargetDB")) {
+          section = "TargetDB";
+        } else {
+          FLogger->Error("Can not logon Source DB, no cmd params, no ini values.");
+          return false;
+        }
+      }
+      if (!LogonSide(FSourceDBObjectFactory, fromCmdLine, section)) return false;
+    }
+    if (FDestDBObjectFactory && FDestDBObjectFactory != FSourceDBObjectFactory) {
+      if (!fromCmdLine && !SessionHasSection("TargetDB")) {
+        FLogger->Error("Can not logon Target DB, no cmd params, no ini values.");
+        return false;
+      }
+      return LogonSide(FDestDBObjectFactory, fromCmdLine, "TargetDB");
+    }
+    return true;
+  } catch (const std::exception& e) {
+    FLogger->Error(e.what());
+    return false;
+  }
+}
+
+void TDBConvertCmdLineProcessor::RunWorkspace() {
+  if (!FileExists(FWorkspace)) {
+    FLogger->Error("workspace file: " + FWorkspace + " not exists.");
+    ReportStatus(jsFailed);
+    return;
+  }
+  FLogger->Info(FWorkspace);
+  for (const std::string& line : LoadTextLines(FWorkspace)) {
+    FSession = line;
+    RunSession();
+  }
+}
+
+void TDBConvertCmdLineProcessor::RunSession() {
+  if (!FileExists(FSession)) {
+    FLogger->Error("session file: " + FSession + " not exists.");
+    ReportStatus(jsFailed);
+    return;
+  }
+  FLogger->Info(FSession);
+  if (!FSessionObjectFactory || !FSessionObjectFactory->IsSessionFile(FSession)) {
+    FLogger->Error("invalid session file: " + FSession);
+    ReportStatus(jsFailed);
+    return;
+  }
+  TConvertSessionCmdHandler handler(FSessionObjectFactory);
+  ReportStatus(handler.Execute(FSession, FLogFile));
+}
+
+void TDBConvertCmdLineProcessor::ExecuteSqlFile() {
+  TDBObjectFactory* factory = nullptr;
+  if (FSqlTarget == "source") {
+    factory = FSourceDBObjectFactory;
+  } else if (FSqlTarget == "dest") {
+    factory = FDestDBObjectFactory;
+  } else {
+    factory = FSourceDBObjectFactory ? FSourceDBObjectFactory : FDestDBObjectFactory;
+  }
+  if (!factory) {
+    FLogger->Error("can not execute sql file, check your parameter sql/source_sql/dest_sql.");
+    ReportStatus(jsFailed);
+    return;
+  }
+  FLogger->Info("start execute sql.");
+  try {
+    TUniSqlExecutor executor(factory->GetConnection());
+    const std::string script = LoadTextFile(FSqlFile);
+    FLogger->Info(script);
+    executor.Execute(script);
+  } catch (const std::exception& e) {
+    FLogger->Error(std::string("exception: ") + e.what());
+    ReportStatus(jsFailed);
+  }
+  FLogger->Info("end execute sql.");
+}
