@@ -5,9 +5,12 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,31 @@
 #include "valueparse/NumberFormatParser.h"
 #include "valueparse/SqliteDateFormatParser.h"
 
+// Counts heap allocations so the hot paths can show they make none.
+std::atomic<long> gAllocations{0};
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
+
+// Allocations per processed value, measured over the timed loop.
+class TAllocationCounter {
+ public:
+  TAllocationCounter() : FStart(gAllocations.load()) {}
+  void Report(benchmark::State& state, std::size_t valuesPerIteration) const {
+    double values = static_cast<double>(state.iterations()) * static_cast<double>(valuesPerIteration);
+    state.counters["allocs_per_value"] = values > 0 ? static_cast<double>(gAllocations.load() - FStart) / values : 0;
+  }
+
+ private:
+  long FStart;
+};
 
 // What a JSON date column and its neighbours look like.
 std::vector<std::string> MixedValues() {
@@ -53,8 +80,10 @@ std::vector<std::string> DateTimeValues() {
 void BM_Detect(benchmark::State& state) {
   const auto values = MixedValues();
   TDateFormatDetector d;
+  TAllocationCounter allocations;
   for (auto _ : state)
     for (const auto& s : values) benchmark::DoNotOptimize(d.DetectIndex(s));
+  allocations.Report(state, values.size());
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 BENCHMARK(BM_Detect);
@@ -90,11 +119,13 @@ void BM_FormatValueFixed(benchmark::State& state) {
   const auto values = DateTimeValues();
   TSqliteDateFormatParser p;
   std::string out;
+  TAllocationCounter allocations;
   for (auto _ : state)
     for (const auto& s : values) {
       out.clear();
       benchmark::DoNotOptimize(p.FormatValue(s, "yyyy-mm-dd hh24:mi:ss", out));
     }
+  allocations.Report(state, values.size());
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 BENCHMARK(BM_FormatValueFixed);
@@ -117,11 +148,13 @@ void BM_FormatValuePerRecord(benchmark::State& state) {
   const auto values = MixedValues();
   TSqliteDateFormatParser p;
   std::string out;
+  TAllocationCounter allocations;
   for (auto _ : state)
     for (const auto& s : values) {
       out.clear();
       benchmark::DoNotOptimize(p.FormatValue(s, "detect per record", out));
     }
+  allocations.Report(state, values.size());
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 BENCHMARK(BM_FormatValuePerRecord);
@@ -130,6 +163,7 @@ void BM_NumberConvert(benchmark::State& state) {
   const auto values = MixedValues();
   TNumberFormatParser p('.');
   std::string out;
+  TAllocationCounter allocations;
   for (auto _ : state)
     for (const auto& s : values) {
       out.clear();
@@ -137,6 +171,7 @@ void BM_NumberConvert(benchmark::State& state) {
       if (f == nfHex) continue;
       benchmark::DoNotOptimize(p.Convert(s, f, "DB", out));
     }
+  allocations.Report(state, values.size());
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 BENCHMARK(BM_NumberConvert);
