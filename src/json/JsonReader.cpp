@@ -123,7 +123,8 @@ int64_t TJsonReader::CountRecordOn(const TdwsJSONValue* c) const {
 void TJsonReader::ComputeCounts() {
   if (IsArray(FContainer)) {
     const int n = FContainer->ElementCount();
-    FContainerCount = (n > 0 && IsObject(FContainer->ElementAt(0))) ? n : 1;
+    // An empty array holds no record (not one empty record).
+    FContainerCount = n == 0 ? 0 : IsObject(FContainer->ElementAt(0)) ? n : 1;
   } else {
     FContainerCount = IsTopLevelItem() ? FObjectReader->RecordCount() : 1;
   }
