@@ -8,10 +8,8 @@
 #include "infra/FileLogAppender.h"
 #include "infra/Log.h"
 #include "infra/StrUtil.h"
-#include "engine/SessionObjectFactory.h"
 #include "sqlite/DBConvertObjectFactory.h"
 #include "sqlite/DBObjectFactory.h"
-#include "sqlite/SqliteClassInit.h"
 #include "sqlite/SqliteConnection.h"
 
 namespace {
@@ -60,11 +58,6 @@ void TDBConvertApp::InitDestDBType() {
   const std::string code = ProductCode();
   const auto pos = code.find("To");
   FDestDBKind = ExpandDBKind(pos == std::string::npos ? std::string() : code.substr(pos + 2));
-}
-
-void TDBConvertApp::RegisterClasses() {
-  RegisterEngineClasses();
-  RegisterSqliteClasses();
 }
 
 std::shared_ptr<TDBObjectFactory> TDBConvertApp::CreateDBObjectFactory(const std::string& kind) {

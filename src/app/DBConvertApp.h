@@ -34,7 +34,6 @@ class TDBConvertApp : public TConvertApp {
   virtual TDBLogonOption* LogonOptionOf(TDBObjectFactory* factory);
   // Server version of the factory's connection; "" when it is not open.
   virtual std::string ServerVersionOf(TDBObjectFactory* factory);
-  void RegisterClasses() override;
 
   // "DB Type: <kind>" CRLF "Version: <version>" while the connection is open, else "".
   std::string GetSourceDBInfo();

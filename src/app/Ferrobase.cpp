@@ -3,8 +3,16 @@
 #include "engine/SessionManager.h"
 #include "engine/SessionObjectFactory.h"
 #include "infra/Log.h"
+#include "json/JsonReader.h"
+#include "sqlite/SqliteClassInit.h"
 
 void TFerrobase::InitSourceDBType() { FSourceDBKind.clear(); }
+
+void TFerrobase::RegisterClasses() {
+  RegisterEngineClasses();
+  RegisterJsonClasses();
+  RegisterSqliteClasses();
+}
 
 std::shared_ptr<TConvertSessionObjectFactory> TFerrobase::CreateSessionObjectFactory() {
   return std::make_shared<TFerrobaseSessionObjectFactory>();

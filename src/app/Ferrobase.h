@@ -6,6 +6,7 @@
 class TFerrobase : public TDBConvertApp {
  public:
   void InitSourceDBType() override;
+  void RegisterClasses() override;
   std::shared_ptr<TConvertSessionObjectFactory> CreateSessionObjectFactory() override;
   void PublishSessionObjectFactory(TConvertSessionObjectFactory* factory) override;
   std::shared_ptr<TSessionManager> CreateSessionManager(TLogonBatchFileCreator* creator) override;

@@ -17,6 +17,7 @@
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
 #include "infra/Log.h"
+#include "infra/RttiUtil.h"
 
 namespace {
 
@@ -95,6 +96,9 @@ TEST_F(AppTest, SingleInstanceWithKindsAndSystemInfo) {
   ASSERT_NE(GetSessionObjectFactory(), nullptr);
   EXPECT_EQ(GetSessionObjectFactory(), app->SessionObjectFactory());
   EXPECT_NE(app->SessionManager(), nullptr);
+  for (const char* name : {"UJsonReader.TJsonReader", "USqliteWriter.TSqliteWriter",
+                           "UConvertSessionExecutor.TConvertSessionExecutor"})
+    EXPECT_TRUE(TRttiUtil::IsRegistered(name)) << name;
   EXPECT_EQ(app->GetSourceDBInfo(), "");
   EXPECT_EQ(app->GetDestDBInfo(), "");  // not connected
   WriteStringToFile(Path("empty.db"), "");
