@@ -7,6 +7,7 @@
 #include "sqlite/SqliteDBLogonOption.h"
 #include "sqlite/SqliteTableCreator.h"
 #include "sqlite/SqliteWriter.h"
+#include "sqlite/TableDestOptions.h"
 #include "valueparse/ValueParseClasses.h"
 
 void RegisterSqliteClasses() {
@@ -17,5 +18,6 @@ void RegisterSqliteClasses() {
   TRttiUtil::RegisterClass<TSqliteDBDictionary>("USqliteDBDictionary.TSqliteDBDictionary");
   TRttiUtil::RegisterClass<TSqliteTableCreator>("USqliteTableCreator.TSqliteTableCreator");
   TRttiUtil::RegisterClass<TSqliteWriter>("USqliteWriter.TSqliteWriter");
+  TRttiUtil::RegisterClass<TTableDestOptions>("UTableDestOptions.TTableDestOptions");
   TRttiUtil::RegisterClass<TSQLiteUniProvider>("SQLiteUniProvider.TSQLiteUniProvider");
 }

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+struct TDestSchemaOptions {
+  std::string Schema;
+  bool operator==(const TDestSchemaOptions&) const = default;
+};

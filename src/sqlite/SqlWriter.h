@@ -1,0 +1,34 @@
+#pragma once
+// Writes the load statements with literal values into an SQL script file
+// instead of running them.
+#include <memory>
+#include <string>
+
+#include "engine/FlatFileWriter.h"
+#include "sqlite/SqlCreator.h"
+
+class TTableStruct;
+
+class TSqlWriter : public TFlatFileWriter {
+ public:
+  TSqlWriter();
+  ~TSqlWriter() override;
+
+  void SetTableStruct(TTableStruct* tableStruct);
+  TSqlCreator* SqlCreator() const { return creator_.get(); }
+
+  bool NeedsInitByTableStruct() override { return true; }
+  void InitBySourceTableStruct(TTableStruct& tableStruct) override;
+  bool NeedsSourceSample() override { return true; }
+  void ReadSourceSample(const TSampleRows& rows) override;
+  void BeforeWork() override;
+  void NewRecord() override;
+  void SetValue(int i, std::string_view value) override;
+  void Write() override;
+
+ private:
+  std::string template_;
+  std::string current_;
+  std::unique_ptr<TSqlCreator> creator_;
+  TTableStruct* tableStruct_ = nullptr;
+};

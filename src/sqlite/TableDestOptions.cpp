@@ -1,0 +1,174 @@
+#include "sqlite/TableDestOptions.h"
+
+#include "engine/TableDateFormatMatcher.h"
+#include "infra/Exception.h"
+#include "infra/IniFile.h"
+#include "infra/StrUtil.h"
+#include "sqlite/DBConvertObjectFactory.h"
+#include "sqlite/DBDictionary.h"
+#include "sqlite/DBFactories.h"
+#include "sqlite/DBObjectFactory.h"
+#include "sqlite/DBLogon.h"
+#include "sqlite/SqlWriter.h"
+#include "sqlite/UniDBWriter.h"
+
+namespace {
+const char* kLoadTypes[] = {"Append", "Replace", "Update", "Upsert"};
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t p; (p = s.find(sep, start)) != std::string::npos; start = p + 1)
+    parts.push_back(s.substr(start, p - start));
+  parts.push_back(s.substr(start));
+  return parts;
+}
+}  // namespace
+
+TTableDestOptions::TTableDestOptions() : tableStruct_(std::make_unique<TDBTableStruct>()) {
+  FDateFormatMatcher = std::make_unique<TTableDateFormatMatcher>(tableStruct_.get());
+  if (GetDestDBObjectFactory()) SetFactories(GetDestDBObjectFactory(), GetDestConvertObjectFactory());
+}
+
+TTableDestOptions::~TTableDestOptions() = default;
+
+void TTableDestOptions::SetFactories(TDBObjectFactory* dbFactory,
+                                     TDBConvertObjectFactory* convertFactory) {
+  dbFactory_ = dbFactory;
+  convertFactory_ = convertFactory;
+  tableStruct_->SetFactory(dbFactory);
+  if (dbFactory->GetDictionary()) SchemaOptions.Schema = dbFactory->GetDictionary()->GetDefaultSchema();
+}
+
+void TTableDestOptions::SaveToIni(TIniFile& ini, const std::string& section) {
+  TDestTableOptions& t = TableOptions;
+  if (t.LoadType.empty()) t.LoadType = "Replace";
+  TIniFile::TValues values = {{"DestSchema", SchemaOptions.Schema}, {"DestTable", t.TableName}};
+  for (int i = 0; i < 4; ++i)
+    if (t.LoadType == kLoadTypes[i]) values.emplace_back("LoadType", std::to_string(i));
+  if (t.LoadType == "Update" || t.LoadType == "Upsert") values.emplace_back("UpdateKey", t.UpdateKey);
+  values.emplace_back("SaveToSql", t.SaveToSql ? "1" : "0");
+  values.emplace_back("SaveToSqlFile", t.SqlFileName);
+  values.emplace_back("SqlToSqlEncoding", t.SqlFileEncoding);
+  std::string fields;
+  for (size_t i = 0; i < DestColumnNames.size(); ++i) {
+    const std::string& name = DestColumnNames[i];
+    if (i) fields += "|";
+    fields += name + "*" + tableStruct_->AllFieldDBTypes.Value(name) + "*" + DateFormats.Value(name) +
+              "*" + NullIfs.Value(name);
+  }
+  values.emplace_back("DestFields", fields);
+  ini.WriteSectionValues(section, values);
+}
+
+void TTableDestOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
+  TDestTableOptions& t = TableOptions;
+  auto read = [&](const char* key, const char* fallback) {
+    if (ini.ValueExists(section, key)) return ini.ReadString(section, key, "");
+    return ini.ReadString(section, fallback, "");
+  };
+  SchemaOptions.Schema = read("DestSchema", "Schema");
+  t.Schema = SchemaOptions.Schema;
+  t.TableName = read("DestTable", "Table");
+  int loadType = ini.ReadInteger(section, "LoadType", 0);
+  if (loadType >= 0 && loadType < 4) t.LoadType = kLoadTypes[loadType];
+  t.UpdateKey = ini.ReadString(section, "UpdateKey", "");
+  t.SaveToSql = ini.ReadBool(section, "SaveToSql", false);
+  t.SqlFileName = ini.ReadString(section, "SaveToSqlFile", "");
+  t.SqlFileEncoding = ini.ReadString(section, "SqlToSqlEncoding", "");
+  std::string value = read("DestFields", "Fields");
+  ClearColumns();
+  if (value.empty()) return;
+  char sep = '*';
+  if (value.find('*') == std::string::npos) {
+    size_t best = std::string::npos;
+    for (char c : {',', '#', '*'}) {
+      size_t p = value.find(c);
+      if (p < best) {
+        best = p;
+        sep = c;
+      }
+    }
+  }
+  for (const std::string& item : Split(value, '|')) {
+    std::vector<std::string> parts = Split(item, sep);
+    if (parts.size() < 3) throw EError("TTableDestOptions.LoadFromFile, Parse Fields Error.");
+    if (parts.size() == 3)
+      AddColumn(parts[0], "", parts[2], false);
+    else
+      AddColumn(parts[0], parts[2], parts[3], false);
+  }
+}
+
+bool TTableDestOptions::Equals(const TDataConvertModel& other) const {
+  auto* o = dynamic_cast<const TTableDestOptions*>(&other);
+  return o && SchemaOptions == o->SchemaOptions && TableOptions == o->TableOptions &&
+         TDestOptions::Equals(other);
+}
+
+std::string TTableDestOptions::Describe() const {
+  std::string text = TDestOptions::Describe() + "\r\nDest Field Types:\r\n";
+  for (const std::string& name : DestColumnNames)
+    text += name + "=" + std::string(FieldTypeName(tableStruct_->FieldTypeOf(name))) + "\r\n";
+  text += "Dest All Field DB Type:\r\n";
+  for (const std::string& line : tableStruct_->AllFieldDBTypes.ToLines()) text += line + "\r\n";
+  return text;
+}
+
+void TTableDestOptions::PrepareConvert() {
+  tableStruct_->Clear();
+  TDestTableOptions& t = TableOptions;
+  t.Schema = SchemaOptions.Schema;
+  if (Trim(t.TableName).empty()) return;
+  tableStruct_->Schema = t.Schema;
+  tableStruct_->TableName = t.TableName;
+  tableStruct_->LoadType = t.LoadType;
+  tableStruct_->Keys = t.UpdateKey;
+  tableStruct_->FillStruct();
+  if (!DestColumnNames.empty()) {
+    tableStruct_->ColumnNames = DestColumnNames;
+    tableStruct_->DateFormats = DateFormats;
+    tableStruct_->NullIfs = NullIfs;
+  }
+}
+
+void TTableDestOptions::CreateWriters() {
+  dbWriter_ = convertFactory_->CreateWriter();
+  sqlWriter_ = std::make_unique<TSqlWriter>();
+}
+
+void TTableDestOptions::FreeWriters() {
+  dbWriter_.reset();
+  sqlWriter_.reset();
+  FDataWriter = nullptr;
+  FWritersCreated = false;
+}
+
+void TTableDestOptions::PrepareDataWriter() {
+  EnsureWriters();
+  const TDestTableOptions& t = TableOptions;
+  if (t.SaveToSql && !t.SqlFileName.empty()) {
+    sqlWriter_->SetFileName(t.SqlFileName);
+    sqlWriter_->SetEncoding(t.SqlFileEncoding.empty() ? "ANSI" : t.SqlFileEncoding);
+    sqlWriter_->SetTableStruct(tableStruct_.get());
+    FDataWriter = sqlWriter_.get();
+  } else {
+    dbWriter_->SetTableStruct(tableStruct_.get());
+    FDataWriter = dbWriter_.get();
+  }
+}
+
+std::string TTableDestOptions::GetDestDescription() const {
+  std::string table(Trim(TableOptions.TableName));
+  std::string schema(Trim(SchemaOptions.Schema));
+  std::string text = dbFactory_ ? dbFactory_->GetLogon()->GetConnectionText() : std::string();
+  return "DB: " + text + ", Table: " + (schema.empty() ? "" : schema + ".") + table;
+}
+
+std::string TTableDestOptions::GetItemName() const { return std::string(Trim(TableOptions.TableName)); }
+
+void TTableDestOptions::SetDefaultColumns() {
+  ClearColumns();
+  for (const std::string& name : tableStruct_->AllFieldNames)
+    AddColumn(name, FDateFormatMatcher->IsDateColumn(name) ? "auto detect" : "", "", false);
+}

@@ -1,0 +1,153 @@
+#include "WriterFixture.h"
+#include "infra/Exception.h"
+#include "infra/FileUtil.h"
+#include "infra/IniFile.h"
+#include "infra/MyIniFile.h"
+#include "sqlite/SqlWriter.h"
+#include "sqlite/SqliteScript.h"
+#include "sqlite/TableDestOptions.h"
+#include "valueparse/DateFormatParser.h"
+
+class TableDest : public TWriterTest {
+ protected:
+  std::unique_ptr<TTableDestOptions> Options() {
+    auto o = std::make_unique<TTableDestOptions>();
+    o->SetFactories(factory_.get(), &convert_);
+    return o;
+  }
+  std::string session() { return (dir_ / "s.jif").string(); }
+  void RunWriter(TDataWriter& w, const std::vector<std::vector<std::string>>& rows) {
+    w.BeforeWork();
+    for (auto& row : rows) {
+      w.NewRecord();
+      for (size_t i = 0; i < row.size(); ++i) w.SetValue(static_cast<int>(i), row[i]);
+      w.Write();
+    }
+    w.AfterWork();
+  }
+};
+
+TEST_F(TableDest, KeysRoundTrip) {
+  auto o = Options();
+  o->TableOptions.TableName = "t";
+  o->TableOptions.LoadType = "Upsert";
+  o->TableOptions.UpdateKey = "id";
+  o->TableOptions.SaveToSql = true;
+  o->TableOptions.SqlFileName = "/tmp/x.sql";
+  o->TableOptions.SqlFileEncoding = "UTF-8";
+  o->AddColumn("id", "", "", false);
+  o->AddColumn("d", "yyyy-mm-dd", "none", false);
+  o->SaveToFile(session(), "Load");
+  TMyIniFile ini(session());
+  EXPECT_EQ(ini.ReadString("Load", "LoadType", ""), "3");
+  EXPECT_EQ(ini.ReadString("Load", "DestFields", ""), "id***|d**yyyy-mm-dd*none");
+  auto back = Options();
+  back->LoadFromFile(session(), "Load");
+  EXPECT_TRUE(back->Equals(*o));
+
+  o->TableOptions.LoadType = "Append";
+  o->SaveToFile(session(), "Other");
+  EXPECT_FALSE(TIniFile(session()).ValueExists("Other", "UpdateKey"));
+  o->TableOptions.LoadType = "";
+  o->SaveToFile(session(), "Other");
+  EXPECT_EQ(TIniFile(session()).ReadString("Other", "LoadType", ""), "1");
+}
+
+TEST_F(TableDest, LoadTypeNumbersAndOldFieldLayouts) {
+  TIniFile ini(session());
+  ini.WriteString("A", "LoadType", "5");
+  ini.WriteString("A", "Table", "old");
+  ini.WriteString("A", "Fields", "id,,,|v,x,fmt,nil");
+  auto o = Options();
+  o->TableOptions.LoadType = "Update";
+  o->LoadFromFile(session(), "A");
+  EXPECT_EQ(o->TableOptions.LoadType, "Update");
+  EXPECT_EQ(o->TableOptions.TableName, "old");
+  EXPECT_EQ(o->DestColumnNames, (std::vector<std::string>{"id", "v"}));
+  EXPECT_FALSE(o->DateFormats.Contains("id"));
+  EXPECT_FALSE(o->NullIfs.Contains("id"));
+  EXPECT_EQ(o->DateFormats.Value("v"), "fmt");
+  EXPECT_EQ(o->NullIfs.Value("v"), "nil");
+
+  ini.WriteString("B", "DestTable", "t");
+  ini.WriteString("B", "DestFields", "a*b*c");
+  auto fresh = Options();
+  fresh->LoadFromFile(session(), "B");
+  EXPECT_EQ(fresh->TableOptions.LoadType, "Append");
+  EXPECT_EQ(fresh->NullIfs.Value("a"), "c");
+
+  ini.WriteString("C", "DestFields", "a*b");
+  try {
+    fresh->LoadFromFile(session(), "C");
+    FAIL();
+  } catch (const EError& e) {
+    EXPECT_STREQ(e.what(), "TTableDestOptions.LoadFromFile, Parse Fields Error.");
+  }
+}
+
+TEST_F(TableDest, PrepareFillsStructureAndChoosesWriter) {
+  Exec("create table t (id INTEGER, name VARCHAR(20), d DATETIME)");
+  auto o = Options();
+  o->TableOptions.TableName = "t";
+  o->TableOptions.LoadType = "Append";
+  o->TableOptions.SaveToSql = true;  // without a file name the rows go to the database
+  o->PrepareConvert();
+  o->PrepareDataWriter();
+  EXPECT_EQ(o->TableStruct().ColumnNames, (std::vector<std::string>{"id", "name", "d"}));
+  EXPECT_EQ(o->TableStruct().AllFieldDBTypes.Value("name"), "varchar(20)");
+  EXPECT_EQ(o->DataWriter(), o->DBWriter());
+  EXPECT_EQ(o->GetDestDescription(), "DB: " + dbPath_ + ", Table: t");
+  o->SetDefaultColumns();
+  EXPECT_EQ(o->DestColumnNames, (std::vector<std::string>{"id", "name", "d"}));
+  EXPECT_EQ(o->DateFormats.Value("d"), "auto detect");
+
+  o->ClearColumns();
+  o->AddColumn("name", "", "x", false);
+  o->PrepareConvert();
+  EXPECT_EQ(o->TableStruct().ColumnNames, (std::vector<std::string>{"name"}));
+  EXPECT_EQ(o->TableStruct().NullIfs.Value("name"), "x");
+  RunWriter(*o->DataWriter(), {{"a"}, {"x"}});
+  EXPECT_EQ(Db("select count(*) || '/' || count(name) from t"), "2/1");
+}
+
+TEST_F(TableDest, ScriptFileForReplaceToTheCharacter) {
+  Exec("create table t (a TEXT, b INTEGER)");
+  auto o = Options();
+  o->TableOptions.TableName = "t";
+  o->TableOptions.LoadType = "Replace";
+  o->TableOptions.SaveToSql = true;
+  o->TableOptions.SqlFileName = (dir_ / "out.sql").string();
+  o->TableOptions.SqlFileEncoding = "UTF-8";
+  o->PrepareConvert();
+  o->PrepareDataWriter();
+  ASSERT_EQ(o->DataWriter(), o->SqlWriter());
+  EXPECT_EQ(o->DataWriter()->GetDescription(), "To File: " + (dir_ / "out.sql").string());
+  RunWriter(*o->DataWriter(), {{"x", "1"}, {"it's", "(2)"}, {"null", ""}});
+  EXPECT_EQ(ReadFileToString((dir_ / "out.sql").string()),
+            "delete from [t];\r\n"
+            "insert into [t] ([a],[b]) \r\n  values ('x',1) ;\r\n"
+            "insert into [t] ([a],[b]) \r\n  values ('it''s',2) ;\r\n"
+            "insert into [t] ([a],[b]) \r\n  values (null,null) ;\r\n");
+}
+
+TEST_F(TableDest, UpsertScriptKeepsUnmappedColumnsWhenRun) {
+  Exec("create table p (id INTEGER primary key, v TEXT, extra TEXT)");
+  Exec("insert into p values (1, 'a', 'keep')");
+  auto o = Options();
+  o->TableOptions.TableName = "p";
+  o->TableOptions.LoadType = "Upsert";
+  o->TableOptions.UpdateKey = "id";
+  o->TableOptions.SaveToSql = true;
+  o->TableOptions.SqlFileName = (dir_ / "up.sql").string();
+  o->TableOptions.SqlFileEncoding = "UTF-8";
+  o->AddColumn("id", "", "", false);
+  o->AddColumn("v", "", "", false);
+  o->PrepareConvert();
+  o->PrepareDataWriter();
+  RunWriter(*o->DataWriter(), {{"1", "A"}, {"2", "B"}});
+  std::string script = ReadFileToString((dir_ / "up.sql").string());
+  EXPECT_EQ(script.substr(0, script.find(";")),
+            "INSERT INTO [p] ([id],[v])\r\nVALUES (1,'A')\r\nON CONFLICT DO UPDATE SET [v]=excluded.[v]");
+  TSqliteScript(conn_.get()).Execute(script);
+  EXPECT_EQ(Scalar("select group_concat(id||v||ifnull(extra,'-'), ' ') from p"), "1Akeep 2B-");
+}
