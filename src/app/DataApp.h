@@ -6,7 +6,3 @@ class TDataApp : public TApp {
  public:
   void InitDefaults() override;
 };
-
-// Largest progress step of a progress display (records between updates).
-int GetProgressStepCap();
-void SetProgressStepCap(int cap);
