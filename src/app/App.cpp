@@ -32,6 +32,8 @@ std::string ExecutablePath() {
   return gArgv && gArgv[0] ? gArgv[0] : "Ferrolune";
 }
 
+bool AppRunsWindows() { return gApp && gApp->GUIMode(); }
+
 [[noreturn]] void OnTerminate() {
   if (std::exception_ptr current = std::current_exception()) {
     try {
@@ -79,6 +81,7 @@ TApp::TApp() {
   }
   FApplicationName = ApplicationNameFromPath(ExecutablePath());
   std::set_terminate(&OnTerminate);
+  SetGUIModeQuery(&AppRunsWindows);
   gApp = this;
 }
 
@@ -169,4 +172,3 @@ std::string TApp::GetSystemInfo() {
          "System Decimal Separator: " + LocaleItem(LC_NUMERIC_MASK, RADIXCHAR, ".");
 }
 
-bool IsGUIMode() { return TApp::HasInstance() && TApp::Instance()->GUIMode(); }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/GUIMode.h"
 #include "infra/Object.h"
 
 class TFileLogAppender;
@@ -65,5 +66,5 @@ class TApp : public TObject {
   bool FAbandoned = false;  // a second object: never published, does nothing
 };
 
-// True only while the application object exists and runs the window application.
-bool IsGUIMode();
+// IsGUIMode() (engine/GUIMode.h) is true only while the application object
+// exists and runs the window application.
