@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Imports the same generated records with Ferrolune, the sqlite3 shell and
+sqlite-utils, 3 rounds interleaved, and prints median wall time, peak RSS,
+rows and a checksum per tool plus each tool's time relative to Ferrolune's."""
+import os
+import re
+import sqlite3
+import statistics
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+WORK = os.environ.get("BENCH_DIR", "/tmp/ferrolune-bench")
+N = int(os.environ.get("BENCH_RECORDS", "1000000"))
+ROUNDS = int(os.environ.get("BENCH_ROUNDS", "3"))
+EXE = os.environ.get("FERROLUNE_EXE", os.path.join(ROOT, "build", "ferrolune"))
+
+TABLE = ("CREATE TABLE t (id INTEGER, name TEXT, price REAL, qty INTEGER, active BOOLEAN, "
+         "created DATETIME, note TEXT, city TEXT)")
+CHECKSUM = ("SELECT count(*), sum(id), sum(qty), printf('%.2f', sum(price)), sum(active), "
+            "count(note), total(length(note)), total(length(name)), total(length(city)) FROM t")
+FIELDS = ("id*INTEGER**|name*TEXT**|price*REAL**|qty*INTEGER**|active*BOOLEAN**|"
+          "created*DATETIME*yyyy-mm-dd hh24:mi:ss*|note*TEXT**|city*TEXT**")
+
+
+def session(path, source):
+    keys = [("ConvertType", "JsonToTable"), ("SourceType", "Json"), ("DestType", "Table"),
+            ("SourceStoreType", "File"), ("SourceFile", source), ("DataItem", "[]"),
+            ("Sublevel", "1"), ("ArrayDataMode", "Use First Item"), ("DestTable", "t"),
+            ("LoadType", "0"), ("DestFields", FIELDS), ("ErrorsToAllow", "0")]
+    with open(path, "w", newline="") as f:
+        f.write("[Load]\r\n" + "".join("%s=%s\r\n" % kv for kv in keys))
+
+
+def fresh_db(path):
+    for p in (path, path + "-journal", path + "-wal"):
+        if os.path.exists(p):
+            os.remove(p)
+    con = sqlite3.connect(path)
+    con.execute(TABLE)
+    con.commit()
+    con.close()
+
+
+def timed(cmd):
+    out = subprocess.run(["/usr/bin/time", "-v"] + cmd, capture_output=True, text=True)
+    if out.returncode != 0:
+        sys.stderr.write(out.stdout + out.stderr)
+        raise SystemExit("command failed: %s" % " ".join(cmd))
+    wall = re.search(r"Elapsed \(wall clock\) time.*: (?:(\d+):)?(\d+):([\d.]+)", out.stderr)
+    seconds = (int(wall.group(1) or 0) * 3600 + int(wall.group(2)) * 60 + float(wall.group(3)))
+    rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", out.stderr).group(1))
+    return seconds, rss
+
+
+def main():
+    os.makedirs(WORK, exist_ok=True)
+    array = os.path.join(WORK, "records.json")
+    lines = os.path.join(WORK, "records.jsonl")
+    if not (os.path.exists(array) and os.path.exists(lines)) or os.environ.get("BENCH_REGEN"):
+        print("generating %d records in %s ..." % (N, WORK), flush=True)
+        subprocess.run([sys.executable, os.path.join(HERE, "gen_data.py"), str(N), array, lines], check=True)
+    db = os.path.join(WORK, "t.sqlite")
+    session(os.path.join(WORK, "array.jif"), array)
+    session(os.path.join(WORK, "lines.jif"), lines)
+    select = ("INSERT INTO t SELECT json_extract(value,'$.id'), json_extract(value,'$.name'), "
+              "json_extract(value,'$.price'), json_extract(value,'$.qty'), json_extract(value,'$.active'), "
+              "json_extract(value,'$.created'), json_extract(value,'$.note'), json_extract(value,'$.city') "
+              "FROM json_each(readfile('%s'));" % array)
+    tools = [
+        ("ferrolune (JSON Lines)", lambda: [EXE, "session=" + os.path.join(WORK, "lines.jif"),
+                                            "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "lines.log")]),
+        ("ferrolune (array)", lambda: [EXE, "session=" + os.path.join(WORK, "array.jif"),
+                                       "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "array.log")]),
+        ("sqlite3 shell (array)", lambda: ["sqlite3", db, "BEGIN; " + select + " COMMIT;"]),
+        ("sqlite-utils --nl", lambda: ["sqlite-utils", "insert", db, "t", lines, "--nl"]),
+        ("sqlite-utils (array)", lambda: ["sqlite-utils", "insert", db, "t", array]),
+    ]
+    only = os.environ.get("BENCH_TOOLS")
+    if only:
+        tools = [t for t in tools if any(k in t[0] for k in only.split(","))]
+    results = {name: [] for name, _ in tools}
+    checks = {}
+    for r in range(ROUNDS):
+        for name, cmd in tools:
+            fresh_db(db)
+            seconds, rss = timed(cmd())
+            con = sqlite3.connect(db)
+            checks[name] = con.execute(CHECKSUM).fetchone()
+            con.close()
+            results[name].append((seconds, rss))
+            print("round %d  %-24s %7.2f s  %8.1f MB" % (r + 1, name, seconds, rss / 1024.0), flush=True)
+    base = statistics.median(s for s, _ in results[tools[0][0]]) if tools else 1
+    ref_names = [n for n, _ in tools if n.startswith("ferrolune")]
+    print()
+    print("%-24s %10s %12s %10s %s" % ("tool", "median s", "peak RSS MB", "rows", "time / ferrolune (same file)"))
+    for name, _ in tools:
+        med = statistics.median(s for s, _ in results[name])
+        rss = max(m for _, m in results[name]) / 1024.0
+        same = "ferrolune (JSON Lines)" if ("--nl" in name or "Lines" in name) else "ferrolune (array)"
+        ref = statistics.median(s for s, _ in results[same]) if same in results else base
+        print("%-24s %10.2f %12.1f %10d %.2fx" % (name, med, rss, checks[name][0], med / ref))
+    if "sqlite3 shell (array)" in results:
+        shell = statistics.median(s for s, _ in results["sqlite3 shell (array)"])
+        for name in ref_names:
+            med = statistics.median(s for s, _ in results[name])
+            print("sqlite3 shell (array) / %s: %.2fx" % (name, shell / med))
+    distinct = set(checks.values())
+    print()
+    print("checksums:", "all equal" if len(distinct) == 1 else "DIFFER")
+    for name, value in checks.items():
+        print("  %-24s %s" % (name, value))
+    if len(distinct) != 1 or any(c[0] != N for c in checks.values()):
+        raise SystemExit("tools disagree on the imported rows")
+
+
+if __name__ == "__main__":
+    main()
