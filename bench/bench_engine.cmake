@@ -1,0 +1,1 @@
+ferrolune_bench(engine engine)
