@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DownloadTestServer.h"
+#include "engine/ProgressMonitor.h"
+#include "infra/Exception.h"
+#include "json/FileDownloader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records every call as text; OnProgress may act during a transfer.
+class TRecordingMonitor : public TProgressMonitor {
+ public:
+  std::vector<std::string> Events;
+  std::vector<int64_t> Progresses;
+  std::function<void(int64_t)> OnProgress;
+  std::atomic<int> ProgressCount{0};
+
+  void SetMax(int64_t n) override { Events.push_back("SetMax " + std::to_string(n)); }
+  void Progress(int64_t n) override {
+    Events.push_back("Progress " + std::to_string(n));
+    Progresses.push_back(n);
+    ++ProgressCount;
+    if (OnProgress) OnProgress(n);
+  }
+  void SetPosition(int64_t n) override { Events.push_back("SetPosition " + std::to_string(n)); }
+  void Reset() override { Events.push_back("Reset"); }
+  void SetHint(const std::string& text) override { Events.push_back("SetHint " + text); }
+  void SetStatus(const std::string& text) override { Events.push_back("SetStatus " + text); }
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy",
+                             "ALL_PROXY"})
+      unsetenv(name);
+    static std::atomic<int> counter{0};
+    Dir = fs::temp_directory_path() /
+          ("ferrolune-download-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+    Target = (Dir / "data.json").string();
+    Downloader.SetProgressMonitor(&Monitor);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+  }
+  // Only the target may be left in the folder: no temporary files.
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  TTestHttpServer Server{ServeTestRoutes};
+  fs::path Dir;
+  std::string Target;
+  TRecordingMonitor Monitor;
+  TFileDownloader Downloader;
+};
+
+TEST_F(DownloadTest, KnownLengthReportsBytesAndWritesTheFile) {
+  ASSERT_TRUE(Downloader.Download(Server.Url("/plain"), Target));
+  std::string body = PlainBody();
+  EXPECT_EQ(ReadAll(Target), body);
+  EXPECT_TRUE(Downloader.LengthKnown());
+  EXPECT_EQ(Downloader.ContentLength(), static_cast<int64_t>(body.size()));
+
+  const std::string size = std::to_string(body.size());
+  ASSERT_GE(Monitor.Events.size(), 4u);
+  EXPECT_EQ(Monitor.Events[0], "Reset");
+  EXPECT_EQ(Monitor.Events[1], "SetMax " + size);
+  ASSERT_FALSE(Monitor.Progresses.empty());
+  for (size_t i = 1; i < Monitor.Progresses.size(); ++i)
+    EXPECT_GT(Monitor.Progresses[i], Monitor.Progresses[i - 1]);
+  EXPECT_EQ(Monitor.Progresses.back(), static_cast<int64_t>(body.size()));
+  size_t n = Monitor.Events.size();
+  EXPECT_EQ(Monitor.Events[n - 2], "SetPosition " + size);
+  EXPECT_EQ(Monitor.Events[n - 1], "SetStatus Download Complete.");
+
+  std::string request = Server.LastRequest();
+  EXPECT_NE(request.find("GET /plain HTTP/1.1\r\n"), std::string::npos);
+  EXPECT_NE(request.find("User-Agent: \tMozilla/5.0 (Windows NT 10.0; Win64; x64; rv:60.0) "
+                         "Gecko/20100101 Firefox/60.0\r\n"),
+            std::string::npos)
+      << request;
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.json"});
+}
+
+TEST_F(DownloadTest, ChunkedClimbsToNinetyFiveThenCycles) {
+  ASSERT_TRUE(Downloader.Download(Server.Url("/chunked"), Target));
+  EXPECT_FALSE(Downloader.LengthKnown());
+  EXPECT_EQ(ReadAll(Target).substr(0, 9), "{\"n\":100}");
+  EXPECT_EQ(Monitor.Events[1], "SetMax 100");
+  // 5, 10, ..., 95, then 85, 90, 95 over and over.
+  ASSERT_GE(Monitor.Progresses.size(), 22u) << "the server sends 40 separate chunks";
+  for (size_t i = 0; i < Monitor.Progresses.size(); ++i) {
+    int64_t expected = i < 19 ? 5 * static_cast<int64_t>(i + 1) : 85 + 5 * static_cast<int64_t>((i - 19) % 3);
+    EXPECT_EQ(Monitor.Progresses[i], expected) << "event " << i;
+  }
+  size_t n = Monitor.Events.size();
+  EXPECT_EQ(Monitor.Events[n - 2], "SetPosition 100");
+  EXPECT_EQ(Monitor.Events[n - 1], "SetStatus Download Complete.");
+}
+
+TEST_F(DownloadTest, RedirectIsFollowed) {
+  ASSERT_TRUE(Downloader.Download(Server.Url("/redirect"), Target));
+  EXPECT_EQ(ReadAll(Target), PlainBody());
+  EXPECT_EQ(Monitor.Events.back(), "SetStatus Download Complete.");
+}
+
+// Every failure leaves the earlier file untouched and no temporary file behind.
+TEST_F(DownloadTest, FailuresKeepThePreviousFile) {
+  struct TCase {
+    const char* Path;
+    const char* MessagePart;
+  };
+  const TCase cases[] = {
+      {"/missing", "404"},
+      {"/broken", ""},        // the server stops mid-transfer
+      {"/tofile", ""},        // a redirect to another scheme is refused
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    { std::ofstream(Target, std::ios::binary) << "good"; }
+    Monitor.Events.clear();
+    try {
+      Downloader.Download(Server.Url(c.Path), Target);
+      ADD_FAILURE() << "no error";
+    } catch (const EError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.MessagePart), std::string::npos) << e.what();
+      EXPECT_FALSE(std::string(e.what()).empty());
+    }
+    EXPECT_EQ(ReadAll(Target), "good");
+    ASSERT_GE(Monitor.Events.size(), 2u);
+    EXPECT_EQ(Monitor.Events[Monitor.Events.size() - 2], "Progress 0");
+    EXPECT_EQ(Monitor.Events.back(), "SetStatus Download Failed.");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.json"});
+  }
+}
+
+TEST_F(DownloadTest, NotFoundNamesTheStatus) {
+  try {
+    Downloader.Download(Server.Url("/missing"), Target);
+    FAIL() << "no error";
+  } catch (const EError& e) {
+    EXPECT_STREQ(e.what(), "HTTP/1.1 404 Not Found");
+  }
+  EXPECT_FALSE(fs::exists(Target));
+}
+
+TEST_F(DownloadTest, UnwritableTargetFails) {
+  std::string target = (Dir / "no-such-folder" / "data.json").string();
+  EXPECT_THROW(Downloader.Download(Server.Url("/plain"), target), EInOutError);
+  EXPECT_EQ(Monitor.Events.back(), "SetStatus Download Failed.");
+}
+
+TEST_F(DownloadTest, StopEndsTheTransferAndKeepsThePreviousFile) {
+  for (bool fromOtherThread : {false, true}) {
+    SCOPED_TRACE(fromOtherThread ? "other thread" : "progress callback");
+    { std::ofstream(Target, std::ios::binary) << "good"; }
+    Monitor.Events.clear();
+    Monitor.ProgressCount = 0;
+    std::thread stopper;
+    if (fromOtherThread) {
+      Monitor.OnProgress = nullptr;
+      stopper = std::thread([this] {
+        while (Monitor.ProgressCount < 3) TTestHttpServer::Pause(5);
+        Downloader.Stop();
+      });
+    } else {
+      Monitor.OnProgress = [this](int64_t) {
+        if (Monitor.ProgressCount == 3) Downloader.Stop();
+      };
+    }
+    bool written = Downloader.Download(Server.Url("/slow"), Target);
+    if (stopper.joinable()) stopper.join();
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(Downloader.Stopped());
+    EXPECT_EQ(ReadAll(Target), "good");
+    // The slow route would take ten seconds; a stopped transfer ends long before.
+    EXPECT_LT(Monitor.ProgressCount, 100);
+    ASSERT_GE(Monitor.Events.size(), 2u);
+    EXPECT_EQ(Monitor.Events[Monitor.Events.size() - 2], "Progress 0");
+    EXPECT_EQ(Monitor.Events.back(), "SetStatus Download Stopped.");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.json"});
+  }
+}
+
+}  // namespace
