@@ -42,7 +42,8 @@ TLine ParseLine(std::string raw) {
   std::string_view t = Trim(line.raw);
   if (t.empty() || t.front() == ';') return line;
   if (t.front() == '[') {
-    const auto close = t.find(']');
+    // The last "]" closes the name, so key paths holding file names with "]" survive.
+    const auto close = t.rfind(']');
     line.kind = TLineKind::Section;
     line.name = std::string(Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
     return line;

@@ -107,10 +107,12 @@ TEST_F(SettingsTest, ShowLaunchAndReadRegStringCreatesTheValue) {
 TEST_F(SettingsTest, SubKeysAreSectionsOfTheirOwn) {
   WriteRegString("Software\\Orvanto\\SqliteList\\/tmp/a.db", "Database", "/tmp/a.db");
   WriteRegString("Software\\Orvanto\\SqliteList\\/tmp/b.db", "Database", "/tmp/b.db");
+  WriteRegString("Software\\Orvanto\\SqliteList\\/tmp/[x]/c.db", "Database", "/tmp/[x]/c.db");
   WriteRegString("Software\\Orvanto\\SqliteList", "LastServer", "/tmp/b.db");
-  EXPECT_EQ(GetRegSubKeyNames("software\\orvanto\\sqlitelist"), (std::vector<std::string>{"/tmp/a.db", "/tmp/b.db"}));
+  EXPECT_EQ(GetRegSubKeyNames("software\\orvanto\\sqlitelist"), (std::vector<std::string>{"/tmp/a.db", "/tmp/b.db", "/tmp/[x]/c.db"}));
+  EXPECT_EQ(ReadRegString("Software\\Orvanto\\SqliteList\\/tmp/[x]/c.db", "Database"), "/tmp/[x]/c.db");
   DeleteRegKey("Software\\Orvanto\\SqliteList\\/tmp/a.db");
-  EXPECT_EQ(GetRegSubKeyNames("Software\\Orvanto\\SqliteList"), (std::vector<std::string>{"/tmp/b.db"}));
+  EXPECT_EQ(GetRegSubKeyNames("Software\\Orvanto\\SqliteList"), (std::vector<std::string>{"/tmp/b.db", "/tmp/[x]/c.db"}));
   EXPECT_EQ(ReadRegString("Software\\Orvanto\\SqliteList", "LastServer"), "/tmp/b.db");
 }
 
