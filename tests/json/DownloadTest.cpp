@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +19,8 @@
 #include "engine/ProgressMonitor.h"
 #include "infra/Exception.h"
 #include "json/FileDownloader.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -206,6 +212,84 @@ TEST_F(DownloadTest, StopEndsTheTransferAndKeepsThePreviousFile) {
     EXPECT_EQ(Monitor.Events.back(), "SetStatus Download Stopped.");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.json"});
   }
+}
+
+// A TLS server on 127.0.0.1 with a self-signed certificate (the openssl tool's own
+// test server); the download must refuse it and say why.
+class TTlsServer {
+ public:
+  explicit TTlsServer(const fs::path& dir) {
+    std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+    if (Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+             "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1", "-keyout", key, "-out", cert}) != 0)
+      return;
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
+    Port = ntohs(addr.sin_port);
+    ::close(probe);
+    Pid = Spawn({"openssl", "s_server", "-quiet", "-www", "-accept", "127.0.0.1:" + std::to_string(Port),
+                 "-cert", cert, "-key", key});
+    for (int i = 0; i < 250 && Pid > 0 && !Ready(); ++i) TTestHttpServer::Pause(20);
+  }
+  ~TTlsServer() {
+    if (Pid > 0) {
+      ::kill(Pid, SIGTERM);
+      ::waitpid(Pid, nullptr, 0);
+    }
+  }
+  bool Ready() const {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(Port));
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+  }
+
+  int Port = 0;
+  pid_t Pid = -1;
+
+ private:
+  static pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+  static int Run(const std::vector<std::string>& args) {
+    pid_t pid = Spawn(args);
+    int status = 0;
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(DownloadTest, UntrustedCertificateIsRefused) {
+  TTlsServer tls(Dir);
+  if (tls.Pid <= 0 || !tls.Ready()) GTEST_SKIP() << "the openssl tool is not available";
+  { std::ofstream(Target, std::ios::binary) << "good"; }
+  try {
+    Downloader.Download("https://127.0.0.1:" + std::to_string(tls.Port) + "/", Target);
+    FAIL() << "a self-signed certificate was accepted";
+  } catch (const EError& e) {
+    EXPECT_NE(std::string(e.what()).find("certificate"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadAll(Target), "good");
+  EXPECT_EQ(Monitor.Events.back(), "SetStatus Download Failed.");
 }
 
 }  // namespace
