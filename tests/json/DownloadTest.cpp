@@ -18,6 +18,7 @@
 #include "DownloadTestServer.h"
 #include "engine/ProgressMonitor.h"
 #include "infra/Exception.h"
+#include "infra/ProcessMessages.h"
 #include "json/FileDownloader.h"
 
 extern char** environ;
@@ -114,8 +115,16 @@ TEST_F(DownloadTest, KnownLengthReportsBytesAndWritesTheFile) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.json"});
 }
 
+std::atomic<int> gPendingEventRuns{0};
+
 TEST_F(DownloadTest, ChunkedClimbsToNinetyFiveThenCycles) {
-  ASSERT_TRUE(Downloader.Download(Server.Url("/chunked"), Target));
+  gPendingEventRuns = 0;
+  SetProcessMessagesHook([] { ++gPendingEventRuns; });
+  bool written = Downloader.Download(Server.Url("/chunked"), Target);
+  SetProcessMessagesHook(nullptr);
+  ASSERT_TRUE(written);
+  // The window stays responsive: pending events run after every progress step.
+  EXPECT_EQ(gPendingEventRuns, static_cast<int>(Monitor.Progresses.size()));
   EXPECT_FALSE(Downloader.LengthKnown());
   EXPECT_EQ(ReadAll(Target).substr(0, 9), "{\"n\":100}");
   EXPECT_EQ(Monitor.Events[1], "SetMax 100");
