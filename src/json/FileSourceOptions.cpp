@@ -91,7 +91,10 @@ void TFileSourceOptions::Download() {
   bool failed = false;
   std::string failure;
   try {
-    downloader.Download(SourceUrl, SourceFile);
+    if (!downloader.Download(SourceUrl, SourceFile)) {
+      failed = true;
+      failure = "Download Stopped.";
+    }
   } catch (const std::exception& e) {
     failed = true;
     failure = e.what();
