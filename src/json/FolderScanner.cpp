@@ -2,10 +2,12 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "infra/FileUtil.h"
+#include "infra/StrUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +22,21 @@ bool TFolderScanner::MatchesMask(const std::string& name, const std::string& mas
   return ::fnmatch(mask.c_str(), name.c_str(), 0) == 0;
 }
 
+namespace {
+
+// NTFS lists a folder in name order, case folded; readdir order on Linux file
+// systems is arbitrary, so the same order is made here.
+bool NameBefore(const std::string& a, const std::string& b) {
+  std::string la = LowerCase(a), lb = LowerCase(b);
+  return la != lb ? la < lb : a < b;
+}
+
+}  // namespace
+
 void TFolderScanner::Scan() {
   std::error_code ec;
   const std::string filterExt = ExtractFileExt(Filter);
+  std::vector<fs::directory_entry> files;
   std::vector<std::string> subfolders;
   for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::directory_entry& entry = *it;
@@ -36,8 +50,15 @@ void TFolderScanner::Scan() {
     if (!MatchesMask(name, Filter)) continue;
     if (name.find("DS_Store") != std::string::npos) continue;
     if (filterExt != ".*" && ExtractFileExt(name) != filterExt) continue;
+    files.push_back(entry);
+  }
+  std::sort(files.begin(), files.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+    return NameBefore(a.path().filename().string(), b.path().filename().string());
+  });
+  std::sort(subfolders.begin(), subfolders.end(), NameBefore);
+  for (const fs::directory_entry& entry : files) {
     ++FileCount;
-    std::string path = Folder + name;
+    std::string path = Folder + entry.path().filename().string();
     if (FirstFile.empty()) {
       std::error_code sizeError;
       auto size = entry.file_size(sizeError);

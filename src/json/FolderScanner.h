@@ -1,6 +1,7 @@
 #pragma once
 // Lists the files of a folder that match a mask, optionally descending into
-// subfolders; the files of a folder come before those of its subfolders.
+// subfolders; the files of a folder, in name order, come before those of its
+// subfolders.
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ class TFolderScanner {
   bool KeepEmptyFirst = false;
   int FileCount = 0;
   std::string FirstFile;
-  std::vector<std::string> Files;  // full paths, in the order found
+  std::vector<std::string> Files;  // full paths, in scan order
 
   void SetFolder(const std::string& folder) { Folder = folder; }
   void SetFilter(const std::string& filter) { Filter = filter; }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -50,12 +49,12 @@ TEST_F(FolderTest, ScanMatchesFilterAndOrdersFoldersBeforeSubfolders) {
   struct TCase {
     const char* Filter;
     bool Recursive;
-    std::vector<std::string> Expected;  // files of a folder in any order, folders in order
+    std::vector<std::string> Expected;
   };
   const TCase cases[] = {
       {"*.json", false, {"a.json"}},
       {"*.dat", false, {}},
-      {"*.*", false, {"a.json", "b.JSON", "c.jsonl", "readme.txt", "noext"}},
+      {"*.*", false, {"a.json", "b.JSON", "c.jsonl", "noext", "readme.txt"}},
       {"*.json", true, {"a.json", "sub/y.json", "sub/deeper/z.json", "sub2/w.json"}},
   };
   for (const TCase& c : cases) {
@@ -68,20 +67,9 @@ TEST_F(FolderTest, ScanMatchesFilterAndOrdersFoldersBeforeSubfolders) {
     scanner.Scan();
     std::vector<std::string> expected;
     for (auto& name : c.Expected) expected.push_back(Full(name));
-    std::vector<std::string> got = scanner.Files;
+    EXPECT_EQ(scanner.Files, expected);
     EXPECT_EQ(scanner.FileCount, static_cast<int>(expected.size()));
-    std::vector<std::string> sortedGot = got, sortedExpected = expected;
-    std::sort(sortedGot.begin(), sortedGot.end());
-    std::sort(sortedExpected.begin(), sortedExpected.end());
-    EXPECT_EQ(sortedGot, sortedExpected);
-    if (c.Recursive) {
-      // Each folder's files come before anything found below it.
-      auto pos = [&](const std::string& n) {
-        return std::find(got.begin(), got.end(), Full(n)) - got.begin();
-      };
-      EXPECT_EQ(pos("a.json"), 0);
-      EXPECT_LT(pos("sub/y.json"), pos("sub/deeper/z.json"));
-    }
+    EXPECT_EQ(scanner.FirstFile, expected.empty() ? "" : expected.front());
   }
 }
 

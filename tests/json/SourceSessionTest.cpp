@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,9 +74,8 @@ TEST_F(SourceSessionTest, FolderSessionConvertsEveryFileInScanOrderAndMovesThem)
   ASSERT_NE(set, nullptr);
   auto* choice = dynamic_cast<TFolderChoiceOptions*>(set->Choice());
   ASSERT_NE(choice, nullptr);
-  std::vector<std::string> files = choice->Files();
-  ASSERT_EQ(files.size(), 3u);
-  EXPECT_EQ(files.back(), Path("in/sub/three.json"));
+  EXPECT_EQ(choice->Files(), (std::vector<std::string>{Path("in/one.json"), Path("in/two.json"),
+                                                        Path("in/sub/three.json")}));
   auto* source = dynamic_cast<TJsonSourceOptions*>(session->SourceOptions());
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->SetType, "SetTypeNTo1");
@@ -85,17 +83,9 @@ TEST_F(SourceSessionTest, FolderSessionConvertsEveryFileInScanOrderAndMovesThem)
   EXPECT_EQ(Run(*session), TRunOutcome::Success) << Read(Path("run.log"));
   EXPECT_EQ(TMemoryRowWriter::Header(), (std::vector<std::string>{"id", "v", "FileName"}));
   // Rows follow the scan order; every file is read with the same settings and columns.
-  std::vector<std::string> expectedNames;
-  for (auto& file : files) {
-    std::string name = fs::path(file).filename().string();
-    int rows = name == "one.json" ? 2 : 1;
-    for (int i = 0; i < rows; ++i) expectedNames.push_back(name);
-  }
-  EXPECT_EQ(Column(2), expectedNames);
-  std::vector<std::string> ids = Column(0), sorted = ids;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<std::string>{"1", "2", "3", "4"}));
-  EXPECT_EQ(Column(1).at(std::find(ids.begin(), ids.end(), "4") - ids.begin()), "d");
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"one.json", "one.json", "two.json", "three.json"}));
 
   for (const char* name : {"one.json", "two.json", "three.json"}) {
     EXPECT_TRUE(fs::exists(Path("done/") + name)) << name;
