@@ -56,7 +56,11 @@ TConvertSession::~TConvertSession() = default;
 
 void TConvertSession::SaveToFile(const std::string& path) {
   FilePath = path;
-  if (FileExists(path)) fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing);
+  if (FileExists(path)) {
+    std::error_code ec;
+    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
+    if (ec) throw EInOutError("Cannot copy \"" + path + "\" to \"" + path + ".bak\": " + ec.message());
+  }
   AddToRecentFiles(path);
   SaveOptions(path);
 }

@@ -15,6 +15,12 @@ class TPartRowDataReader : public TFilterDataReader {
   }
   void GotoIndex(int64_t n) override { FInner->GotoIndex(n + FFirstRow - 1); }
   int64_t RecNo() override { return FInner->RecNo() - FFirstRow + 1; }
+  // Only records inside the window are current: an empty window must not
+  // hand out the records it skips.
+  bool HasNext() override {
+    int64_t n = RecNo();
+    return n >= 1 && n <= RowCount() && FInner->HasNext();
+  }
 
  private:
   int64_t FLoadRows;

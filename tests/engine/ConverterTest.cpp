@@ -8,6 +8,7 @@
 #include "EngineTestSupport.h"
 #include "engine/ConvertSession.h"
 #include "engine/ConvertSessionExecutor.h"
+#include "engine/GUIMode.h"
 #include "engine/LogConvertOutputer.h"
 #include "engine/NItemSourceSetOptions.h"
 
@@ -95,6 +96,17 @@ TEST_F(ConverterTest, RowWindowConvertsOnlyTheSelectedRecords) {
   EXPECT_EQ(rows.front(), "\"60\",\"61\",\"62\"");
   EXPECT_EQ(rows.back(), "\"150\",\"151\",\"152\"");
   EXPECT_EQ(Executor->TotalConverted(), 10);
+}
+
+TEST_F(ConverterTest, EmptyRowWindowWritesNothing) {
+  MemTables()["orders"] = MakeTable(100);
+  auto session = Session("orders");
+  session->RowsSelect()->LoadRowsType = "part";
+  session->RowsSelect()->LoadRows = 0;
+  session->RowsSelect()->SkipRows = 5;
+  ASSERT_TRUE(Run(*session));
+  EXPECT_TRUE(OutputRows().empty());
+  EXPECT_EQ(Executor->ExitStatus(), 0);
 }
 
 TEST_F(ConverterTest, SkippingEveryRowFailsTheItem) {
@@ -259,6 +271,23 @@ TEST_F(ConverterTest, NTo1RunFinishesTheWriterWhenTheLastItemFails) {
   EXPECT_EQ(Dest(*session).Writer.BeforeWorkCount, 1);
   EXPECT_EQ(Dest(*session).Writer.AfterWorkCount, 1);
   EXPECT_EQ(OutputRows().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConverterTest, WindowModeRunLeavesATemplateCopy) {
+  MemTables()["orders"] = MakeTable(1);
+  auto session = Session("orders");
+  session->DefaultExt = "tif";
+  SetGUIModeQuery([] { return true; });
+  bool ok = Run(*session);
+  SetGUIModeQuery(nullptr);
+  ASSERT_TRUE(ok);
+  std::string copy = Read(Dir + "/home/.config/Ferrolune/recent.tif");
+  EXPECT_THAT(copy, HasSubstr("SourceFile=orders\r\n"));
+  EXPECT_THAT(copy, HasSubstr("ErrorsToAllow=50\r\n"));
 }
 
 }  // namespace
