@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Ferrolune in Release, runs one unattended
-# job against a new SQLite file in a demo folder and prints the log it wrote.
+# Sets up a fresh machine, builds Ferrolune in Release and runs one
+# unattended import: the example orders JSON into a new SQLite database in a
+# demo folder. Prints the job's log and the imported rows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root="$PWD"
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build --target ferrolune -j2
@@ -10,10 +12,16 @@ cmake --build build --target ferrolune -j2
 demo="${TMPDIR:-/tmp}/ferrolune-demo"
 rm -rf "$demo"
 mkdir -p "$demo"
-log="$demo/demo.log"
-status=0
-./build/ferrolune "sqlite_database=$demo/demo.db" "logfile=$log" || status=$?
+cp examples/orders.jif examples/orders.json "$demo/"
+sqlite3 "$demo/demo.db" < examples/create_orders.sql
 
-echo "ferrolune exited with status $status; log $log:"
-cat "$log"
+cd "$demo"
+status=0
+"$root/build/ferrolune" session=orders.jif sqlite_database=demo.db logfile=demo.log || status=$?
+
+echo "ferrolune exited with status $status; log $demo/demo.log:"
+cat demo.log
+echo
+echo "Rows in $demo/demo.db, table orders:"
+sqlite3 -header -column demo.db 'SELECT * FROM orders'
 exit "$status"

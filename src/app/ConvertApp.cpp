@@ -1,5 +1,6 @@
 #include "app/ConvertApp.h"
 
+#include "app/LogonBatchFileCreator.h"
 #include "infra/Exception.h"
 
 namespace {
@@ -9,6 +10,11 @@ bool gFormatDBDateTimes = false;
 bool GetFormatDBDateTimes() { return gFormatDBDateTimes; }
 
 TConvertApp::TConvertApp() = default;
+
+std::shared_ptr<TLogonBatchFileCreator> TConvertApp::CreateLogonBatchFileCreator(
+    TDBLogonOption* sourceLogon, TDBLogonOption* destLogon) {
+  return std::make_shared<TLogonBatchFileCreator>(sourceLogon, destLogon);
+}
 TConvertApp::~TConvertApp() = default;
 
 TConvertApp* TConvertApp::Instance() {

@@ -29,7 +29,7 @@ class TConvertApp : public TDataApp {
   virtual TDBLogonOption* GetSourceLogonOption() = 0;
   virtual TDBLogonOption* GetDestLogonOption() = 0;
   virtual std::shared_ptr<TLogonBatchFileCreator> CreateLogonBatchFileCreator(
-      TDBLogonOption* sourceLogon, TDBLogonOption* destLogon) { return nullptr; }
+      TDBLogonOption* sourceLogon, TDBLogonOption* destLogon);
   virtual std::shared_ptr<TSessionManager> CreateSessionManager(TLogonBatchFileCreator* creator) {
     return nullptr;
   }

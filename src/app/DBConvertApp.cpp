@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "app/DBConvertCmdLineProcessor.h"
 #include "infra/Exception.h"
-#include "infra/FileLogAppender.h"
-#include "infra/Log.h"
-#include "infra/StrUtil.h"
 #include "sqlite/DBConvertObjectFactory.h"
+#include "sqlite/DBFactories.h"
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqliteConnection.h"
 
@@ -18,15 +17,6 @@ TDBObjectFactory* gDestDBObjectFactory = nullptr;
 TDBConvertObjectFactory* gSourceConvertObjectFactory = nullptr;
 TDBConvertObjectFactory* gDestConvertObjectFactory = nullptr;
 
-// Value of a name=value argument (name without regard to case, first one counts).
-std::string OptionValue(const std::vector<std::string>& args, std::string_view name) {
-  for (const std::string& arg : args) {
-    const auto eq = arg.find('=');
-    if (eq != std::string::npos && SameText(std::string_view(arg).substr(0, eq), name))
-      return std::string(Trim(std::string_view(arg).substr(eq + 1)));
-  }
-  return {};
-}
 }  // namespace
 
 TDBConvertApp* TDBConvertApp::Instance() {
@@ -98,15 +88,23 @@ void TDBConvertApp::Publish() {
   gDestDBObjectFactory = FDestDBObjectFactory.get();
   gSourceConvertObjectFactory = FSourceConvertObjectFactory.get();
   gDestConvertObjectFactory = FDestConvertObjectFactory.get();
+  // The classes created by name find the destination's factories here.
+  SetDestDBObjectFactory(gDestDBObjectFactory);
+  SetDestConvertObjectFactory(gDestConvertObjectFactory);
 }
 
 void TDBConvertApp::FreeObjects() {
-  // Convert-object factories use the connections, so they go first.
-  FSourceConvertObjectFactory.reset();
-  FDestConvertObjectFactory.reset();
-  FDestDBObjectFactory.reset();  // shared with the source: freed once
-  FSourceDBObjectFactory.reset();
-  Publish();
+  auto sourceConvert = std::move(FSourceConvertObjectFactory);
+  auto destConvert = std::move(FDestConvertObjectFactory);
+  auto destDB = std::move(FDestDBObjectFactory);
+  auto sourceDB = std::move(FSourceDBObjectFactory);
+  Publish();  // nobody reaches them any more
+  // Convert-object factories use the connections, so they go first; a
+  // shared destination factory is freed once.
+  sourceConvert.reset();
+  destConvert.reset();
+  destDB.reset();
+  sourceDB.reset();
 }
 
 TDBLogonOption* TDBConvertApp::GetSourceLogonOption() {
@@ -141,19 +139,12 @@ std::string TDBConvertApp::GetSystemInfo() {
 }
 
 int TDBConvertApp::ProcessCmdLine() {
-  // Until the job runner exists: open the job log and record the request.
-  TLogger* job = TLog::GetLogger("cmdline");
-  TFileLogAppender appender(OptionValue(Arguments(), "logfile"), llInfo);
-  job->AddAppender(&appender);
-  std::string line;
-  for (const std::string& arg : Arguments()) line += (line.empty() ? "" : " ") + arg;
-  try {
-    job->Info("Command line: " + line);
-    job->Info("No job was run.");
-  } catch (...) {
-    job->RemoveAppender(&appender);
-    throw;
-  }
-  job->RemoveAppender(&appender);
-  return 0;
+  TDBConvertCmdLineProcessor processor;
+  processor.SetSessionObjectFactory(SessionObjectFactory());
+  processor.SetSourceDBObjectFactory(FSourceDBObjectFactory.get());
+  processor.SetDestDBObjectFactory(FDestDBObjectFactory.get());
+  processor.SetSourceConvertObjectFactory(FSourceConvertObjectFactory.get());
+  processor.SetDestConvertObjectFactory(FDestConvertObjectFactory.get());
+  processor.Execute(Arguments());
+  return processor.ExitStatus();
 }

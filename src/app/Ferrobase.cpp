@@ -4,13 +4,17 @@
 #include "engine/SessionObjectFactory.h"
 #include "infra/Log.h"
 #include "json/JsonReader.h"
+#include "json/JsonSourceClassInit.h"
 #include "sqlite/SqliteClassInit.h"
+#include "valueparse/ValueParseClasses.h"
 
 void TFerrobase::InitSourceDBType() { FSourceDBKind.clear(); }
 
 void TFerrobase::RegisterClasses() {
+  RegisterValueParseClasses();
   RegisterEngineClasses();
   RegisterJsonClasses();
+  RegisterJsonSourceClasses();
   RegisterSqliteClasses();
 }
 

@@ -96,7 +96,8 @@ TEST_F(AppTest, SingleInstanceWithKindsAndSystemInfo) {
   ASSERT_NE(GetSessionObjectFactory(), nullptr);
   EXPECT_EQ(GetSessionObjectFactory(), app->SessionObjectFactory());
   EXPECT_NE(app->SessionManager(), nullptr);
-  for (const char* name : {"UJsonReader.TJsonReader", "USqliteWriter.TSqliteWriter",
+  for (const char* name : {"UJsonReader.TJsonReader", "UJsonSourceOptions.TJsonSourceOptions",
+                           "USqliteWriter.TSqliteWriter", "USqliteDateFormatParser.TSqliteDateFormatParser",
                            "UConvertSessionExecutor.TConvertSessionExecutor"})
     EXPECT_TRUE(TRttiUtil::IsRegistered(name)) << name;
   EXPECT_EQ(app->GetSourceDBInfo(), "");
@@ -128,14 +129,15 @@ TEST_F(AppTest, AnyArgumentRunsTheCommandLineJobWithoutAWindow) {
   static bool windowStarted = false;
   windowStarted = false;
   TApp::SetWindowModeRunner([](int, char**) { windowStarted = true; return 0; });
-  EXPECT_EQ(Main({"anything"}), 0);
+  EXPECT_EQ(Main({"anything"}), 1);  // no job named: failed, and said so by the status
   EXPECT_FALSE(windowStarted);
   EXPECT_FALSE(TApp::HasInstance());  // freed at the end of the run
 
+  // The job's status is the process's; its log goes to the named file.
   const std::string log = Path("job.log");
-  EXPECT_EQ(Main({"LOGFILE=" + log, "sqlite_database=" + Path("new.db")}), 0);
-  const std::string text = ReadFileToString(log);
-  EXPECT_NE(text.find("] [info]\tCommand line: LOGFILE="), std::string::npos) << text;
+  EXPECT_EQ(Main({"LOGFILE=" + log, "session=" + Path("missing.jif"), "sqlite_database=" + Path("missing.db")}), 1);
+  EXPECT_NE(ReadFileToString(log).find("] [error]\t"), std::string::npos) << ReadFileToString(log);
+  EXPECT_FALSE(windowStarted);
   EXPECT_FALSE(FileExists(Path("config/test_app/exception.log")));
 }
 
