@@ -2,6 +2,7 @@
 // text writer as destination, the log outputer writing the conversion log.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,8 @@
 #include "engine/ConvertSession.h"
 #include "engine/ConvertSessionExecutor.h"
 #include "engine/GUIMode.h"
+#include "infra/Log.h"
+#include "infra/MemoryLogAppender.h"
 #include "engine/LogConvertOutputer.h"
 #include "engine/NItemSourceSetOptions.h"
 
@@ -288,6 +291,31 @@ TEST_F(ConverterTest, WindowModeRunLeavesATemplateCopy) {
   std::string copy = Read(Dir + "/home/.config/Ferrolune/recent.tif");
   EXPECT_THAT(copy, HasSubstr("SourceFile=orders\r\n"));
   EXPECT_THAT(copy, HasSubstr("ErrorsToAllow=50\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// A bad source must not flood the logs: five errors per item reach the
+// global log, twenty write errors are described in detail.
+TEST_F(ConverterTest, LoggingCaps) {
+  TMemTable table = MakeTable(30);
+  for (auto& row : table.Rows) row[0] = "reject";
+  MemTables()["orders"] = table;
+  TMemoryLogAppender memory;
+  TLog::GetLogger()->AddAppender(&memory);
+  auto session = Session("orders", 0);
+  bool ok = Run(*session);
+  TLog::GetLogger()->RemoveAppender(&memory);
+  ASSERT_TRUE(ok);
+  auto count = [&](const std::string& text) {
+    return std::count_if(memory.Lines.begin(), memory.Lines.end(),
+                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(count("row rejected"), 5 + 20);
+  EXPECT_EQ(count("DataWriter.Write Error Count>20"), 1);
+  EXPECT_EQ(Executor->Converter().Status().ErrorCount, 30);
 }
 
 }  // namespace
