@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Ferrolune.h"
+#include "app/LogonBatchFileCreator.h"
 #include "engine/SessionObjectFactory.h"
 #include "sqlite/DBConvertObjectFactory.h"
 #include "sqlite/DBObjectFactory.h"
@@ -96,6 +97,8 @@ TEST_F(AppTest, SingleInstanceWithKindsAndSystemInfo) {
   ASSERT_NE(GetSessionObjectFactory(), nullptr);
   EXPECT_EQ(GetSessionObjectFactory(), app->SessionObjectFactory());
   EXPECT_NE(app->SessionManager(), nullptr);
+  ASSERT_NE(app->LogonBatchFileCreator(), nullptr);
+  EXPECT_EQ(app->LogonBatchFileCreator()->DestLogonOption(), app->GetDestLogonOption());
   for (const char* name : {"UJsonReader.TJsonReader", "UJsonSourceOptions.TJsonSourceOptions",
                            "USqliteWriter.TSqliteWriter", "USqliteDateFormatParser.TSqliteDateFormatParser",
                            "UConvertSessionExecutor.TConvertSessionExecutor"})
