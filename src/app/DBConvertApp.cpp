@@ -16,7 +16,6 @@ TDBObjectFactory* gSourceDBObjectFactory = nullptr;
 TDBObjectFactory* gDestDBObjectFactory = nullptr;
 TDBConvertObjectFactory* gSourceConvertObjectFactory = nullptr;
 TDBConvertObjectFactory* gDestConvertObjectFactory = nullptr;
-
 }  // namespace
 
 TDBConvertApp* TDBConvertApp::Instance() {
