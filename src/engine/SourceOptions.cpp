@@ -113,7 +113,11 @@ TDataReader* TSourceOptions::GetDataReader() {
     SelectedColumns.clear();
     for (auto& name : SelectedColumnNames) SelectedColumns.push_back(IndexOfColumn(name));
   }
+  // A stored index beyond this source's columns reads as an empty column
+  // rather than past the reader's values.
   FReaderIndexes = SelectedColumns;
+  for (int& index : FReaderIndexes)
+    if (index >= static_cast<int>(ColumnNames.size())) index = -1;
   return FColumnAdapter.Wrap(Reader(), &FReaderIndexes);
 }
 

@@ -144,6 +144,11 @@ TEST_F(ReaderTest, SourceSelectionIsLookedUpByNameInEachSource) {
   EXPECT_THAT(source.SelectedColumns, ElementsAre(0, 2));
   EXPECT_EQ(reader->GetValue(0), "7");
   EXPECT_EQ(reader->GetValue(1), "9");
+  source.SelectedColumnNames.clear();
+  source.SelectedColumns = {1, 7};
+  reader = source.GetDataReader();
+  EXPECT_EQ(reader->GetValue(0), "8");
+  EXPECT_EQ(reader->GetValue(1), "");
   source.SelectedColumnNames = {"a", "b", "c"};
   source.SetSourceName("one");
   source.ConfigDataReader();
