@@ -95,4 +95,27 @@ TEST_F(SourceSessionTest, FolderSessionConvertsEveryFileInScanOrderAndMovesThem)
   EXPECT_TRUE(fs::exists(Path("in/skip.txt")));
 }
 
+// Only files that converted completely are moved; a failed one stays for another try.
+TEST_F(SourceSessionTest, FailedFileIsNotMoved) {
+  Put("in/a.json", "[{\"id\":1}]");
+  Put("in/b.json", "[{\"id\":2}, oops");
+  Put("in/c.json", "[{\"id\":3}]");
+  fs::create_directories(Path("done"));
+  std::string path = WriteSession("set.jin", {{"ConvertType", "JsonSetToTable"},
+                                              {"SourceType", "JsonSet"},
+                                              {"DestType", "Table"},
+                                              {"DataFolder", Path("in")},
+                                              {"Filter", "*.json"},
+                                              {"DataItem", "[]"},
+                                              {"MoveFiles", "1"},
+                                              {"MoveToFolder", Path("done")}});
+  auto session = Factory->LoadSession(path);
+  EXPECT_EQ(Run(*session), TRunOutcome::Failed);
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "3"}));
+  EXPECT_TRUE(fs::exists(Path("done/a.json")));
+  EXPECT_TRUE(fs::exists(Path("done/c.json")));
+  EXPECT_TRUE(fs::exists(Path("in/b.json")));
+  EXPECT_FALSE(fs::exists(Path("done/b.json")));
+}
+
 }  // namespace
