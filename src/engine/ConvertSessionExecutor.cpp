@@ -164,6 +164,10 @@ void TConvertSessionExecutor::ConvertItems() {
         FFailed.push_back(itemName);
         continue;
       }
+    } else {
+      // Nothing ran: the counts of an earlier item must not be taken again.
+      FConverter->Status().ConvertedCount = 0;
+      FConverter->Status().ErrorCount = 0;
     }
     try {
       session.AfterConvertOne(i);
