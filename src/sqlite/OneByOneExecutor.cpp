@@ -21,6 +21,13 @@ std::string_view TrimView(std::string_view s) {
   return s.substr(b, e - b);
 }
 
+bool IsPlainNumber(std::string_view v) {
+  for (char c : v)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+      return false;
+  return true;
+}
+
 bool IsNullNumberText(std::string_view v) {
   return v.empty() || v == "-" || v == "--" || SameText(v, "N/A");
 }
@@ -127,8 +134,15 @@ void TOneByOneExecutor::BindNumber(TSqliteParam& p, int index, std::string_view 
     size_t close = v.find(')', open + 1);
     v = v.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
   }
-  scratch_.clear();
-  std::string_view n = creator_->ParseNumber(index, v, "DB", scratch_);
+  // A plain number of a column already known as a plain-number column is
+  // in database form as it is; everything else goes through the parser.
+  std::string_view n;
+  if (creator_->NumberFormatOf(index, v) == nfNormal && IsPlainNumber(v)) {
+    n = v;
+  } else {
+    scratch_.clear();
+    n = creator_->ParseNumber(index, v, "DB", scratch_);
+  }
   // Whole numbers stay exact as 64-bit integers, whatever the column.
   long long i = 0;
   double d = 0;

@@ -77,7 +77,8 @@ void TSqliteQuery::Unprepare() {
 
 void TSqliteQuery::Execute() {
   Prepare();
-  sqlite3_reset(stmt_);
+  // Runs always end with a reset; only an open result set needs one here.
+  if (active_) sqlite3_reset(stmt_);
   active_ = false;
   int rc;
   while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {

@@ -1,0 +1,1 @@
+ferrolune_bench(sqlite sqlite)
