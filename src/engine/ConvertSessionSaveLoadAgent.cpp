@@ -1,0 +1,27 @@
+#include "engine/ConvertSessionSaveLoadAgent.h"
+
+#include "engine/ConvertSession.h"
+#include "engine/SessionManager.h"
+
+void TConvertSessionSaveLoadAgent::Load(const std::string& path) {
+  FSession->LoadFromFile(path);
+  FMapper->LoadOptions();
+}
+
+bool TConvertSessionSaveLoadAgent::Save() {
+  if (!FMapper->Validate()) return false;
+  FMapper->SaveOptions();
+  return FManager->SaveAs(*FSession);
+}
+
+bool TConvertSessionSaveLoadAgent::SaveOnClose() {
+  try {
+    FMapper->SaveOptions();
+    if (!FManager->AskToSave(*FSession)) return true;
+    if (!FMapper->Validate()) return false;
+    FManager->SaveAs(*FSession);
+  } catch (const std::exception&) {
+    // a failure here must not keep the wizard open
+  }
+  return true;
+}
