@@ -148,6 +148,24 @@ TEST_F(SourceTest, ConfiguresTheReaderAndInfersTypes) {
   }
 }
 
+// Each file of an N-to-N set may hold its records elsewhere: a data item that finds
+// nothing falls back to the first member of the file's root object.
+TEST_F(SourceTest, DataItemFallsBackInNToNOnly) {
+  Put("other.json", "{\"items\":[{\"a\":1},{\"a\":2}],\"meta\":{\"n\":2}}");
+  for (const char* setType : {"SetTypeNToN", "SetTypeNTo1"}) {
+    SCOPED_TRACE(setType);
+    TJsonSourceOptions options;
+    options.SetType = setType;
+    options.SetSourceFile(Path("other.json"));
+    options.SetDataItem("{}|rows");
+    options.LoadColumns();
+    bool fallback = std::string(setType) == "SetTypeNToN";
+    EXPECT_EQ(options.JsonReader()->DataItem, fallback ? "items" : "{}|rows");
+    EXPECT_EQ(options.ColumnNames, fallback ? std::vector<std::string>{"a"} : std::vector<std::string>{});
+    EXPECT_EQ(options.DataItem, "{}|rows");
+  }
+}
+
 class SourceDownloadTest : public SourceTest {
  protected:
   void SetUp() override {
