@@ -1,10 +1,12 @@
 // Rows per second of the database writer against a plain C loop binding
 // the same values into the same table with the same commit rhythm.
+// Both use synchronous=OFF so that the disk does not hide the bind path;
 // FERROLUNE_BENCH_ROWS overrides the row count (default 1000000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -76,7 +78,8 @@ void BM_PlainLoop(benchmark::State& state) {
   for (auto _ : state) {
     std::string path = FreshDb("plain");
     sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
+    // Opened as the writer's connection is: one thread, no handle mutex.
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "insert into t values (?,?,?,?,?,?,?,?)", -1, &st, nullptr);
@@ -162,14 +165,17 @@ class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
       double seconds = r.GetAdjustedRealTime() * r.iterations /
                        (r.time_unit == benchmark::kMillisecond ? 1e3 : 1e9);
       double cpu = r.GetAdjustedCPUTime() * r.iterations /
                    (r.time_unit == benchmark::kMillisecond ? 1e3 : 1e9);
       double rate = seconds > 0 ? static_cast<double>(Rows()) * r.iterations / seconds : 0;
       double cpuRate = cpu > 0 ? static_cast<double>(Rows()) * r.iterations / cpu : 0;
-      if (r.benchmark_name().find("Plain") != std::string::npos) plain = rate, plainCpu = cpuRate;
-      if (r.benchmark_name().find("Writer") != std::string::npos) writer = rate, writerCpu = cpuRate;
+      // Best of the repetitions: other work on the machine only slows runs down.
+      auto best = [](double& slot, double v) { slot = std::max(slot, v); };
+      if (r.benchmark_name().find("Plain") != std::string::npos) best(plain, rate), best(plainCpu, cpuRate);
+      if (r.benchmark_name().find("Writer") != std::string::npos) best(writer, rate), best(writerCpu, cpuRate);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -177,8 +183,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 };
 }  // namespace
 
-BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SqliteWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_SqliteWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -12,6 +12,7 @@
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqlCreator.h"
 #include "sqlite/SqliteQuery.h"
+#include "valueparse/DateFormatParser.h"
 
 namespace {
 std::string_view TrimView(std::string_view s) {
@@ -25,6 +26,26 @@ bool IsPlainNumber(std::string_view v) {
   for (char c : v)
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
       return false;
+  return true;
+}
+
+// With these two formats the database's date text of a value shaped
+// "dddd-dd-dd[ dd:dd:dd]" is the value itself: a match joins the same
+// parts with the same separators, and a value that does not match stays
+// as it is. Other formats and shapes go through the parser.
+int IdentityDateShape(std::string_view format) {
+  if (format == "yyyy-mm-dd hh24:mi:ss") return 19;
+  if (format == "yyyy-mm-dd") return 10;
+  return 0;
+}
+
+bool HasIdentityShape(std::string_view v, int length) {
+  static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+  if (static_cast<int>(v.size()) != length) return false;
+  for (int i = 0; i < length; ++i) {
+    char want = kShape[i];
+    if (want == 'd' ? !(v[i] >= '0' && v[i] <= '9') : v[i] != want) return false;
+  }
   return true;
 }
 
@@ -78,6 +99,8 @@ void TOneByOneExecutor::Init() {
     fieldTypes_.assign(n, ftUnknown);
     kinds_.assign(n, bkText);
     nullIfs_.assign(n, std::string());
+    dateFormats_.assign(n, std::string());
+    identityDateShape_.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
       TSqliteParam* p = query_->FindParam(creator_->GetParamName(static_cast<int>(i)));
       if (!p) throw EError("Parameter '" + creator_->GetParamName(static_cast<int>(i)) + "' not found");
@@ -86,6 +109,8 @@ void TOneByOneExecutor::Init() {
       fieldTypes_[i] = t;
       p->SetDataType(t);
       nullIfs_[i] = s.NullIfs.Value((*fieldNames_)[i]);
+      dateFormats_[i] = s.DateFormats.Value((*fieldNames_)[i]);
+      identityDateShape_[i] = IdentityDateShape(dateFormats_[i]);
       switch (t) {
         case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
         case ftFloat: case ftCurrency: case ftBCD:
@@ -146,7 +171,7 @@ void TOneByOneExecutor::BindNumber(TSqliteParam& p, int index, std::string_view 
   // Whole numbers stay exact as 64-bit integers, whatever the column.
   long long i = 0;
   double d = 0;
-  if (ReadInt64(n, i))
+  if (n.find_first_of(".eE") == std::string_view::npos && ReadInt64(n, i))
     p.SetAsInteger(i);
   else if (ReadDouble(n, d))
     p.SetAsFloat(d);
@@ -204,9 +229,13 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
         p.Clear();
         return;
       }
+      if (identityDateShape_[index] && HasIdentityShape(t, identityDateShape_[index])) {
+        p.SetAsString(t);
+        return;
+      }
       std::string& buffer = p.Buffer();
       buffer.clear();
-      creator_->FormatDate(f, t, buffer);
+      creator_->TableStruct()->DateParser()->FormatValue(t, dateFormats_[index], buffer);
       p.BindBuffer();
       return;
     }

@@ -34,5 +34,9 @@ class TOneByOneExecutor : public TDBWriteExecutor {
   std::vector<TFieldType> fieldTypes_;
   std::vector<TBindKind> kinds_;
   std::vector<std::string> nullIfs_;
+  std::vector<std::string> dateFormats_;
+  // Per date column: the length of the value shape whose rewrite is the
+  // value itself (0 = always ask the parser).
+  std::vector<int> identityDateShape_;
   std::string scratch_;
 };

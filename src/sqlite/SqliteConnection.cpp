@@ -35,7 +35,9 @@ void TSqliteConnection::SetOption(std::string_view name, std::string value) {
 
 void TSqliteConnection::Connect() {
   if (db_) return;
-  int flags = SQLITE_OPEN_READWRITE;
+  // A connection is used by one thread at a time (the program's main
+  // thread), so SQLite's per-call locking of the handle is not needed.
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (Lower(Option("ForceCreateDatabase")) == "true") flags |= SQLITE_OPEN_CREATE;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(database_.c_str(), &db, flags, nullptr);

@@ -28,6 +28,9 @@ void TSqliteDBLogonOption::ApplyToConnection(TSqliteConnection& connection) {
   connection.SetDatabase(Database);
   connection.SetPassword(Password);
   connection.SetOption("UseUnicode", UseUnicode);
+  // A logon names the file to work on; like the engine's own open, a missing
+  // file is created (the demo and scripts start from an empty folder).
+  connection.SetOption("ForceCreateDatabase", "True");
 }
 
 void TSqliteDBLogonOption::PrepareConnection(TSqliteConnection& connection) {

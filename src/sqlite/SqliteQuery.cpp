@@ -88,8 +88,11 @@ void TSqliteQuery::Execute() {
     sqlite3_reset(stmt_);
     throw EError(msg);
   }
-  rowsAffected_ = sqlite3_changes(connection_->Handle());
   sqlite3_reset(stmt_);
+}
+
+int TSqliteQuery::RowsAffected() const {
+  return connection_ && connection_->Handle() ? sqlite3_changes(connection_->Handle()) : 0;
 }
 
 void TSqliteQuery::Step() {

@@ -43,7 +43,8 @@ class TSqliteQuery {
   // Runs the statement to its end (rows of a query are skipped); the
   // bound parameter values stay for the next run.
   void Execute();
-  int RowsAffected() const { return rowsAffected_; }
+  // Rows changed by the last run (ask before the next statement runs).
+  int RowsAffected() const;
 
   void Open();
   bool Active() const { return active_; }
@@ -85,7 +86,6 @@ class TSqliteQuery {
   bool autoPrepare_ = true;
   bool active_ = false;
   bool eof_ = true;
-  int rowsAffected_ = 0;
   std::vector<TSqliteField> fields_;
   std::vector<std::unique_ptr<TSqliteParam>> params_;
 };
