@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+
+#include "app/Usage.h"
 
 #include "infra/Exception.h"
 #include "infra/ExceptionStat.h"
@@ -25,6 +28,11 @@ TFerrolune* TFerrolune::Instance() {
 }
 
 int TFerrolune::Main(int argc, char** argv) {
+  std::string information;
+  if (IsInformationRequest(argc, argv, information)) {
+    std::fputs(information.c_str(), stdout);
+    return 0;
+  }
   TApp::SetArguments(argc, argv);
   TSettings::Load();
   TFerrolune* app = nullptr;

@@ -43,7 +43,7 @@ TEST_F(CmdLineTest, WithoutLogonNothingRuns) {
 TEST_F(CmdLineTest, WithoutLogfileTheJobRunsAndWritesNoLog) {
   EXPECT_EQ(Run({"session=a.jif", "sqlite_database=db.sqlite"}), 0);
   EXPECT_EQ(Rows(), "2");
-  EXPECT_EQ(Shell("ls | grep -c '\\.log$'"), 1);  // grep finds nothing: status 1
+  EXPECT_EQ(Shell("ls | grep -q '\\.log$'"), 1);  // grep finds nothing: status 1
 }
 
 TEST_F(CmdLineTest, WorkspaceRunsEverySessionAndBeatsSession) {

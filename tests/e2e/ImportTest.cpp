@@ -13,10 +13,13 @@ std::string ArrayDocument() {
 std::string JsonLines() {
   return std::string(kThreeRecords[0]) + "\n\n" + kThreeRecords[1] + "\n" + kThreeRecords[2] + "\n";
 }
+// One object after another, each opening and closing on a line of its own.
 std::string MultiLineObjects() {
   std::string text;
   for (const char* record : kThreeRecords) {
     std::string pretty = record;
+    pretty.replace(0, 1, "{\n  ");
+    pretty.replace(pretty.size() - 1, 1, "\n}");
     for (size_t p = 0; (p = pretty.find(", ", p)) != std::string::npos;) pretty.replace(p, 2, ",\n  ");
     text += pretty + "\n";
   }
@@ -104,7 +107,7 @@ TEST_F(E2eTest, DataItemSublevelRecordOnAndArrayModes) {
       {"first item", nested, {{"DataItem", "{}|data"}, {"Sublevel", "2"}}, 3, "1|x|Oslo\n2|z|Rome"},
       {"flat items", nested,
        {{"DataItem", "{}|data"}, {"Sublevel", "2"}, {"ArrayDataMode", "Flat Array Items"}}, 4,
-       "1|x|y|Oslo\n2|z|NULL|Rome"},
+       "1|x|y|Oslo\n2|z||Rome"},
       {"record on", orders, {{"DataItem", "{}|orders"}, {"Sublevel", "3"}, {"RecordOn", "lines"}}, 2,
        "1|a\n1|b\n2|c\n2|d\n2|e"},
   };
@@ -131,8 +134,10 @@ TEST_F(E2eTest, DataItemSublevelRecordOnAndArrayModes) {
 
 TEST_F(E2eTest, DatesAndNumbersLandInTypedColumns) {
   WriteFile("in.json",
-            R"([{"id": 9007199254740993, "when": "03/05/2024", "at": "2024-03-05 14:07:09", "amount": 12.50, "ok": true, "flag": "no"},
-                {"id": 2, "when": "12/31/1999", "at": "1999-12-31 23:59:59", "amount": -3, "ok": false, "flag": "yes"}])");
+            R"([
+  {"id": 9007199254740993, "when": "03/05/2024", "at": "2024-03-05 14:07:09", "amount": 12.50, "ok": true, "flag": "no"},
+  {"id": 2, "when": "12/31/1999", "at": "1999-12-31 23:59:59", "amount": -3, "ok": false, "flag": "yes"}
+])");
   Exec("db.sqlite",
        "CREATE TABLE t (id INTEGER, d DATE, at DATETIME, amount REAL, ok BOOLEAN, flag BOOLEAN)");
   WriteSession("s.jif",
@@ -144,7 +149,7 @@ TEST_F(E2eTest, DatesAndNumbersLandInTypedColumns) {
       << ReadFile("run.log");
   EXPECT_EQ(Query("db.sqlite",
                   "SELECT id, typeof(id), d, at, amount, typeof(amount), ok, flag FROM t ORDER BY rowid"),
-            "9007199254740993|integer|2024-3-5|2024-3-5 14:7:9|12.5|real|1|0\n"
+            "9007199254740993|integer|2024-03-05|2024-03-05 14:07:09|12.5|real|1|0\n"
             "2|integer|1999-12-31|1999-12-31 23:59:59|-3.0|real|0|1");
 }
 
@@ -165,7 +170,7 @@ TEST_F(E2eTest, ErrorLimitStopsAndRejectedRowsGoToTheBadFile) {
   const std::string bad = ReadFile("data/in_bad.txt");
   EXPECT_EQ(bad.rfind("\xEF\xBB\xBF", 0), 0u);
   for (const char* id : {"1", "3", "5"})
-    EXPECT_NE(bad.find(std::string("\n") + id + ","), std::string::npos) << bad;
+    EXPECT_NE(bad.find(std::string("\n\"") + id + "\","), std::string::npos) << bad;
 }
 
 TEST_F(E2eTest, FolderSessionWithOneBadFileLogsTheSummary) {

@@ -1,0 +1,47 @@
+#include "app/Usage.h"
+
+#include <cstring>
+
+#ifndef FERROLUNE_VERSION
+#define FERROLUNE_VERSION "0.0.0"
+#endif
+
+namespace {
+const char* const kUsage =
+    "Usage: ferrolune [name=value ...]\n"
+    "Without arguments the window application starts; with any argument one\n"
+    "unattended job runs and the program exits.\n"
+    "\n"
+    "Options (names in any case, value after \"=\"):\n"
+    "  session=FILE          run a session file (.jif one file, .jin a folder)\n"
+    "  workspace=FILE        run every session file listed in FILE, one per line\n"
+    "  dest_sql=FILE         run an SQL script on the destination database\n"
+    "  sql=FILE              run an SQL script (source database if any, else destination)\n"
+    "  source_sql=FILE       run an SQL script on the source database\n"
+    "  logfile=FILE          append the job's log to FILE\n"
+    "  sqlite_database=FILE  log on to this SQLite database file; without logon options\n"
+    "                        the [TargetDB] section of the session file is used\n"
+    "  sqlite_password=TEXT  password of the database\n"
+    "  sqlite_unicode=BOOL   open the database in Unicode mode\n"
+    "  -h, --help            show this text;  --version  show the version\n"
+    "\n"
+    "Example:\n"
+    "  ferrolune session=/jobs/orders.jif sqlite_database=/data/shop.db logfile=/jobs/orders.log\n"
+    "\n"
+    "Exit status: 0 the job ran and every item succeeded; 2 every item ran but some\n"
+    "rows were rejected or the run was stopped; 1 the logon failed, a file was missing\n"
+    "or invalid, an item failed or an SQL script failed. Details are in the log file.\n";
+}  // namespace
+
+bool IsInformationRequest(int argc, char** argv, std::string& text) {
+  if (argc != 2) return false;
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    text = kUsage;
+    return true;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    text = std::string("Ferrolune ") + FERROLUNE_VERSION + "\n";
+    return true;
+  }
+  return false;
+}
