@@ -2,6 +2,8 @@
 
 #include "WriterFixture.h"
 #include "infra/Exception.h"
+#include "infra/Log.h"
+#include "infra/MemoryLogAppender.h"
 #include "sqlite/SqliteWriter.h"
 #include "valueparse/DateFormatParser.h"
 
@@ -179,4 +181,40 @@ TEST_F(Writer, EmptyFieldListIsRefused) {
     EXPECT_STREQ(e.what(), "FieldNames is not init.");
   }
   EXPECT_EQ(writer->GetDescription(), "To Table: [t]");
+}
+
+TEST_F(Writer, DateTextsAgreeWithTheDateParser) {
+  Exec("create table t (d DATETIME)");
+  struct {
+    const char* format;
+    const char* value;
+  } cases[] = {{"yyyy-mm-dd hh24:mi:ss", "2024-03-05 07:08:09"},
+               {"yyyy-mm-dd hh24:mi:ss", "2024-13-45 25:61:61"},
+               {"yyyy-mm-dd hh24:mi:ss", "2024-3-5 7:8:9"},
+               {"yyyy-mm-dd hh24:mi:ss", "2024-03-05  07:08:09"},
+               {"yyyy-mm-dd hh24:mi:ss", "2024-03-05T07:08:09"},
+               {"yyyy-mm-dd", "2024-03-05"},
+               {"yyyy-mm-dd", "2024-00-99"},
+               {"dd/mm/yyyy", "05/03/2024"},
+               {"detect per record", "05/01/2019"}};
+  for (auto& c : cases) {
+    Exec("delete from t");
+    auto s = Struct("t", "Append");
+    s->DateFormats.SetValue("d", c.format);
+    Run(*s, {{c.value}});
+    EXPECT_EQ(Db("select d from t"), s->DateParser()->FormatValue(c.value, c.format))
+        << c.format << " <- " << c.value;
+  }
+}
+
+TEST_F(Writer, FailedEarlyRowLogsItsDates) {
+  Exec("create table t (d DATETIME, k INTEGER unique)");
+  TMemoryLogAppender log(0, llError);
+  TLog::GetLogger()->AddAppender(&log);
+  auto s = Struct("t", "Append");
+  auto errors = Run(*s, {{"2024-01-02", "1"}, {"2024-01-03", "1"}});
+  TLog::GetLogger()->RemoveAppender(&log);
+  EXPECT_NE(errors[1], "");
+  EXPECT_NE(log.GetText().find("In TUniDBWriter.Write, All Date: d=>\"2024-01-03\"    "), std::string::npos)
+      << log.GetText();
 }
