@@ -4,6 +4,7 @@
 // FERROLUNE_BENCH_JSON_RECORDS sets the record count (default 1,000,000).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +76,8 @@ long PeakGrowthKb(const std::function<void()>& f) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    // Free heap pages inherited from the parent would hide growth.
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = StatusKb("VmRSS:");
     f();
@@ -162,6 +165,15 @@ int main(int argc, char** argv) {
   const double mb = gArray.size() / 1e6;
   std::printf("document: %ld records, %.1f MB\n", n, mb);
 
+  const long rapidKb = PeakGrowthKb([] { RapidParse(gArray); });
+  const long ownKb = PeakGrowthKb([] {
+    // The parsed document owns its text, so the input buffer is handed over.
+    std::string& text = gArray;
+    OwnParse(std::move(text));
+  });
+  std::printf("peak memory over the input: RapidJSON %ld KiB, ours %ld KiB, ratio %.2f (<= 1 wanted)\n", rapidKb,
+              ownKb, rapidKb > 0 ? static_cast<double>(ownKb) / rapidKb : 0.0);
+
   const double rapid = Seconds([] { RapidParse(gArray); });
   const double own = Seconds([] {
     std::string copy = gArray;
@@ -175,14 +187,6 @@ int main(int argc, char** argv) {
   std::printf("parse throughput: RapidJSON %.0f MB/s, ours %.0f MB/s, ratio ours/RapidJSON %.2f (>= 1 wanted)\n",
               mb / rapid, mb / ownNet, rapid / ownNet);
 
-  const long rapidKb = PeakGrowthKb([] { RapidParse(gArray); });
-  const long ownKb = PeakGrowthKb([] {
-    // The parsed document owns its text, so the input buffer is handed over.
-    std::string& text = gArray;
-    OwnParse(std::move(text));
-  });
-  std::printf("peak memory over the input: RapidJSON %ld KiB, ours %ld KiB, ratio %.2f (<= 1 wanted)\n", rapidKb,
-              ownKb, rapidKb > 0 ? static_cast<double>(ownKb) / rapidKb : 0.0);
 
   // JSON Lines: the reader against the bare parse of each line.
   std::string lines;

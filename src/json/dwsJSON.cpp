@@ -1,6 +1,11 @@
 #include "json/dwsJSON.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xxhash.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,9 +102,9 @@ class TdwsJSONParser {
  public:
   TdwsJSONParser(TdwsJSONDocument& doc, TdwsJSONDuplicatesOptions dup)
       : FDoc(doc),
-        FStart(doc.FText.data()),
-        P(doc.FText.data()),
-        FEnd(doc.FText.data() + doc.FText.size()),
+        FStart(doc.FTextData),
+        P(doc.FTextData),
+        FEnd(doc.FTextData + doc.FTextSize),
         FDup(dup) {}
 
   bool ParseRoot(TdwsJSONValue& root) {
@@ -368,7 +373,11 @@ class TdwsJSONParser {
     if (ch != ']') FailCh("Invalid array termination character ");
     const std::size_t n = stack.size() - mark;
     void* mem = nullptr;
-    if (n) {
+    if (n && FDepth == 1 && mark == 0) {
+      // The root array keeps its elements where they were gathered: the
+      // stack is not used again until the next parse.
+      mem = stack.data();
+    } else if (n) {
       mem = FDoc.FArena.Alloc(n * sizeof(TdwsJSONValue));
       std::memcpy(mem, stack.data() + mark, n * sizeof(TdwsJSONValue));
       stack.resize(mark);
@@ -392,10 +401,18 @@ class TdwsJSONParser {
       SkipBlanks();
       if (ch != ':') FailCh("Invalid object pair name separator character ");
       TdwsJSONPair pair;
-      pair.NameData = name.data();
-      pair.NameLength = static_cast<std::uint32_t>(name.size());
-      pair.Hash = TdwsJSONValue::NameHash(name);
       if (!ParseValue(pair.Value)) Fail("Missing element value");
+      if (name.size() < TdwsJSONPair::kLongName) {
+        pair.NameData = name.data();
+        pair.Value.FNameLength = static_cast<std::uint16_t>(name.size());
+      } else {
+        char* mem = static_cast<char*>(FDoc.FArena.Alloc(name.size() + 4));
+        const std::uint32_t length = static_cast<std::uint32_t>(name.size());
+        std::memcpy(mem, &length, 4);
+        std::memcpy(mem + 4, name.data(), name.size());
+        pair.NameData = mem + 4;
+        pair.Value.FNameLength = TdwsJSONPair::kLongName;
+      }
       stack.push_back(pair);
       SkipBlanks();
       if (ch != ',') break;
@@ -414,9 +431,7 @@ class TdwsJSONParser {
     --FDepth;
   }
 
-  static bool SameName(const TdwsJSONPair& a, const TdwsJSONPair& b) {
-    return a.Hash == b.Hash && a.NameLength == b.NameLength && std::memcmp(a.NameData, b.NameData, a.NameLength) == 0;
-  }
+  static bool SameName(const TdwsJSONPair& a, const TdwsJSONPair& b) { return a.Name() == b.Name(); }
 
   // Keeps the last occurrence of each name, survivors in their order.
   std::size_t RemoveDuplicates(TdwsJSONPair* pairs, std::size_t n) {
@@ -438,7 +453,7 @@ class TdwsJSONParser {
       std::vector<std::int32_t>& table = FTable;
       table.assign(cap, -1);
       for (std::size_t i = n; i-- > 0;) {
-        std::size_t slot = pairs[i].Hash & (cap - 1);
+        std::size_t slot = TdwsJSONValue::NameHash(pairs[i].Name()) & (cap - 1);
         for (;;) {
           const std::int32_t t = table[slot];
           if (t < 0) {
@@ -529,11 +544,12 @@ std::string_view TdwsJSONValue::NameViewAt(int index) const {
   return Pairs()[index].Name();
 }
 
-const TdwsJSONValue* TdwsJSONValue::ItemByHash(std::uint32_t hash, std::string_view name) const {
+// Lengths are compared before bytes, which is as quick as a hash compare.
+const TdwsJSONValue* TdwsJSONValue::ItemByHash(std::uint32_t, std::string_view name) const {
   if (FKind == jvtObject) {
     const TdwsJSONPair* p = Pairs();
     for (std::uint32_t i = 0; i < FCount; ++i)
-      if (p[i].Hash == hash && p[i].Name() == name) return &p[i].Value;
+      if (p[i].Name() == name) return &p[i].Value;
     return nullptr;
   }
   if (FKind == jvtArray) {
@@ -550,7 +566,6 @@ const TdwsJSONValue* TdwsJSONValue::ItemByHash(std::uint32_t hash, std::string_v
 }
 
 const TdwsJSONValue* TdwsJSONValue::ItemByName(std::string_view name) const {
-  if (FKind == jvtObject) return ItemByHash(NameHash(name), name);
   return ItemByHash(0, name);
 }
 
@@ -672,30 +687,28 @@ void* TJsonArena::Alloc(std::size_t size) {
 }
 
 void* TJsonArena::AllocSlow(std::size_t size) {
-  std::size_t blockSize = FBlocks.empty() ? 64 * 1024 : std::min<std::size_t>(FSizes.back() * 2, 64u << 20);
+  // Small blocks first; once the tree is large, 8 MiB blocks with huge pages.
+  std::size_t blockSize = FBlocks.empty() ? 64 * 1024 : std::min<std::size_t>(FBlocks.back().Size() * 2, 1u << 20);
+  if (FReserved >= (4u << 20)) blockSize = 8u << 20;
   if (blockSize < size) blockSize = size;
-  FBlocks.emplace_back(new char[blockSize]);
-  FSizes.push_back(blockSize);
+  FBlocks.emplace_back(blockSize);
   FReserved += blockSize;
-  FCur = FBlocks.back().get() + size;
-  FEnd = FBlocks.back().get() + blockSize;
-  return FBlocks.back().get();
+  FCur = FBlocks.back().Data() + size;
+  FEnd = FBlocks.back().Data() + blockSize;
+  return FBlocks.back().Data();
 }
 
 void TJsonArena::Reset() {
   if (FBlocks.empty()) return;
   std::size_t best = 0;
-  for (std::size_t i = 1; i < FSizes.size(); ++i)
-    if (FSizes[i] > FSizes[best]) best = i;
-  std::unique_ptr<char[]> keep = std::move(FBlocks[best]);
-  const std::size_t keepSize = FSizes[best];
+  for (std::size_t i = 1; i < FBlocks.size(); ++i)
+    if (FBlocks[i].Size() > FBlocks[best].Size()) best = i;
+  TBigBlock keep = std::move(FBlocks[best]);
   FBlocks.clear();
-  FSizes.clear();
   FBlocks.push_back(std::move(keep));
-  FSizes.push_back(keepSize);
-  FReserved = keepSize;
-  FCur = FBlocks.back().get();
-  FEnd = FCur + keepSize;
+  FReserved = FBlocks.back().Size();
+  FCur = FBlocks.back().Data();
+  FEnd = FCur + FReserved;
 }
 
 // ---------------------------------------------------------------- document
@@ -731,18 +744,59 @@ bool TdwsJSONDocument::DoParse(TdwsJSONDuplicatesOptions duplicates) {
 }
 
 bool TdwsJSONDocument::Parse(std::string_view text, TdwsJSONDuplicatesOptions duplicates) {
-  FText.assign(text.data(), text.size());
+  if (text.size() >= TBigBlock::kMapThreshold) {
+    if (FTextBlock.Size() < text.size()) FTextBlock.Allocate(text.size());
+    std::memcpy(FTextBlock.Data(), text.data(), text.size());
+    FTextData = FTextBlock.Data();
+  } else {
+    FText.assign(text.data(), text.size());
+    FTextData = FText.data();
+  }
+  FTextSize = text.size();
   return DoParse(duplicates);
 }
 
 bool TdwsJSONDocument::ParseOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates) {
   FText = std::move(text);
+  FTextData = FText.data();
+  FTextSize = FText.size();
+  return DoParse(duplicates);
+}
+
+void TdwsJSONDocument::LoadBytes(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EInOutError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  struct stat st {};
+  const std::size_t size = ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  FText.clear();
+  FTextBlock.Allocate(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t r = ::read(fd, FTextBlock.Data() + got, size - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw EInOutError("Cannot read file \"" + fileName + "\". " + std::strerror(err));
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  FTextData = FTextBlock.Data();
+  FTextSize = got;
+}
+
+bool TdwsJSONDocument::ParseLoaded(std::size_t skip, TdwsJSONDuplicatesOptions duplicates) {
+  if (skip > FTextSize) skip = FTextSize;
+  FTextData += skip;
+  FTextSize -= skip;
   return DoParse(duplicates);
 }
 
 std::uint32_t TdwsJSONDocument::LineCount() const {
   if (!FHasRoot) return 0;
-  return static_cast<std::uint32_t>(std::count(FText.data(), FText.data() + FRootEnd, '\n'));
+  return static_cast<std::uint32_t>(std::count(FTextData, FTextData + FRootEnd, '\n'));
 }
 
 TdwsJSONDocumentPtr ParseString(std::string_view text, TdwsJSONDuplicatesOptions duplicates) {
@@ -759,16 +813,20 @@ TdwsJSONDocumentPtr ParseStringOwned(std::string&& text, TdwsJSONDuplicatesOptio
 
 TdwsJSONDocumentPtr ParseFile(const std::string& fileName) {
   if (!FileExists(fileName)) return nullptr;
-  std::string bytes = ReadFileToString(fileName);
+  auto doc = std::make_unique<TdwsJSONDocument>();
+  doc->LoadBytes(fileName);
+  const std::string_view bytes = doc->Text();
   const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  bool found;
   if (bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
-    bytes.erase(0, 3);
-  } else if (bytes.size() >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
-    bytes = DecodeUtf16(std::string_view(bytes).substr(2), false);
-  } else if (bytes.size() >= 2 && u[0] == 0xFE && u[1] == 0xFF) {
-    bytes = DecodeUtf16(std::string_view(bytes).substr(2), true);
+    found = doc->ParseLoaded(3);
+  } else if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+    std::string text = DecodeUtf16(bytes.substr(2), u[0] == 0xFE);
+    found = doc->ParseOwned(std::move(text));
+  } else {
+    found = doc->ParseLoaded(0);
   }
-  return ParseStringOwned(std::move(bytes), jdoOverwrite);
+  return found ? std::move(doc) : nullptr;
 }
 
 // ---------------------------------------------------------------- writer

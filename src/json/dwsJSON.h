@@ -5,12 +5,14 @@
 // unescaped into the arena), so a tree costs no allocation per value.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "infra/Exception.h"
+#include "json/BigBlock.h"
 
 class EdwsJSONException : public EError {
  public:
@@ -85,8 +87,12 @@ class TdwsJSONValue {
   static TdwsJSONValue MakeContainer(TdwsJSONValueType kind, const void* items, std::uint32_t count);
 
  private:
+  friend struct TdwsJSONPair;
+  friend class TdwsJSONParser;
   TdwsJSONValueType FKind = jvtUndefined;
   bool FBool = false;
+  // Length of the member name when this value sits in a pair.
+  std::uint16_t FNameLength = 0;
   std::uint32_t FCount = 0;
   const void* FData = nullptr;
 };
@@ -96,16 +102,22 @@ class TdwsJSONObject : public TdwsJSONValue {};
 class TdwsJSONArray : public TdwsJSONValue {};
 class TdwsJSONImmediate : public TdwsJSONValue {};
 
+// 24 bytes: the name's length rides in the value's spare bytes; names of
+// 65535 bytes or more carry a 32-bit length just before their text.
 struct TdwsJSONPair {
+  static constexpr std::uint16_t kLongName = 0xFFFF;
   const char* NameData;
-  std::uint32_t NameLength;
-  std::uint32_t Hash;
   TdwsJSONValue Value;
-  std::string_view Name() const { return {NameData, NameLength}; }
+  std::string_view Name() const {
+    if (Value.FNameLength != kLongName) return {NameData, Value.FNameLength};
+    std::uint32_t length;
+    std::memcpy(&length, NameData - 4, 4);
+    return {NameData, length};
+  }
 };
 
 static_assert(sizeof(TdwsJSONValue) == 16);
-static_assert(sizeof(TdwsJSONPair) == 32);
+static_assert(sizeof(TdwsJSONPair) == 24);
 
 // Nil-safe accessors: nothing in, nothing out.
 const TdwsJSONValue* JSONGetItem(const TdwsJSONValue* value, std::string_view name);
@@ -128,8 +140,7 @@ class TJsonArena {
 
  private:
   void* AllocSlow(std::size_t size);
-  std::vector<std::unique_ptr<char[]>> FBlocks;
-  std::vector<std::size_t> FSizes;
+  std::vector<TBigBlock> FBlocks;
   char* FCur = nullptr;
   char* FEnd = nullptr;
   std::size_t FReserved = 0;
@@ -152,13 +163,20 @@ class TdwsJSONDocument {
   const TdwsJSONValue* Root() const { return FHasRoot ? &FRoot : nullptr; }
   // Line feeds consumed while reading the root.
   std::uint32_t LineCount() const;
-  const std::string& Text() const { return FText; }
-  std::size_t MemoryUsed() const { return FArena.BytesReserved() + FText.capacity(); }
+  std::string_view Text() const { return {FTextData, FTextSize}; }
+  std::size_t MemoryUsed() const { return FArena.BytesReserved() + FTextBlock.Size() + FText.capacity(); }
+  // Reads a file's bytes into this document's own buffer (for ParseFile).
+  void LoadBytes(const std::string& fileName);
+  bool ParseLoaded(std::size_t skip, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
 
  private:
   bool DoParse(TdwsJSONDuplicatesOptions duplicates);
   friend class TdwsJSONParser;
+  // The text lives in FText or, when large, in FTextBlock.
   std::string FText;
+  TBigBlock FTextBlock;
+  const char* FTextData = nullptr;
+  std::size_t FTextSize = 0;
   TJsonArena FArena;
   TdwsJSONValue FRoot;
   bool FHasRoot = false;

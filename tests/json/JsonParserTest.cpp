@@ -136,6 +136,14 @@ TEST(JsonParser, ManyDuplicateMembersKeepTheLastOfEach) {
   EXPECT_EQ(ImmediateText(doc->Root()->ItemByName("k49")), "199");
 }
 
+TEST(JsonParser, VeryLongMemberNamesSurvive) {
+  const std::string name(70000, 'n');
+  auto doc = ParseString("{\"" + name + "\":1,\"b\":2,\"" + name + "\":3}");
+  ASSERT_EQ(doc->Root()->ElementCount(), 2);
+  EXPECT_EQ(doc->Root()->NameAt(1), name);
+  EXPECT_EQ(ImmediateText(doc->Root()->ItemByName(name)), "3");
+}
+
 TEST(JsonParser, KeepAllLeavesDuplicates) {
   auto doc = ParseString(R"({"a":1,"a":2})", jdoAccept);
   EXPECT_EQ(doc->Root()->ToString(), R"({"a":1,"a":2})");
