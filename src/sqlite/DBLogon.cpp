@@ -1,9 +1,12 @@
 #include "sqlite/DBLogon.h"
 
+#include <filesystem>
+
 #include "infra/Exception.h"
 #include "infra/Log.h"
 #include "infra/RttiUtil.h"
 #include "sqlite/DBObjectFactory.h"
+#include "sqlite/SqliteDBLogonOption.h"
 
 TDBLogon::TDBLogon(const std::string& kind)
     : kind_(kind),
@@ -41,6 +44,59 @@ bool TDBLogon::LogonFromCmdLine(const TNameValueList& params) {
 bool TDBLogon::LogonWithForm() {
   if (!FormHook) return false;
   return FormHook(*this, fumSingleLogon);
+}
+
+void TDBLogon::CreateDatabaseFile(const std::string& path) {
+  connection_->Close();
+  connection_->SetDatabase(path);
+  connection_->SetOption("ForceCreateDatabase", "True");
+  connection_->SetOption("Direct", "True");
+  try {
+    connection_->Connect();
+  } catch (...) {
+    connection_->SetOption("ForceCreateDatabase", "False");
+    throw;
+  }
+  connection_->Close();
+  connection_->SetOption("ForceCreateDatabase", "False");
+}
+
+bool TDBLogon::ConnectWithOption(bool createMissing) {
+  auto* option = dynamic_cast<TSqliteDBLogonOption*>(option_.get());
+  std::string file = option ? option->Database : connection_->Database();
+  if (file.empty()) throw EError("Please input Sqlite file name.");
+  try {
+    std::error_code ec;
+    if (createMissing && !std::filesystem::exists(file, ec)) CreateDatabaseFile(file);
+    connection_->Close();
+    option_->ApplyToConnections(*connection_);
+    if (!option_->Password.empty()) {
+      std::string lastError;
+      for (const char* algorithm : {"leTripleDES", "leBlowfish", "leAES128", "leAES192", "leAES256",
+                                    "leCast128", "leRC4"}) {
+        connection_->SetOption("EncryptionAlgorithm", algorithm);
+        connection_->SetOption("EncryptionKey", option_->Password);
+        try {
+          connection_->Connect();
+          break;
+        } catch (const std::exception& e) {
+          lastError = e.what();
+        }
+      }
+      if (!connection_->Connected()) throw EError(lastError);
+    } else {
+      connection_->SetOption("EncryptionAlgorithm", "leDefault");
+      connection_->SetOption("EncryptionKey", "");
+      connection_->Connect();
+    }
+  } catch (const std::exception& e) {
+    throw EError(std::string(e.what()) + "  Sqlite file: " + file);
+  }
+  std::string name = GetConnectionText();
+  option_->SaveToRegistry(name);
+  option_->SetLastName(name);
+  TLog::GetLogger()->Debug(option_->GetLogText());
+  return true;
 }
 
 bool TDBLogon::EnsureConnected() {

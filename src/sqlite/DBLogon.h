@@ -25,6 +25,14 @@ class TDBLogon {
   bool LogonFromCmdLine(const TNameValueList& params);
   // Shows the logon form through FormHook; false without one.
   bool LogonWithForm();
+  // The logon form's connect, without the window: creates a missing file
+  // when createMissing (the destination side), applies the option, tries
+  // the encryption algorithms when there is a password, and on success
+  // stores the option under its connection text as the last used one.
+  // Raises the engine's message + "  Sqlite file: " + the file.
+  bool ConnectWithOption(bool createMissing);
+  // The form's "New": an empty database file at path.
+  void CreateDatabaseFile(const std::string& path);
   // Opens the connection when it is not; a failure is reported through
   // ShowMessageHook (or logged) and yields false.
   bool EnsureConnected();

@@ -81,7 +81,7 @@ TEST_F(Logon, FromCommandLineConnectsOrRaisesWithTheDatabase) {
   EXPECT_EQ(factory.GetLogon()->GetConnectionText(), dbPath_);
   factory.GetLogon()->Disconnect();
   EXPECT_FALSE(factory.GetLogon()->IsConnected());
-  std::string missing = (dir_ / "missing.db").string();
+  std::string missing = (dir_ / "no" / "such" / "x.db").string();
   params.SetValue("sqlite_database", missing);
   try {
     factory.GetLogon()->LogonFromCmdLine(params);
@@ -112,7 +112,7 @@ TEST_F(Logon, SessionSectionKeepsEncipheredPasswordAndLogsOn) {
   EXPECT_EQ(loaded->Password, "pw");
   EXPECT_EQ(factory.GetConnection()->Option("UseUnicode"), "True");
 
-  ini.WriteString("TargetDB", "Database", (dir_ / "none.db").string());
+  ini.WriteString("TargetDB", "Database", (dir_ / "no" / "none.db").string());
   EXPECT_THROW(
       {
         try {
@@ -141,4 +141,23 @@ TEST_F(Logon, RegistryKeepsPasswordOnlyWhenSaving) {
   EXPECT_EQ(back.Password, "pw");
   EXPECT_TRUE(back.SavePassword);
   EXPECT_EQ(back.GetRecentNames(), (std::vector<std::string>{dbPath_}));
+}
+
+TEST_F(Logon, FormConnectCreatesMissingDestinationFileAndRemembersIt) {
+  TDBObjectFactory factory("Sqlite");
+  auto* o = dynamic_cast<TSqliteDBLogonOption*>(factory.GetLogon()->Option());
+  std::string path = (dir_ / "new.db").string();
+  o->Database = path;
+  o->Password = "pw";
+  o->SavePassword = true;
+  o->Database = "";
+  EXPECT_THROW(factory.GetLogon()->ConnectWithOption(true), EError);
+  o->Database = path;
+  EXPECT_TRUE(factory.GetLogon()->ConnectWithOption(true));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(factory.GetConnection()->Option("EncryptionAlgorithm"), "leTripleDES");
+  EXPECT_EQ(o->GetLastName(), path);
+  TSqliteDBLogonOption back;
+  back.LoadFromRegistry(path);
+  EXPECT_EQ(back.Password, "pw");
 }
