@@ -2,6 +2,7 @@
 #include "engine/NameValueList.h"
 #include "infra/Settings.h"
 #include "sqlite/SqliteDBDictionary.h"
+#include "sqlite/CreateTableCommand.h"
 #include "sqlite/SqliteTableCreator.h"
 #include "sqlite/TableCreateHelper.h"
 #include "sqlite/UniSqlExecutor.h"
@@ -155,4 +156,24 @@ TEST(TableCreateHelper, ProposalsByDetectedType) {
   EXPECT_EQ(got, (std::vector<std::string>{"integer", "double", "datetime", "timestamp", "text",
                                            "varchar(255)", "varchar(255)", "bigint", "boolean",
                                            "varchar(255)"}));
+}
+
+TEST_F(TableCreator, DialogProposalsFromPlainNames) {
+  TTableCreateHelper h;
+  h.DefaultTableName = "orders";
+  h.PlainFieldNames = {"a", "", "A", "a"};
+  TSqliteTableCreator c;
+  TCreateTableCommand cmd;
+  cmd.SetTableCreator(&c);
+  cmd.SetCreateHelper(&h);
+  std::vector<std::string> seen;
+  TCreateTableCommand::DialogHook = [&](TCreateTableCommand& command) {
+    seen = command.ProposedColumns().ToLines();
+    return true;
+  };
+  EXPECT_TRUE(cmd.ShowForSource());
+  TCreateTableCommand::DialogHook = nullptr;
+  EXPECT_EQ(cmd.GetTableName(), "orders");
+  EXPECT_EQ(seen, (std::vector<std::string>{"a=NVARCHAR(255)", "Field_1=NVARCHAR(255)",
+                                            "A_2=NVARCHAR(255)", "a_3=NVARCHAR(255)"}));
 }

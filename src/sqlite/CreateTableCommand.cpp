@@ -1,0 +1,13 @@
+#include "sqlite/CreateTableCommand.h"
+
+#include "sqlite/TableCreateHelper.h"
+#include "sqlite/TableCreator.h"
+
+bool TCreateTableCommand::ShowForSource() {
+  tableName_ = helper_->DefaultTableName;
+  if (helper_->ProposedColumns().Count() > 0)
+    proposed_ = helper_->ProposedColumns();
+  else
+    proposed_ = helper_->ProposalsFromPlainNames(creator_->DefaultColumnType());
+  return DialogHook ? DialogHook(*this) : false;
+}
