@@ -115,7 +115,15 @@ std::string TTableDestOptions::Describe() const {
   return text;
 }
 
+void TTableDestOptions::EnsureFactories() {
+  if (!dbFactory_ && GetDestDBObjectFactory())
+    SetFactories(GetDestDBObjectFactory(), GetDestConvertObjectFactory());
+  if (!dbFactory_ || !convertFactory_)
+    throw EError("TTableDestOptions: the destination database is not set up.");
+}
+
 void TTableDestOptions::PrepareConvert() {
+  EnsureFactories();
   tableStruct_->Clear();
   TDestTableOptions& t = TableOptions;
   t.Schema = SchemaOptions.Schema;
@@ -133,6 +141,7 @@ void TTableDestOptions::PrepareConvert() {
 }
 
 void TTableDestOptions::CreateWriters() {
+  EnsureFactories();
   dbWriter_ = convertFactory_->CreateWriter();
   sqlWriter_ = std::make_unique<TSqlWriter>();
 }

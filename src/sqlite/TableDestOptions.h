@@ -45,6 +45,8 @@ class TTableDestOptions : public TDestOptions {
   TSqlWriter* SqlWriter() const { return sqlWriter_.get(); }
 
  private:
+  // Picks up factories published after construction.
+  void EnsureFactories();
   std::unique_ptr<TDBTableStruct> tableStruct_;
   std::unique_ptr<TUniDBWriter> dbWriter_;
   std::unique_ptr<TSqlWriter> sqlWriter_;
