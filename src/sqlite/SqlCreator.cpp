@@ -44,6 +44,11 @@ bool IsNumericLiteral(std::string_view s) {
   return i == s.size();
 }
 
+// Numbers in SQL text take "." whatever the user's locale writes, so
+// literals use the database rules too (with a decimal comma the locale
+// rules would split one value into two).
+constexpr std::string_view kLiteralTarget = "DB";
+
 std::string QuoteLiteral(std::string_view text) {
   std::string out = "'";
   for (char c : text) {
@@ -283,7 +288,7 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
     if (value.empty()) {
       literal = "null";
     } else {
-      std::string n = ParseNumber(index, value, "SQL");
+      std::string n = ParseNumber(index, value, kLiteralTarget);
       long long v = 0;
       auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
       if (ec != std::errc() || p != n.data() + n.size())
@@ -305,7 +310,7 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
         lower == "--" || lower.empty()) {
       literal = "null";
     } else {
-      literal = ParseNumber(index, working, "SQL");
+      literal = ParseNumber(index, working, kLiteralTarget);
       // Written unquoted, so only a plain number may pass.
       if (!IsNumericLiteral(literal))
         throw EError("'" + std::string(value) + "' is not a valid floating point value");
