@@ -32,7 +32,9 @@ void TConvertItem::Prepare() {
   Step("SourceOptions.DataReader");
   FDataReader = SourceOptions->GetDataReader();
 
-  if (IsFirstItem()) {
+  // A multi-item run whose first items failed before this point has no
+  // destination yet; the first item that gets here prepares it.
+  if (IsFirstItem() || !FDataWriter) {
     Step("DestOptions.PrepareConvert");
     DestOptions->PrepareConvert();
     DestOptions->PrepareDataWriter();

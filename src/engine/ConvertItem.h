@@ -31,6 +31,9 @@ class TConvertItem {
   TBadFileCreator& BadFileCreator() { return FBadFileCreator; }
 
   void Prepare();
+  // Forgets the writer of an earlier run: the first item that reaches
+  // Prepare in this run sets the destination up.
+  void BeginRun() { FDataWriter = nullptr; }
   void DoAfterDataReaderOpen();
   int ErrorsToAllow() const;
   bool CanConvert() const;

@@ -133,6 +133,7 @@ void TConvertSessionExecutor::ConvertItems() {
   FTotal = 0;
   int visited = 0;
   Message("Start Convert");
+  session.Item()->BeginRun();
   for (int i = 0; i < FItemCount && !FStopped; ++i) {
     ++visited;
     std::string itemName;

@@ -65,7 +65,8 @@ void TGridDataConverter::StartConvert() {
   CalcTotalRows();
   FStatus.Start();
   try {
-    if (FirstItem()) {
+    // Work starts with the first item that gets this far.
+    if (FirstItem() || !FWorkWriter) {
       Log()->Debug("TGridDataConverter.StartConvert DataWriter.BeforeWork");
       FWorkWriter = nullptr;
       FWriter->BeforeWork();

@@ -16,8 +16,10 @@ void TNItemSourceSetOptions::LoadFromIni(TIniFile& ini, const std::string& secti
   FChoice->LoadFromIni(ini, section);
   FChoice->AfterLoad();
   FSourceOptions->LoadFromIni(ini, section);
-  if (FChoice->ItemCount() > 0) {
-    FSourceOptions->SetSourceName(FChoice->GetItemName(0));
+  std::string first = FChoice->GetFirstItem();
+  if (first.empty() && FChoice->ItemCount() > 0) first = FChoice->GetItemName(0);
+  if (!first.empty()) {
+    FSourceOptions->SetSourceName(first);
     FSourceOptions->LoadColumns();
   }
 }

@@ -12,6 +12,9 @@ class TSourceSetChoiceOptions : public TDataConvertModel {
  public:
   virtual int ItemCount() = 0;
   virtual std::string GetItemName(int i) = 0;
+  // The item whose columns stand for the set (a folder passes over empty
+  // files); "" when the set has no such item.
+  virtual std::string GetFirstItem() const { return {}; }
   // Points source at item i, keeping its stored column selection.
   virtual void SelectItem(int i, TSourceOptions& source) = 0;
   // Short description of the set, e.g. the folder and its filter.

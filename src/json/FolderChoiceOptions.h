@@ -29,7 +29,7 @@ class TFolderChoiceOptions : public TSourceSetChoiceOptions {
   void Refresh();
   std::string ToRelativeName(const std::string& path) const;
   std::string ToFullName(const std::string& name) const;
-  std::string GetFirstItem() const { return FScanner.FirstFile; }
+  std::string GetFirstItem() const override { return FScanner.FirstFile; }
   int GetItemCount() const { return FScanner.FileCount; }
   const std::vector<std::string>& GetItemNames() const { return FItemNames; }
   const std::vector<std::string>& Files() const { return FScanner.Files; }

@@ -174,6 +174,8 @@ TEST_F(E2eTest, ErrorLimitStopsAndRejectedRowsGoToTheBadFile) {
 }
 
 TEST_F(E2eTest, FolderSessionWithOneBadFileLogsTheSummary) {
+  // A first file that fails must not take the destination of the others with it.
+  WriteFile("in/0-empty.json", "");
   WriteFile("in/a.json", R"([{"id":1},{"id":2}])");
   WriteFile("in/b.json", R"([{"id":3}, oops)");
   WriteFile("in/c.json", R"([{"id":4}])");
@@ -184,8 +186,8 @@ TEST_F(E2eTest, FolderSessionWithOneBadFileLogsTheSummary) {
                          {"DestFields", "id*INTEGER**"}});
   EXPECT_EQ(Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
   const std::string log = ReadFile("run.log");
-  for (const char* line : {"Convert Failed", "Total 3 files", "Converted 3 files", "Succeeded 2 files",
-                           "Failed (partly) 1 files", "Failed (partly) files:"})
+  for (const char* line : {"Convert Failed", "Total 4 files", "Converted 4 files", "Succeeded 2 files",
+                           "Failed (partly) 2 files", "Failed (partly) files:"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_NE(log.find(Path("in/b.json")), std::string::npos);
   EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY id"), "1\n2\n4");
