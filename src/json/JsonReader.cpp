@@ -223,7 +223,47 @@ void TJsonReader::GotoIndex(int64_t n) {
     ParseRecordText();
   }
   PrepareFirstRow();
+  if (!IsRecordsOfFile()) {
+    SkipInMemory(n - 1);
+    return;
+  }
   while (FRowIndex < n - 1 && HasNext()) Next();
+}
+
+// The same positions as calling Next, without flattening the rows passed.
+void TJsonReader::SkipInMemory(int64_t target) {
+  if (FRowIndex >= target) return;
+  bool moved = false;
+  for (;;) {
+    const int64_t left = RecordOn.empty() ? 0 : FRecordOnCount - 1 - FRecordOnIndex;
+    if (target - FRowIndex <= left) {
+      FRecordOnIndex += target - FRowIndex;
+      FRowIndex = target;
+      if (moved) ReadRowValues();
+      ReadRecordOnValues();
+      return;
+    }
+    moved = true;
+    FRowIndex += left + 1;
+    ++FContainerIndex;
+    FRecordOnIndex = 0;
+    FRecordOnCount = 1;
+    if (FContainerIndex >= FContainerCount) {
+      ClearSlots(FRowSlots);
+      ClearSlots(FRecordOnSlots);
+      return;
+    }
+    FRecordNode = RecordNodeAt(FContainerIndex);
+    if (!RecordOn.empty()) {
+      FRecordOnContainer = LocateRecordOnContainer(FRecordNode);
+      FRecordOnCount = CountRecordOn(FRecordOnContainer);
+    }
+    if (FRowIndex == target) {
+      ReadRowValues();
+      if (!RecordOn.empty()) ReadRecordOnValues();
+      return;
+    }
+  }
 }
 
 void TJsonReader::Next() {

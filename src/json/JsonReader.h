@@ -97,6 +97,7 @@ class TJsonReader : public TFileReader {
   void ReadRowValues();
   void ReadRecordOnValues();
   void NextDataItem();
+  void SkipInMemory(int64_t target);
 
   std::shared_ptr<TJsonObjectReader> FObjectReader;
   TdwsJSONDocument FRecordDoc;

@@ -24,10 +24,8 @@ TMultipleLineJsonObjectReader::TMultipleLineJsonObjectReader(const std::string& 
 void TMultipleLineJsonObjectReader::CountRecords() {
   Reset();
   std::int64_t n = 0;
-  while (FLines.HasMoreLines() || FLookAhead) {
-    ReadNext();
-    if (!TrimJsonText(FCurrentText).empty()) ++n;
-  }
+  while (FLines.HasMoreLines() || FLookAhead)
+    if (Segment(false)) ++n;
   FRecordCount = n;
   Reset();
 }
@@ -39,10 +37,23 @@ void TMultipleLineJsonObjectReader::Reset() {
 }
 
 void TMultipleLineJsonObjectReader::ReadNext() {
+  Segment(true);
+  ++FIndex;
+}
+
+bool TMultipleLineJsonObjectReader::Segment(bool keepText) {
   FCurrentText.clear();
   FObjectLines = 0;
+  bool any = false;
+  auto add = [&](std::string_view line) {
+    ++FObjectLines;
+    if (!any && !TrimJsonText(line).empty()) any = true;
+    if (!keepText) return;
+    FCurrentText.append(line);
+    FCurrentText += "\r\n";
+  };
   if (FLookAhead) {
-    FCurrentText = "{\r\n";
+    add("{");
     FObjectLines = 1;
     FLookAhead = false;
   } else {
@@ -51,18 +62,14 @@ void TMultipleLineJsonObjectReader::ReadNext() {
       FLines.ReadLine();
       const std::string_view line = TrimRight(FLines.CurrentLine());
       if (IsBlank(line) || TJsonFormatDetector::IsCommentLine(TrimJsonText(line))) continue;
-      FCurrentText.append(line);
-      FCurrentText += "\r\n";
-      ++FObjectLines;
+      add(line);
       break;
     }
   }
   while (FLines.HasMoreLines()) {
     FLines.ReadLine();
     std::string_view line = TrimRight(FLines.CurrentLine());
-    FCurrentText.append(line);
-    FCurrentText += "\r\n";
-    ++FObjectLines;
+    add(line);
     if (line == "}" || line == "},") {
       bool next = false;
       while (FLines.HasMoreLines()) {
@@ -79,5 +86,5 @@ void TMultipleLineJsonObjectReader::ReadNext() {
       // Anything else after a closing line is dropped.
     }
   }
-  ++FIndex;
+  return any;
 }

@@ -15,6 +15,8 @@ class TMultipleLineJsonObjectReader : public TJsonObjectReader {
   std::int64_t ObjectLineCount() const { return FObjectLines; }
 
  private:
+  // Returns whether the object had any text; keeps it only when asked.
+  bool Segment(bool keepText);
   TBlockTextReader FLines;
   std::int64_t FObjectLines = 0;
   bool FLookAhead = false;

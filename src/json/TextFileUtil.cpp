@@ -93,8 +93,10 @@ std::string ReadTailText(const std::string& fileName, int count) {
   return out;
 }
 
-std::string ReadAllText(const std::string& fileName) {
-  std::string bytes = ReadFileToString(fileName);
+namespace {
+
+// The text of the given bytes of a file, decoded as ReadAllText does.
+std::string DecodeAllText(std::string bytes) {
   std::string text;
   const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
   if (bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
@@ -105,11 +107,33 @@ std::string ReadAllText(const std::string& fileName) {
     text = DecodeUtf16(std::string_view(bytes).substr(2), true);
   else
     AppendAnsiAsUtf8(text, bytes);
+  bytes.clear();
+  bytes.shrink_to_fit();
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   AppendCrLfLines(out, text);
   return out;
 }
+
+// The first bytes of a file, ending on a character boundary.
+std::string ReadHeadBytes(const std::string& fileName, std::size_t count) {
+  std::ifstream in(fileName, std::ios::binary);
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() == count) {
+    std::size_t k = bytes.size();
+    while (k > 0 && (static_cast<unsigned char>(bytes[k - 1]) & 0xC0) == 0x80) --k;
+    if (k > 0 && static_cast<unsigned char>(bytes[k - 1]) >= 0xC0) --k;
+    if (k > bytes.size() - 4) bytes.resize(k);
+    if (bytes.size() % 2) bytes.pop_back();
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string ReadAllText(const std::string& fileName) { return DecodeAllText(ReadFileToString(fileName)); }
 
 std::string GetFileSizeText(const std::string& fileName) {
   const std::int64_t size = GetFileSize(fileName);
@@ -128,8 +152,8 @@ std::string GetFileSizeText(const std::string& fileName) {
 std::string GetPreviewText(const std::string& fileName, std::int64_t lineCount) {
   static const char kGap[] = "\r\n\r\n...\r\n\r\n\r\n";
   if (lineCount <= 2 && GetFileSize(fileName) >= 100001) {
-    std::string all = ReadAllText(fileName);
-    // 100,000 characters, not bytes.
+    // 100,000 characters need at most 400,000 bytes of any encoding.
+    std::string all = DecodeAllText(ReadHeadBytes(fileName, 400008));
     std::size_t bytes = 0, chars = 0;
     while (bytes < all.size() && chars < 100000) {
       ++bytes;

@@ -129,6 +129,21 @@ TEST_F(JsonReaderTest, GotoIndexAndRecNo) {
   r.GotoIndex(1);
   EXPECT_EQ(r.GetValue(0), "1");
   EXPECT_TRUE(r.HasHeader());
+  r.GotoIndex(9);
+  EXPECT_FALSE(r.HasNext());
+  TJsonReader& ro = Open(R"([{"id":1,"it":[{"q":1}]},{"id":2,"it":[{"q":2},{"q":3},{"q":4}]},{"id":3}])", {"[]", 2, "it"});
+  const struct {
+    int Row;
+    const char *Id, *Q;
+  } rows[] = {{4, "2", "4"}, {2, "2", "2"}, {5, "3", ""}, {1, "1", "1"}, {3, "2", "3"}};
+  for (const auto& c : rows) {
+    ro.GotoIndex(c.Row);
+    EXPECT_EQ(ro.RecNo(), c.Row);
+    EXPECT_EQ(ro.GetValue(0), c.Id) << c.Row;
+    EXPECT_EQ(ro.GetValue(1), c.Q) << c.Row;
+  }
+  ro.GotoIndex(6);
+  EXPECT_FALSE(ro.HasNext());
 }
 
 TEST_F(JsonReaderTest, JsonLinesSkipBlankLinesAndKeepLineNumbersInErrors) {
