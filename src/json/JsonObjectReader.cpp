@@ -8,7 +8,15 @@ void TJsonObjectReader::Reset() {
 void TJsonObjectReader::GotoRecord(std::int64_t n) {
   Reset();
   ReadNext();
-  for (std::int64_t i = 0; i < n; ++i) ReadNext();
+  // Past the last record there is nothing more to read.
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (FIndex > FRecordCount) {
+      FCurrentText.clear();
+      FIndex = n + 1;
+      break;
+    }
+    ReadNext();
+  }
 }
 
 std::string_view TrimJsonText(std::string_view s) {

@@ -1,6 +1,7 @@
 #include "json/TxtFileLineCounter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +16,12 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
   const bool be = enc == kEncodingUnicodeBE;
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
-  std::unique_ptr<char[]> buf(new char[kChunkSize]);
+  struct stat st {};
+  const std::int64_t fileSize = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+  // Small files need no 64 MiB buffer; chunks stay 64 MiB for large ones.
+  const std::size_t bufSize =
+      fileSize > 0 && fileSize < static_cast<std::int64_t>(kChunkSize) ? static_cast<std::size_t>(fileSize) + 1 : kChunkSize;
+  std::unique_ptr<char[]> buf(new char[bufSize]);
   std::int64_t count = 0;
   std::int64_t offset = 0;
   unsigned char last[2] = {0, 0};
@@ -23,8 +29,8 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
   bool any = false;
   for (;;) {
     std::size_t got = 0;
-    while (got < kChunkSize) {
-      const ssize_t r = ::read(fd, buf.get() + got, kChunkSize - got);
+    while (got < bufSize) {
+      const ssize_t r = ::read(fd, buf.get() + got, bufSize - got);
       if (r < 0 && errno == EINTR) continue;
       if (r <= 0) break;
       got += static_cast<std::size_t>(r);
@@ -43,7 +49,7 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
     lastChunkSize = got;
     offset += static_cast<std::int64_t>(got);
     any = true;
-    if (got < kChunkSize) break;
+    if (got < bufSize) break;
   }
   ::close(fd);
   if (!any) return 0;
