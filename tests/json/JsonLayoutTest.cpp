@@ -58,6 +58,7 @@ TEST(JsonLayout, DetectsLayoutAndCountsRecords) {
       {"{ [1,2] }", lyWhole, 1, "[1,2]"},
       {"[1,2]", lyWhole, 1, "[1,2]"},
       {"[\n1,2\n]", lyWhole, 1, "[1,2]"},
+      {"\xEF\xBB\xBF[\n{\"a\":1}\n]", lyWhole, 1, R"([{"a":1}])"},
   };
   int i = 0;
   for (const auto& c : cases) {

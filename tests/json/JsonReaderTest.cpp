@@ -197,6 +197,12 @@ TEST_F(JsonReaderTest, MultiLineObjectsOfDifferentLengthsAreAllRead) {
   EXPECT_EQ(r.GetValue(0), "3");
 }
 
+TEST_F(JsonReaderTest, IndexedDataItemPicksOneRecordOfALinesFile) {
+  TJsonReader& r = Open("{\"a\":1,\"l\":[{\"x\":1}]}\n{\"a\":2,\"l\":[{\"x\":7},{\"x\":8}]}\n", {"[]^1|l", 1}, "pick.json");
+  EXPECT_EQ(Columns(r), (TRow{"x"}));
+  EXPECT_EQ(Rows(r), (TRows{{"7"}, {"8"}}));
+}
+
 TEST_F(JsonReaderTest, ColumnsOfRecordFilesComeFromTheFirstFifty) {
   std::string text;
   for (int i = 1; i <= 60; ++i) text += i == 55 ? "{\"a\":55,\"late\":1}\n" : "{\"a\":" + std::to_string(i) + "}\n";
