@@ -155,9 +155,9 @@ void BM_ParseStringOwned(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ParseStringCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ParseStringOwned)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseStringCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseStringOwned)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   const long n = Records();
@@ -187,6 +187,18 @@ int main(int argc, char** argv) {
   std::printf("parse throughput: RapidJSON %.0f MB/s, ours %.0f MB/s, ratio ours/RapidJSON %.2f (>= 1 wanted)\n",
               mb / rapid, mb / ownNet, rapid / ownNet);
 
+
+  // The whole document through the reader: Open (ParseFile, columns over
+  // every record) plus every row, against the bare parse of the same bytes.
+  const std::string arrayPath = WriteTemp("ferrolune_bench_array.json", gArray);
+  const double wholeReader = Seconds([&] {
+    TJsonNodeCache::Clear();
+    ReadAllRows(arrayPath);
+  }, 2);
+  std::printf("whole document: Open + all rows %.2f s, factor %.2f over the bare parse\n", wholeReader,
+              wholeReader / ownNet);
+  std::remove(arrayPath.c_str());
+  TJsonNodeCache::Clear();
 
   // JSON Lines: the reader against the bare parse of each line.
   std::string lines;

@@ -2,6 +2,13 @@
 
 #include "json/CharsetUtil.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
 TOneLineJsonObjectReader::TOneLineJsonObjectReader(const std::string& fileName) : TJsonObjectReader(fileName) {
   FLines.Open(fileName);
   FLines.SetEncoding(GetFileEncodingName(fileName));
@@ -14,8 +21,16 @@ TOneLineJsonObjectReader::TOneLineJsonObjectReader(const std::string& fileName) 
 // Exact: one pass over the lines, skipping blank ones and the leading
 // comment lines, so that no record is lost and none is invented.
 void TOneLineJsonObjectReader::CountRecords() {
-  FLines.Reset();
   FCommentLines = 0;
+  const std::string& enc = FLines.EncodingName();
+  if (enc != kEncodingUnicode && enc != kEncodingUnicodeBE) {
+    // Byte encodings keep CR, LF, blanks and "#" as single ASCII bytes, so
+    // the raw bytes tell the same as the decoded lines, only faster.
+    FRecordCount = CountRawRecords(FFileName, FCommentLines);
+    Reset();
+    return;
+  }
+  FLines.Reset();
   std::int64_t records = 0;
   bool leading = true;
   while (FLines.HasMoreLines()) {
@@ -31,6 +46,65 @@ void TOneLineJsonObjectReader::CountRecords() {
   }
   FRecordCount = records;
   Reset();
+}
+
+std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileName, std::int64_t& commentLines) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  constexpr std::size_t kChunk = 4u << 20;
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  std::int64_t records = 0;
+  bool leading = true;
+  bool content = false;  // the current line has a character above blank
+  char first = 0;
+  auto endLine = [&] {
+    if (content) {
+      if (leading && first == '#') {
+        ++commentLines;
+      } else {
+        leading = false;
+        ++records;
+      }
+    }
+    content = false;
+  };
+  for (;;) {
+    ssize_t got = ::read(fd, buf.get(), kChunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const char* p = buf.get();
+    const char* end = p + got;
+    while (p < end) {
+      if (content) {
+        // Jump to the end of the line.
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* stop = lf ? lf : end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
+        if (cr) stop = cr;
+        if (stop == end) {
+          p = end;
+          break;
+        }
+        endLine();
+        p = stop + 1;
+        continue;
+      }
+      if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
+        p += 3;  // U+FEFF before the text is trimmed like a blank
+        continue;
+      }
+      const unsigned char c = static_cast<unsigned char>(*p++);
+      if (c == '\n' || c == '\r') {
+        endLine();
+      } else if (c > ' ') {
+        content = true;
+        first = static_cast<char>(c);
+      }
+    }
+  }
+  endLine();
+  ::close(fd);
+  return records;
 }
 
 void TOneLineJsonObjectReader::Reset() {

@@ -16,6 +16,7 @@ class TOneLineJsonObjectReader : public TJsonObjectReader {
   std::int64_t CommentLines() const { return FCommentLines; }
 
  private:
+  static std::int64_t CountRawRecords(const std::string& fileName, std::int64_t& commentLines);
   TBlockTextReader FLines;
   std::int64_t FCommentLines = 0;
 };

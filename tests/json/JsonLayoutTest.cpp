@@ -45,6 +45,7 @@ TEST(JsonLayout, DetectsLayoutAndCountsRecords) {
       {"{\"a\":1}\n{\"a\":2}\n\n{\"a\":3}\n\n", lyLines, 3, R"({"a":1})"},
       {"# c1\n# c2\n{\"a\":1}\n{\"a\":2}\n", lyLines, 2, R"({"a":1})"},
       {"\xEF\xBB\xBF{\"a\":1}\n{\"a\":2}\n", lyLines, 2, R"({"a":1})"},
+      {"{\"a\":1}\r{\"a\":2}\r \xEF\xBB\xBF\t\r\n{\"a\":3}", lyLines, 3, R"({"a":1})"},
       {"{\"a\":1},\n{\"a\":2}\n", lyLines, 2, nullptr},
       {"# only\n# comments\n", lyLines, 0, nullptr},
       {"{\n \"a\": 1\n},\n{\n \"a\": 2,\n \"b\": 3\n}\n", lyMulti, 2, "{\"a\":1}"},
