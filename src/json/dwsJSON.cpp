@@ -758,6 +758,7 @@ bool TdwsJSONDocument::Parse(std::string_view text, TdwsJSONDuplicatesOptions du
 
 bool TdwsJSONDocument::ParseOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates) {
   FText = std::move(text);
+  FTextBlock.Release();
   FTextData = FText.data();
   FTextSize = FText.size();
   return DoParse(duplicates);
