@@ -1,7 +1,6 @@
 #include "json/TxtFileLineCounter.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,11 +15,10 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
   const bool be = enc == kEncodingUnicodeBE;
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
-  struct stat st {};
-  const std::int64_t fileSize = ::fstat(fd, &st) == 0 ? st.st_size : 0;
-  // Small files need no 64 MiB buffer; chunks stay 64 MiB for large ones.
-  const std::size_t bufSize =
-      fileSize > 0 && fileSize < static_cast<std::int64_t>(kChunkSize) ? static_cast<std::size_t>(fileSize) + 1 : kChunkSize;
+  // Read through a 1 MiB buffer: a fresh 64 MiB one costs more in page
+  // faults than the counting; the last line is still judged per 64 MiB chunk.
+  constexpr std::size_t bufSize = 1u << 20;
+  static_assert(kChunkSize % bufSize == 0);
   std::unique_ptr<char[]> buf(new char[bufSize]);
   std::int64_t count = 0;
   std::int64_t offset = 0;
@@ -46,8 +44,9 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
     }
     last[0] = got >= 2 ? u[got - 2] : last[1];
     last[1] = u[got - 1];
-    lastChunkSize = got;
     offset += static_cast<std::int64_t>(got);
+    lastChunkSize = static_cast<std::size_t>(offset % static_cast<std::int64_t>(kChunkSize));
+    if (lastChunkSize == 0) lastChunkSize = kChunkSize;
     any = true;
     if (got < bufSize) break;
   }
