@@ -51,6 +51,7 @@ TEST(JsonLayout, DetectsLayoutAndCountsRecords) {
       {"{\n \"a\": 1\n},\n{\n \"a\": 2,\n \"b\": 3\n}\n", lyMulti, 2, "{\"a\":1}"},
       // Objects of different lengths: every one is counted.
       {"{\n\"a\":1\n}\n{\n\"a\":2,\n\"b\":[\n1,\n2\n]\n}\n\n// note\n{\n\"a\":3\n}\n", lyMulti, 3, "{\"a\":1}"},
+      {"# head\n{\n\"a\":1\n}\n{\n\"a\":2\n}\n", lyMulti, 2, "{\"a\":1}"},
       {"  {\n \"a\": 1\n  },\n  {\n \"a\": 2\n  }\n", lyWhole, 1, "{\"a\":1}"},
       {"[\n{\"a\":1},\n{\"a\":2}\n]\n", lyWhole, 1, R"([{"a":1},{"a":2}])"},
       {"data({\"a\":1})", lyWhole, 1, R"({"a":1})"},

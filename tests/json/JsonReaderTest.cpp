@@ -87,6 +87,7 @@ TEST_F(JsonReaderTest, SettingsShapeColumnsAndRows) {
        {"[]", 3, "items"},
        {"id", "items/q/v"},
        {{"1", "5"}, {"1", "6"}}},
+      {R"({"id":1,"a":{"it":[{"q":1},{"q":2}]}})", {"", 3, "a.it"}, {"id", "a/it/q"}, {{"1", "1"}, {"1", "2"}}},
       {R"({"n":null,"t":true,"f":false,"x":1.50,"e":"","s":"a\"b"})",
        {"{}", 1},
        {"n", "t", "f", "x", "e", "s"},
