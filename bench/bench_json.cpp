@@ -199,6 +199,24 @@ int main(int argc, char** argv) {
               wholeReader / ownNet);
   std::remove(arrayPath.c_str());
   TJsonNodeCache::Clear();
+  {
+    // The same document minified: one line of the whole size.
+    std::string minified;
+    minified.reserve(gArray.size());
+    for (std::size_t i = 0; i < gArray.size(); ++i)
+      if (gArray[i] != '\n') minified.push_back(gArray[i]);
+    const std::string minPath = WriteTemp("ferrolune_bench_min.json", minified);
+    minified.clear();
+    minified.shrink_to_fit();
+    const double minReader = Seconds([&] {
+      TJsonNodeCache::Clear();
+      ReadAllRows(minPath);
+    }, 2);
+    std::printf("minified document: Open + all rows %.2f s, factor %.2f over the bare parse\n", minReader,
+                minReader / ownNet);
+    std::remove(minPath.c_str());
+    TJsonNodeCache::Clear();
+  }
 
   // JSON Lines: the reader against the bare parse of each line.
   std::string lines;

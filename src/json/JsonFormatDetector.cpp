@@ -1,5 +1,13 @@
 #include "json/JsonFormatDetector.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "json/CharsetUtil.h"
 #include "json/BlockTextReader.h"
 #include "json/MultipleLineJsonObjectReader.h"
 #include "json/OneLineJsonObjectReader.h"
@@ -15,6 +23,108 @@ bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 bool EndsWith(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
+
+constexpr std::size_t kProbe = 64 * 1024;
+
+bool IsBom(const char* p, const char* end) { return end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0; }
+
+// The head of a file in a byte encoding; empty for UTF-16 files, whose
+// lines the raw bytes do not show.
+std::string ReadProbe(const std::string& fileName) {
+  const std::string bom = ReadBom(fileName);
+  if (bom == "\xFF\xFE" || bom == "\xFE\xFF") return {};
+  std::ifstream in(fileName, std::ios::binary);
+  std::string head(kProbe, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(kProbe));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+// A first significant line longer than the probe (a minified document)
+// would be decoded whole just to look at its ends; its bytes tell the same.
+// Gives the offset of its first significant byte, or -1 when the line is
+// short, a comment, or the file is UTF-16.
+std::int64_t LongFirstLine(const std::string& head) {
+  const char* b = head.data();
+  const char* end = b + head.size();
+  const char* p = b;
+  while (p < end) {
+    if (IsBom(p, end)) {
+      p += 3;
+      continue;
+    }
+    if (static_cast<unsigned char>(*p) > ' ') break;
+    ++p;
+  }
+  if (p >= end || *p == '#' || *p == '/') return -1;
+  for (const char* q = p; q < end; ++q)
+    if (*q == '\n' || *q == '\r') return -1;
+  return head.size() < kProbe ? -1 : p - b;
+}
+
+class TRawFile {
+ public:
+  explicit TRawFile(const std::string& fileName) : FFd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~TRawFile() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TRawFile(const TRawFile&) = delete;
+  TRawFile& operator=(const TRawFile&) = delete;
+  std::size_t Read(std::int64_t at, char* buf, std::size_t n) const {
+    if (FFd < 0) return 0;
+    const ssize_t r = ::pread(FFd, buf, n, at);
+    return r > 0 ? static_cast<std::size_t>(r) : 0;
+  }
+
+ private:
+  int FFd;
+};
+
+// Offset of the first CR or LF from the given one, or the file's size.
+std::int64_t LineEnd(const TRawFile& f, std::int64_t at) {
+  std::string buf(1u << 20, '\0');
+  for (;;) {
+    const std::size_t n = f.Read(at, buf.data(), buf.size());
+    if (n == 0) return at;
+    for (std::size_t i = 0; i < n; ++i)
+      if (buf[i] == '\n' || buf[i] == '\r') return at + static_cast<std::int64_t>(i);
+    at += static_cast<std::int64_t>(n);
+  }
+}
+
+// The line before the given end, trailing blanks removed, ends with
+// "}" or "},".
+bool EndsAsObject(const TRawFile& f, std::int64_t lineStart, std::int64_t lineEnd) {
+  char buf[4096];
+  std::int64_t at = lineEnd;
+  std::string tail;
+  while (at > lineStart && tail.size() < 2) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buf, at - lineStart));
+    at -= static_cast<std::int64_t>(n);
+    const std::size_t got = f.Read(at, buf, n);
+    for (std::size_t i = got; i-- > 0 && tail.size() < 2;)
+      if (static_cast<unsigned char>(buf[i]) > ' ' || !tail.empty()) tail.insert(tail.begin(), buf[i]);
+  }
+  return (!tail.empty() && tail.back() == '}') || tail == "},";
+}
+
+// Whether anything but blanks follows the given offset.
+bool MoreText(const TRawFile& f, std::int64_t at) {
+  std::string buf(1u << 20, '\0');
+  for (;;) {
+    const std::size_t n = f.Read(at, buf.data(), buf.size());
+    if (n == 0) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (IsBom(buf.data() + i, buf.data() + n)) {
+        i += 2;
+        continue;
+      }
+      if (static_cast<unsigned char>(buf[i]) > ' ') return true;
+    }
+    at += static_cast<std::int64_t>(n);
+  }
+}
+
 }  // namespace
 
 bool TJsonFormatDetector::IsCommentLine(std::string_view text) {
@@ -22,6 +132,17 @@ bool TJsonFormatDetector::IsCommentLine(std::string_view text) {
 }
 
 bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
+  const std::int64_t start = LongFirstLine(ReadProbe(fileName));
+  if (start >= 0) {
+    TRawFile f(fileName);
+    char first = 0;
+    f.Read(start, &first, 1);
+    if (first != '{') return false;
+    const std::int64_t end = LineEnd(f, start);
+    if (!EndsAsObject(f, start, end)) return false;
+    // One object line alone is a whole document.
+    if (!MoreText(f, end)) return false;
+  }
   TBlockTextReader reader;
   reader.Open(fileName);
   reader.Seek(0);
@@ -39,6 +160,8 @@ bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
 }
 
 bool TJsonFormatDetector::IsMultipleLineObjects(const std::string& fileName) {
+  // A first line that long is not "{".
+  if (LongFirstLine(ReadProbe(fileName)) >= 0) return false;
   TBlockTextReader reader;
   reader.Open(fileName);
   reader.Seek(0);
@@ -48,7 +171,7 @@ bool TJsonFormatDetector::IsMultipleLineObjects(const std::string& fileName) {
   while (reader.HasMoreLines() && examined < 100) {
     reader.ReadLine();
     std::string_view line = TrimRight(reader.CurrentLine());
-    if (first) line = TrimJsonText(line);
+    while (first && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     if (IsCommentLine(TrimJsonText(line))) continue;
     if (afterClose && TrimJsonText(line).empty()) continue;
     ++examined;
@@ -68,6 +191,11 @@ bool TJsonFormatDetector::IsMultipleLineObjects(const std::string& fileName) {
 }
 
 bool TJsonFormatDetector::FirstLineIsArray(const std::string& fileName) {
+  const std::string head = ReadProbe(fileName);
+  if (head.size() == kProbe && head.find_first_of("\r\n") == std::string::npos) {
+    const std::string_view start = TrimJsonText(head);
+    return !start.empty() && start.front() == '[';
+  }
   const std::string_view line = TrimJsonText(ReadFirstLine(fileName));
   return !line.empty() && line.front() == '[';
 }

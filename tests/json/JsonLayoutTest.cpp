@@ -53,6 +53,7 @@ TEST(JsonLayout, DetectsLayoutAndCountsRecords) {
       {"{\n\"a\":1\n}\n{\n\"a\":2,\n\"b\":[\n1,\n2\n]\n}\n\n// note\n{\n\"a\":3\n}\n", lyMulti, 3, "{\"a\":1}"},
       {"# head\n{\n\"a\":1\n}\n{\n\"a\":2\n}\n", lyMulti, 2, "{\"a\":1}"},
       {"  {\n \"a\": 1\n  },\n  {\n \"a\": 2\n  }\n", lyWhole, 1, "{\"a\":1}"},
+      {"  {\n\"a\":1\n}\n{\n\"a\":2\n}\n", lyWhole, 1, "{\"a\":1}"},
       {"[\n{\"a\":1},\n{\"a\":2}\n]\n", lyWhole, 1, R"([{"a":1},{"a":2}])"},
       {"data({\"a\":1})", lyWhole, 1, R"({"a":1})"},
       {"# header\n{\"a\":[1,2]}", lyWhole, 1, R"({"a":[1,2]})"},
@@ -75,6 +76,34 @@ TEST(JsonLayout, DetectsLayoutAndCountsRecords) {
       EXPECT_EQ(reader->FirstValue()->ToString(), c.First) << text;
     }
     if (c.Layout != lyWhole) EXPECT_EQ(static_cast<std::int64_t>(Records(*reader).size()), c.Records) << text;
+  }
+}
+
+TEST(JsonLayout, LongFirstLinesAreJudgedLikeShortOnes) {
+  TTempFolder dir;
+  std::string members;
+  for (int i = 0; i < 5000; ++i) members += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":\"some text\"";
+  const std::string obj = "{" + members + "}";
+  ASSERT_GT(obj.size(), 70000u);
+  const struct {
+    std::string Text;
+    TLayout Layout;
+    bool Array;
+  } cases[] = {
+      {obj, lyWhole, false},
+      {"\xEF\xBB\xBF " + obj + "  \n\n", lyWhole, false},
+      {"[" + obj + "," + obj + "]", lyWhole, true},
+      {obj + "\n" + obj + "\n", lyLines, false},
+      {obj + " x\n" + obj + "\n", lyWhole, false},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    const std::string path = dir.Write("long" + std::to_string(i++) + ".json", c.Text);
+    std::unique_ptr<TJsonObjectReader> reader;
+    ASSERT_NO_THROW(reader = TJsonFormatDetector::CreateReader(path)) << i;
+    EXPECT_EQ(LayoutOf(*reader), c.Layout) << i;
+    EXPECT_FALSE(TJsonFormatDetector::IsMultipleLineObjects(path)) << i;
+    EXPECT_EQ(TJsonFormatDetector::FirstLineIsArray(path), c.Array) << i;
   }
 }
 
