@@ -11,7 +11,7 @@ const char kNotValid[] = "maybe not a valid JSON file";
 TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJsonObjectReader(fileName) {
   try {
     FFirstDoc = ParseFile(fileName);
-    if (FFirstDoc && FFirstDoc->LineCount() == 1) {
+    if (FFirstDoc && FFirstDoc->LineCount(2) == 1) {
       const std::string all = ReadAllText(fileName);
       const std::string_view t = Trim(all);
       if (t.empty() || t.back() != '}')

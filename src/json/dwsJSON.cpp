@@ -795,9 +795,16 @@ bool TdwsJSONDocument::ParseLoaded(std::size_t skip, TdwsJSONDuplicatesOptions d
   return DoParse(duplicates);
 }
 
-std::uint32_t TdwsJSONDocument::LineCount() const {
+std::uint32_t TdwsJSONDocument::LineCount(std::uint32_t limit) const {
   if (!FHasRoot) return 0;
-  return static_cast<std::uint32_t>(std::count(FTextData, FTextData + FRootEnd, '\n'));
+  std::uint32_t n = 0;
+  const char* p = FTextData;
+  const char* end = FTextData + FRootEnd;
+  while (n < limit && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr) {
+    ++n;
+    ++p;
+  }
+  return n;
 }
 
 TdwsJSONDocumentPtr ParseString(std::string_view text, TdwsJSONDuplicatesOptions duplicates) {

@@ -161,8 +161,8 @@ class TdwsJSONDocument {
   void Clear();
 
   const TdwsJSONValue* Root() const { return FHasRoot ? &FRoot : nullptr; }
-  // Line feeds consumed while reading the root.
-  std::uint32_t LineCount() const;
+  // Line feeds consumed while reading the root; counting stops at limit.
+  std::uint32_t LineCount(std::uint32_t limit = UINT32_MAX) const;
   std::string_view Text() const { return {FTextData, FTextSize}; }
   std::size_t MemoryUsed() const { return FArena.BytesReserved() + FTextBlock.Size() + FText.capacity(); }
   // Reads a file's bytes into this document's own buffer (for ParseFile).
