@@ -81,7 +81,7 @@ TEST(Charset, MarksGuessesAndNames) {
   };
   int i = 0;
   for (const auto& c : cases) {
-    const std::string path = dir.Write("f" + std::to_string(i++), c.Bytes);
+    const std::string path = dir.Write(std::string("f").append(std::to_string(i++)), c.Bytes);
     EXPECT_EQ(ReadBom(path), c.Bom) << i;
     EXPECT_EQ(BomToEncodingName(ReadBom(path)), c.Auto) << i;
     EXPECT_EQ(GetFileEncodingName(path), c.File) << i;
@@ -105,7 +105,7 @@ TEST(LineCounter, CountsLastUnterminatedLineOnce) {
       {Utf16("a\nb", true, true), 2},
   };
   int i = 0;
-  for (const auto& c : cases) EXPECT_EQ(CountLines(dir.Write("c" + std::to_string(i++), c.Bytes)), c.Lines) << i;
+  for (const auto& c : cases) EXPECT_EQ(CountLines(dir.Write(std::string("c").append(std::to_string(i++)), c.Bytes)), c.Lines) << i;
   EXPECT_EQ(CountLines(dir.Path("missing")), 0);
 }
 

@@ -66,7 +66,7 @@ TEST(JsonLayout, DetectsLayoutAndCountsRecords) {
   int i = 0;
   for (const auto& c : cases) {
     const std::string text = c.Text;
-    const std::string path = dir.Write("f" + std::to_string(i++) + ".json", text);
+    const std::string path = dir.Write(std::string("f").append(std::to_string(i++)).append(".json"), text);
     std::unique_ptr<TJsonObjectReader> reader;
     ASSERT_NO_THROW(reader = TJsonFormatDetector::CreateReader(path)) << text;
     EXPECT_EQ(LayoutOf(*reader), c.Layout) << text;
@@ -75,14 +75,16 @@ TEST(JsonLayout, DetectsLayoutAndCountsRecords) {
       ASSERT_NE(reader->FirstValue(), nullptr) << text;
       EXPECT_EQ(reader->FirstValue()->ToString(), c.First) << text;
     }
-    if (c.Layout != lyWhole) EXPECT_EQ(static_cast<std::int64_t>(Records(*reader).size()), c.Records) << text;
+    if (c.Layout != lyWhole) {
+      EXPECT_EQ(static_cast<std::int64_t>(Records(*reader).size()), c.Records) << text;
+    }
   }
 }
 
 TEST(JsonLayout, LongFirstLinesAreJudgedLikeShortOnes) {
   TTempFolder dir;
   std::string members;
-  for (int i = 0; i < 5000; ++i) members += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\":\"some text\"";
+  for (int i = 0; i < 5000; ++i) members.append(i ? ",\"k" : "\"k").append(std::to_string(i)).append("\":\"some text\"");
   const std::string obj = "{" + members + "}";
   ASSERT_GT(obj.size(), 70000u);
   const struct {
@@ -98,7 +100,7 @@ TEST(JsonLayout, LongFirstLinesAreJudgedLikeShortOnes) {
   };
   int i = 0;
   for (const auto& c : cases) {
-    const std::string path = dir.Write("long" + std::to_string(i++) + ".json", c.Text);
+    const std::string path = dir.Write(std::string("long").append(std::to_string(i++)).append(".json"), c.Text);
     std::unique_ptr<TJsonObjectReader> reader;
     ASSERT_NO_THROW(reader = TJsonFormatDetector::CreateReader(path)) << i;
     EXPECT_EQ(LayoutOf(*reader), c.Layout) << i;
@@ -163,7 +165,8 @@ TEST(JsonNodeCache, SharesReadersAndPushesOutTheOldest) {
   TJsonNodeCache::Clear();
   TTempFolder dir;
   std::vector<std::string> files;
-  for (int i = 0; i < 22; ++i) files.push_back(dir.Write("c" + std::to_string(i) + ".json", "{\"i\":" + std::to_string(i) + "}"));
+  for (int i = 0; i < 22; ++i) files.push_back(dir.Write(std::string("c").append(std::to_string(i)).append(".json"),
+                                                          std::string("{\"i\":").append(std::to_string(i)).append("}")));
   auto first = TJsonNodeCache::GetReader(files[0]);
   EXPECT_EQ(TJsonNodeCache::GetReader(files[0]), first);
   for (int i = 1; i < 22; ++i) TJsonNodeCache::GetReader(files[i]);

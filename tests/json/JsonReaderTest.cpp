@@ -14,10 +14,12 @@ using TRow = std::vector<std::string>;
 using TRows = std::vector<TRow>;
 
 struct TSetup {
+  TSetup(std::string dataItem = "", int subLevel = 1, std::string recordOn = "", std::string mode = kUseFirstItem)
+      : DataItem(std::move(dataItem)), SubLevel(subLevel), RecordOn(std::move(recordOn)), Mode(std::move(mode)) {}
   std::string DataItem;
-  int SubLevel = 1;
+  int SubLevel;
   std::string RecordOn;
-  std::string Mode = kUseFirstItem;
+  std::string Mode;
 };
 
 class JsonReaderTest : public ::testing::Test {
