@@ -13,6 +13,17 @@ std::string Lower(std::string_view s) {
   std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
   return r;
 }
+
+std::string JournalMode(sqlite3* db) {
+  std::string mode;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    if (const unsigned char* text = sqlite3_column_text(stmt, 0)) mode = reinterpret_cast<const char*>(text);
+  }
+  sqlite3_finalize(stmt);
+  return mode;
+}
 }  // namespace
 
 TSqliteConnection::TSqliteConnection() = default;
@@ -55,6 +66,12 @@ void TSqliteConnection::Connect() {
     throw EError(msg);
   }
   sqlite3_busy_timeout(db, 5000);
+  // Imports commit every 1000 rows; truncating the rollback journal instead
+  // of deleting it spares the file system a create and a delete per commit
+  // and is just as safe. Only this connection's default mode changes: a
+  // database in WAL (a setting stored in the file) keeps it.
+  if (JournalMode(db) == "delete")
+    sqlite3_exec(db, "PRAGMA journal_mode=TRUNCATE", nullptr, nullptr, nullptr);
   db_ = db;
 }
 
