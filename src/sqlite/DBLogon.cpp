@@ -19,23 +19,21 @@ TDBLogon::~TDBLogon() = default;
 
 bool TDBLogon::LogonFromIni(const std::string& fileName, const std::string& section) {
   option_->LoadFromIni(fileName, section);
-  option_->ApplyToConnections(*connection_);
-  try {
-    connection_->Connect();
-  } catch (const std::exception& e) {
-    throw EError("Can not via ini login database " + connection_->Database() + ". " + e.what());
-  }
-  option_->AfterConnect(*connection_);
-  return connection_->Connected();
+  return ConnectWithLoadedOption("ini");
 }
 
 bool TDBLogon::LogonFromCmdLine(const TNameValueList& params) {
   option_->LoadFromCmdLine(params);
+  return ConnectWithLoadedOption("cmd");
+}
+
+bool TDBLogon::ConnectWithLoadedOption(const char* via) {
   option_->ApplyToConnections(*connection_);
   try {
     connection_->Connect();
   } catch (const std::exception& e) {
-    throw EError("Can not via cmd login database " + connection_->Database() + ". " + e.what());
+    throw EError(std::string("Can not via ") + via + " login database " + connection_->Database() + ". " +
+                 e.what());
   }
   option_->AfterConnect(*connection_);
   return connection_->Connected();

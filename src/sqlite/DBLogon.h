@@ -45,6 +45,9 @@ class TDBLogon {
   static inline std::function<void(const std::string&)> ShowMessageHook;
 
  private:
+  // The option is loaded: connect with it; a failure names how it was loaded.
+  bool ConnectWithLoadedOption(const char* via);
+
   std::string kind_;
   std::unique_ptr<TSqliteConnection> connection_;
   std::unique_ptr<TDBLogonOption> option_;
