@@ -114,8 +114,15 @@ void TDBConvertCmdLineProcessor::RunSession() {
     ReportStatus(jsFailed);
     return;
   }
-  TConvertSessionCmdHandler handler(FSessionObjectFactory);
-  ReportStatus(handler.Execute(FSession, FLogFile));
+  // A session that cannot even be loaded (its source file is gone, say) fails
+  // alone: the other sessions of a workspace still run.
+  try {
+    TConvertSessionCmdHandler handler(FSessionObjectFactory);
+    ReportStatus(handler.Execute(FSession, FLogFile));
+  } catch (const std::exception& e) {
+    FLogger->Error(e.what());
+    ReportStatus(jsFailed);
+  }
 }
 
 void TDBConvertCmdLineProcessor::ExecuteSqlFile() {

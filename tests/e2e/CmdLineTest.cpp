@@ -56,6 +56,15 @@ TEST_F(CmdLineTest, WorkspaceRunsEverySessionAndBeatsSession) {
   EXPECT_TRUE(Contains(ReadFile("run.log"), "session file:  not exists."));
 }
 
+TEST_F(CmdLineTest, ASessionThatCannotLoadDoesNotStopTheWorkspace) {
+  WriteSession("gone.jif", {{"SourceFile", Path("gone.json")}, {"DestFields", "id*INTEGER**"}});
+  WriteFile("w.xtw", Path("gone.jif") + "\n" + Path("a.jif") + "\n");
+  EXPECT_EQ(Run({"workspace=w.xtw", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
+  EXPECT_EQ(Rows(), "2") << ReadFile("run.log");
+  EXPECT_TRUE(Contains(ReadFile("run.log"), "[error]\tCan not find file: " + Path("gone.json")))
+      << ReadFile("run.log");
+}
+
 TEST_F(CmdLineTest, WorkspaceLogsOnFromTheSessionsTargetDB) {
   WriteSession("logon.jif", {{"SourceFile", Path("in.json")}, {"DestFields", "id*INTEGER**"}},
                "[TargetDB]\r\nDBType=Sqlite\r\nDatabase=" + Path("db.sqlite") + "\r\n");
