@@ -7,6 +7,7 @@
 #include "infra/Logger.h"
 #include "infra/MyIniFile.h"
 #include "infra/StrUtil.h"
+#include "json/TextFileUtil.h"
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/UniSqlExecutor.h"
 
@@ -142,7 +143,7 @@ void TDBConvertCmdLineProcessor::ExecuteSqlFile() {
   FLogger->Info("start execute sql.");
   try {
     TUniSqlExecutor executor(factory->GetConnection());
-    const std::string script = LoadTextFile(FSqlFile);
+    const std::string script = ReadAllText(FSqlFile);
     FLogger->Info(script);
     executor.Execute(script);
   } catch (const std::exception& e) {
