@@ -48,9 +48,42 @@ std::string GetFileEncodingName(const std::string& fileName) {
   return GuessEncodingName(fileName);
 }
 
+bool NextUtf8(const char*& p, const char* end, std::uint32_t& cp) {
+  const unsigned char c = static_cast<unsigned char>(*p);
+  if (c < 0x80) {
+    cp = c;
+    ++p;
+    return true;
+  }
+  int len;
+  if ((c & 0xE0) == 0xC0) {
+    len = 2;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4;
+    cp = c & 0x07;
+  } else {
+    return false;
+  }
+  if (end - p < len) return false;
+  for (int i = 1; i < len; ++i) {
+    const unsigned char cc = static_cast<unsigned char>(p[i]);
+    if ((cc & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  // Overlong forms, values beyond Unicode and surrogates are not UTF-8.
+  static const std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  p += len;
+  return true;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* end = p + bytes.size();
+  const char* p = bytes.data();
+  const char* end = p + bytes.size();
   while (p < end) {
     // ASCII runs eight bytes at a time.
     while (end - p >= 8) {
@@ -60,33 +93,8 @@ bool IsValidUtf8(std::string_view bytes) {
       p += 8;
     }
     if (p >= end) break;
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    int len;
     std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (end - p < len) return false;
-    for (int i = 1; i < len; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    static const std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    p += len;
+    if (!NextUtf8(p, end, cp)) return false;
   }
   return true;
 }

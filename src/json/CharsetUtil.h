@@ -19,6 +19,9 @@ std::string GuessEncodingName(const std::string& fileName);
 std::string GetFileEncodingName(const std::string& fileName);
 
 bool IsValidUtf8(std::string_view bytes);
+// Reads one well-formed UTF-8 sequence at p into cp and moves past it; false,
+// with p unchanged, when the bytes there are not UTF-8. p must be before end.
+bool NextUtf8(const char*& p, const char* end, std::uint32_t& cp);
 void AppendUtf8(std::string& out, std::uint32_t codePoint);
 // Unpaired surrogates become U+FFFD; an odd last byte is dropped.
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian);

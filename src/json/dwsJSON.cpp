@@ -24,45 +24,10 @@ const char* const kTypeNames[] = {"Undefined", "Null", "Object", "Array", "Strin
 
 // Decodes one UTF-8 sequence at p; invalid bytes give U+FFFD and advance one.
 std::uint32_t DecodeUtf8(const char*& p, const char* end) {
-  const unsigned char c = static_cast<unsigned char>(*p);
-  if (c < 0x80) {
-    ++p;
-    return c;
-  }
-  int len = 0;
-  std::uint32_t cp = 0;
-  if ((c & 0xE0) == 0xC0) {
-    len = 2;
-    cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3;
-    cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4;
-    cp = c & 0x07;
-  } else {
-    ++p;
-    return 0xFFFD;
-  }
-  if (end - p < len) {
-    ++p;
-    return 0xFFFD;
-  }
-  for (int i = 1; i < len; ++i) {
-    const unsigned char cc = static_cast<unsigned char>(p[i]);
-    if ((cc & 0xC0) != 0x80) {
-      ++p;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  static const std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++p;
-    return 0xFFFD;
-  }
-  p += len;
-  return cp;
+  std::uint32_t cp;
+  if (NextUtf8(p, end, cp)) return cp;
+  ++p;
+  return 0xFFFD;
 }
 
 std::size_t CountChars(const char* b, const char* e) {
