@@ -196,7 +196,8 @@ bool TJsonFormatDetector::FirstLineIsArray(const std::string& fileName) {
     const std::string_view start = TrimJsonText(head);
     return !start.empty() && start.front() == '[';
   }
-  const std::string_view line = TrimJsonText(ReadFirstLine(fileName));
+  const std::string first = ReadFirstLine(fileName);
+  const std::string_view line = TrimJsonText(first);
   return !line.empty() && line.front() == '[';
 }
 
