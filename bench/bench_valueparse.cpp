@@ -115,18 +115,23 @@ void BM_DetectReferenceOneMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_DetectReferenceOneMatch);
 
-void BM_FormatValueFixed(benchmark::State& state) {
-  const auto values = DateTimeValues();
+// Rewrites every value with one format option into a reused buffer.
+void RunFormatValue(benchmark::State& state, const std::vector<std::string>& values,
+                    std::string_view formatOption) {
   TSqliteDateFormatParser p;
   std::string out;
   TAllocationCounter allocations;
   for (auto _ : state)
     for (const auto& s : values) {
       out.clear();
-      benchmark::DoNotOptimize(p.FormatValue(s, "yyyy-mm-dd hh24:mi:ss", out));
+      benchmark::DoNotOptimize(p.FormatValue(s, formatOption, out));
     }
   allocations.Report(state, values.size());
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+
+void BM_FormatValueFixed(benchmark::State& state) {
+  RunFormatValue(state, DateTimeValues(), "yyyy-mm-dd hh24:mi:ss");
 }
 BENCHMARK(BM_FormatValueFixed);
 
@@ -145,17 +150,7 @@ void BM_FormatValueReferenceScanf(benchmark::State& state) {
 BENCHMARK(BM_FormatValueReferenceScanf);
 
 void BM_FormatValuePerRecord(benchmark::State& state) {
-  const auto values = MixedValues();
-  TSqliteDateFormatParser p;
-  std::string out;
-  TAllocationCounter allocations;
-  for (auto _ : state)
-    for (const auto& s : values) {
-      out.clear();
-      benchmark::DoNotOptimize(p.FormatValue(s, "detect per record", out));
-    }
-  allocations.Report(state, values.size());
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+  RunFormatValue(state, MixedValues(), "detect per record");
 }
 BENCHMARK(BM_FormatValuePerRecord);
 
