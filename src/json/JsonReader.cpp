@@ -59,11 +59,11 @@ void TJsonReader::ParseRecordText() {
 
 void TJsonReader::LocateDataItemContainer() {
   try {
+    FElementFrom = nullptr;
     FContainer = FObjectReader->FirstValue();
     FItemName.clear();
     FLastSegment.clear();
-    if (DataItem.empty()) return;
-    const std::vector<std::string> segments = SplitString(DataItem, '|');
+    const std::vector<std::string> segments = DataItem.empty() ? std::vector<std::string>() : SplitString(DataItem, '|');
     for (std::size_t s = 0; s < segments.size(); ++s) {
       const std::string& segment = segments[s];
       FItemName = segment;
@@ -79,16 +79,56 @@ void TJsonReader::LocateDataItemContainer() {
           ParseRecordText();
         }
       }
-      if (FItemName != "{}" && FItemName != "[]") FContainer = JSONGetItem(FContainer, FItemName);
+      if (FItemName != "{}" && FItemName != "[]") FContainer = Unlazy(JSONGetItem(FContainer, FItemName));
       for (const std::string& index : indexes) {
         const std::int64_t i = ParseIndex(index);
-        if (IsArray(FContainer)) FContainer = FContainer->ElementAt(static_cast<int>(std::clamp<std::int64_t>(i, -1, INT32_MAX)));
+        if (IsArray(FContainer))
+          FContainer = Unlazy(FContainer->ElementAt(static_cast<int>(std::clamp<std::int64_t>(i, -1, INT32_MAX))));
       }
     }
+    UnlazyContainer();
   } catch (const std::exception& e) {
     TLog::GetLogger()->Debug(std::string("JsonReader.LocateDataItemContainer: ") + e.what());
     throw EError(e.what());
   }
+}
+
+namespace {
+bool HoldsLazy(const TdwsJSONValue* v) {
+  for (int i = 0; i < v->ElementCount(); ++i) {
+    const TdwsJSONValue* e = v->ElementAt(i);
+    if (e->IsLazy() || (!e->IsImmediate() && HoldsLazy(e))) return true;
+  }
+  return false;
+}
+}  // namespace
+
+// A lazy value on the data item's path: the path goes on in its tree.
+const TdwsJSONValue* TJsonReader::Unlazy(const TdwsJSONValue* value) {
+  return value && value->IsLazy() ? FContainerDoc.ParseLazy(value) : value;
+}
+
+// Lazy values may only remain as elements of an array container, which are
+// its records, read one at a time through ElementOf. A single record that
+// holds lazy values is parsed whole.
+void TJsonReader::UnlazyContainer() {
+  if (!FContainer || IsArray(FContainer) || FContainer->IsImmediate() || !HoldsLazy(FContainer)) return;
+  std::string text;
+  FContainer->AppendJSON(text);
+  FContainerDoc.ParseOwned(std::move(text), jdoOverwrite);
+  FContainer = FContainerDoc.Root();
+}
+
+// The element's tree; a lazy one stays parsed until another is asked for.
+const TdwsJSONValue* TJsonReader::ElementOf(const TdwsJSONValue* array, int64_t index) {
+  const TdwsJSONValue* e = array->ElementAt(static_cast<int>(index));
+  if (!e || !e->IsLazy()) return e;
+  if (e != FElementFrom) {
+    FElementFrom = nullptr;
+    FElementDoc.ParseLazy(e, jdoOverwrite);
+    FElementFrom = e;
+  }
+  return FElementDoc.Root();
 }
 
 const TdwsJSONValue* TJsonReader::LocateRecordOnContainer(const TdwsJSONValue* record) const {
@@ -107,11 +147,8 @@ const TdwsJSONValue* TJsonReader::LocateRecordOnContainer(const TdwsJSONValue* r
   }
 }
 
-const TdwsJSONValue* TJsonReader::RecordNodeAt(int64_t index) const {
-  if (IsArray(FContainer)) {
-    const TdwsJSONValue* e = FContainer->ElementAt(static_cast<int>(index));
-    if (IsObject(e)) return e;
-  }
+const TdwsJSONValue* TJsonReader::RecordNodeAt(int64_t index) {
+  if (IsArray(FContainer) && IsObject(FContainer->ElementAt(static_cast<int>(index)))) return ElementOf(FContainer, index);
   return FContainer;
 }
 
@@ -128,15 +165,12 @@ void TJsonReader::ComputeCounts() {
   } else {
     FContainerCount = IsTopLevelItem() ? FObjectReader->RecordCount() : 1;
   }
-  FRecordNode = RecordNodeAt(0);
-  FRecordOnContainer = LocateRecordOnContainer(FRecordNode);
-  FRecordOnCount = CountRecordOn(FRecordOnContainer);
   FRowCountUnknown = false;
   if (RecordOn.empty() || FContainerCount <= 0) {
     FTotalRecords = FContainerCount;
   } else if (IsRecordsOfFile()) {
     // Records are read one at a time: the product is only an estimate.
-    FTotalRecords = FContainerCount * FRecordOnCount;
+    FTotalRecords = FContainerCount * CountRecordOn(LocateRecordOnContainer(RecordNodeAt(0)));
     FRowCountUnknown = true;
   } else {
     // The tree is in memory: count every record's elements.
@@ -144,6 +178,9 @@ void TJsonReader::ComputeCounts() {
     for (int64_t i = 0; i < FContainerCount; ++i)
       FTotalRecords += CountRecordOn(LocateRecordOnContainer(RecordNodeAt(i)));
   }
+  FRecordNode = RecordNodeAt(0);
+  FRecordOnContainer = LocateRecordOnContainer(FRecordNode);
+  FRecordOnCount = CountRecordOn(FRecordOnContainer);
 }
 
 void TJsonReader::Open() {
@@ -253,12 +290,14 @@ void TJsonReader::SkipInMemory(int64_t target) {
       ClearSlots(FRecordOnSlots);
       return;
     }
-    FRecordNode = RecordNodeAt(FContainerIndex);
+    // Records passed over are only parsed when their elements count.
     if (!RecordOn.empty()) {
+      FRecordNode = RecordNodeAt(FContainerIndex);
       FRecordOnContainer = LocateRecordOnContainer(FRecordNode);
       FRecordOnCount = CountRecordOn(FRecordOnContainer);
     }
     if (FRowIndex == target) {
+      FRecordNode = RecordNodeAt(FContainerIndex);
       ReadRowValues();
       if (!RecordOn.empty()) ReadRecordOnValues();
       return;
@@ -402,9 +441,9 @@ void TJsonReader::CollectColumns(int node, const TdwsJSONValue* value, int level
       // members the first one lacks: take the union over all of them.
       const bool all = (value == FContainer || node == FRecordOnNode) && IsObject(value->ElementAt(0));
       if (all) {
-        for (int i = 0; i < n; ++i) CollectColumns(node, value->ElementAt(i), level);
+        for (int i = 0; i < n; ++i) CollectColumns(node, ElementOf(value, i), level);
       } else {
-        CollectColumns(node, value->ElementAt(0), level);
+        CollectColumns(node, ElementOf(value, 0), level);
       }
       return;
     }
@@ -472,8 +511,8 @@ void TJsonReader::FlattenValue(int node, const TdwsJSONValue* value, int level, 
         FlattenArray(node, value, level, slots);
         return;
       }
-      const int index = (emptyPath && value == FContainer) ? static_cast<int>(FContainerIndex) : 0;
-      FlattenValue(node, value->ElementAt(index), level, slots);
+      const int64_t index = (emptyPath && value == FContainer) ? FContainerIndex : 0;
+      FlattenValue(node, ElementOf(value, index), level, slots);
       return;
     }
     case jvtObject: FlattenObject(node, value, level, slots); return;

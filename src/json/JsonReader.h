@@ -74,8 +74,11 @@ class TJsonReader : public TFileReader {
   bool IsRecordsOfFile() const;
   bool IsTopLevelItem() const;
   void LocateDataItemContainer();
+  const TdwsJSONValue* Unlazy(const TdwsJSONValue* value);
+  void UnlazyContainer();
+  const TdwsJSONValue* ElementOf(const TdwsJSONValue* array, int64_t index);
   const TdwsJSONValue* LocateRecordOnContainer(const TdwsJSONValue* record) const;
-  const TdwsJSONValue* RecordNodeAt(int64_t index) const;
+  const TdwsJSONValue* RecordNodeAt(int64_t index);
   int64_t CountRecordOn(const TdwsJSONValue* recordOnContainer) const;
   void ComputeCounts();
   void ParseRecordText();
@@ -101,6 +104,12 @@ class TJsonReader : public TFileReader {
 
   std::shared_ptr<TJsonObjectReader> FObjectReader;
   TdwsJSONDocument FRecordDoc;
+  // Whole documents keep their records as text (lazy values): the
+  // container, when it is inside one, and the current record are parsed
+  // into these.
+  TdwsJSONDocument FContainerDoc;
+  TdwsJSONDocument FElementDoc;
+  const TdwsJSONValue* FElementFrom = nullptr;
   const TdwsJSONValue* FContainer = nullptr;
   const TdwsJSONValue* FRecordNode = nullptr;
   const TdwsJSONValue* FRecordOnContainer = nullptr;

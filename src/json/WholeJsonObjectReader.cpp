@@ -10,10 +10,11 @@ const char kNotValid[] = "maybe not a valid JSON file";
 
 TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJsonObjectReader(fileName) {
   try {
-    FFirstDoc = ParseFile(fileName);
+    // Records inside arrays stay text until read: a big array costs little
+    // beyond the file itself.
+    FFirstDoc = ParseFile(fileName, true);
     if (FFirstDoc && FFirstDoc->LineCount(2) == 1) {
-      const std::string all = ReadAllText(fileName);
-      const std::string_view t = Trim(all);
+      const std::string_view t = Trim(FFirstDoc->Text());
       if (t.empty() || t.back() != '}')
         throw EError("File \"" + fileName + "\" maybe not a valid JSON file.");
     }
@@ -23,7 +24,10 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJ
     if (message.find(kNotValid) != std::string::npos) throw;
     TLog::GetLogger()->Debug("ParseFile Exception: " + message);
     try {
-      FFirstDoc = ParseStringOwned(RepairJsonText(fileName), jdoOverwrite);
+      auto doc = std::make_unique<TdwsJSONDocument>();
+      doc->SetLazyElements(true);
+      const bool found = doc->ParseOwned(RepairJsonText(fileName), jdoOverwrite);
+      FFirstDoc = found ? std::move(doc) : nullptr;
     } catch (const std::exception& e2) {
       throw EError(e2.what());
     }

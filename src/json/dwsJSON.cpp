@@ -70,7 +70,9 @@ class TdwsJSONParser {
         FStart(doc.FTextData),
         P(doc.FTextData),
         FEnd(doc.FTextData + doc.FTextSize),
-        FDup(dup) {}
+        FDup(dup),
+        FArena(&doc.FArena),
+        FLazy(doc.FLazyElements) {}
 
   bool ParseRoot(TdwsJSONValue& root) {
     const bool found = ParseValue(root);
@@ -221,7 +223,7 @@ class TdwsJSONParser {
           FailCh("Invalid character ", " after escape");
       }
     }
-    char* mem = static_cast<char*>(FDoc.FArena.Alloc(buf.size() ? buf.size() : 1));
+    char* mem = static_cast<char*>(FArena->Alloc(buf.size() ? buf.size() : 1));
     std::memcpy(mem, buf.data(), buf.size());
     return {mem, buf.size()};
   }
@@ -258,8 +260,9 @@ class TdwsJSONParser {
     }
   }
 
-  // On return ch holds the character after the value.
-  bool ParseValue(TdwsJSONValue& out) {
+  // On return ch holds the character after the value. Elements are the
+  // values of arrays.
+  bool ParseValue(TdwsJSONValue& out, bool element = false) {
     ReadSignificant();
     switch (ch) {
       case '"': {
@@ -302,10 +305,16 @@ class TdwsJSONParser {
         out = TdwsJSONValue::MakeNull();
         break;
       case '[':
-        ParseArray(out);
+        if (element && FLazy)
+          ParseLazy(out, jvtArray);
+        else
+          ParseArray(out);
         break;
       case '{':
-        ParseObject(out);
+        if (element && FLazy)
+          ParseLazy(out, jvtObject);
+        else
+          ParseObject(out);
         break;
       case ']':
       case '}':
@@ -319,6 +328,32 @@ class TdwsJSONParser {
     return true;
   }
 
+  // Checks the element like any other, then keeps only its text: its nodes
+  // go to a scratch arena that the next element reuses.
+  void ParseLazy(TdwsJSONValue& out, TdwsJSONValueType kind) {
+    const char* start = P - 1;
+    FLazy = false;
+    FArena = &FDoc.FLazyArena;
+    if (kind == jvtArray)
+      ParseArray(out);
+    else
+      ParseObject(out);
+    FArena = &FDoc.FArena;
+    FDoc.FLazyArena.Reset();
+    const std::size_t size = static_cast<std::size_t>(P - start);
+    if (size <= UINT32_MAX) {
+      out = TdwsJSONValue::MakeLazy(kind, {start, size});
+    } else {
+      // Too long to keep as text: parse it again into the tree.
+      P = start + 1;
+      if (kind == jvtArray)
+        ParseArray(out);
+      else
+        ParseObject(out);
+    }
+    FLazy = true;
+  }
+
   void Enter() {
     if (++FDepth > kMaxDepth) Fail("Nesting too deep");
   }
@@ -329,7 +364,7 @@ class TdwsJSONParser {
     const std::size_t mark = stack.size();
     for (;;) {
       TdwsJSONValue v;
-      if (!ParseValue(v)) break;
+      if (!ParseValue(v, true)) break;
       stack.push_back(v);
       SkipBlanks();
       if (ch != ',') break;
@@ -343,7 +378,7 @@ class TdwsJSONParser {
       // stack is not used again until the next parse.
       mem = stack.data();
     } else if (n) {
-      mem = FDoc.FArena.Alloc(n * sizeof(TdwsJSONValue));
+      mem = FArena->Alloc(n * sizeof(TdwsJSONValue));
       std::memcpy(mem, stack.data() + mark, n * sizeof(TdwsJSONValue));
       stack.resize(mark);
     }
@@ -371,7 +406,7 @@ class TdwsJSONParser {
         pair.NameData = name.data();
         pair.Value.FNameLength = static_cast<std::uint16_t>(name.size());
       } else {
-        char* mem = static_cast<char*>(FDoc.FArena.Alloc(name.size() + 4));
+        char* mem = static_cast<char*>(FArena->Alloc(name.size() + 4));
         const std::uint32_t length = static_cast<std::uint32_t>(name.size());
         std::memcpy(mem, &length, 4);
         std::memcpy(mem + 4, name.data(), name.size());
@@ -388,7 +423,7 @@ class TdwsJSONParser {
     if (FDup == jdoOverwrite && n > 1) n = RemoveDuplicates(stack.data() + mark, n);
     void* mem = nullptr;
     if (n) {
-      mem = FDoc.FArena.Alloc(n * sizeof(TdwsJSONPair));
+      mem = FArena->Alloc(n * sizeof(TdwsJSONPair));
       std::memcpy(mem, stack.data() + mark, n * sizeof(TdwsJSONPair));
     }
     stack.resize(mark);
@@ -447,6 +482,8 @@ class TdwsJSONParser {
   const char* FEnd;
   const char* FValueEnd = nullptr;
   TdwsJSONDuplicatesOptions FDup;
+  TJsonArena* FArena;
+  bool FLazy;
   int ch = kEof;
   int FDepth = 0;
   std::vector<char> FDead;
@@ -488,24 +525,33 @@ TdwsJSONValue TdwsJSONValue::MakeContainer(TdwsJSONValueType kind, const void* i
   return v;
 }
 
+TdwsJSONValue TdwsJSONValue::MakeLazy(TdwsJSONValueType kind, std::string_view text) {
+  TdwsJSONValue v;
+  v.FKind = kind;
+  v.FBool = true;
+  v.FData = text.data();
+  v.FCount = static_cast<std::uint32_t>(text.size());
+  return v;
+}
+
 std::uint32_t TdwsJSONValue::NameHash(std::string_view name) { return XXH32(name.data(), name.size(), 0); }
 
 const TdwsJSONValue* TdwsJSONValue::ElementAt(int index) const {
-  if (index < 0 || static_cast<std::uint32_t>(index) >= FCount) return nullptr;
+  if (index < 0 || static_cast<std::uint32_t>(index) >= Count()) return nullptr;
   if (FKind == jvtObject) return &Pairs()[index].Value;
   if (FKind == jvtArray) return &Elements()[index];
   return nullptr;
 }
 
 std::string TdwsJSONValue::NameAt(int index) const {
-  if (index < 0 || static_cast<std::uint32_t>(index) >= FCount) return {};
+  if (index < 0 || static_cast<std::uint32_t>(index) >= Count()) return {};
   if (FKind == jvtObject) return std::string(Pairs()[index].Name());
   if (FKind == jvtArray) return std::to_string(index);
   return {};
 }
 
 std::string_view TdwsJSONValue::NameViewAt(int index) const {
-  if (FKind != jvtObject || index < 0 || static_cast<std::uint32_t>(index) >= FCount) return {};
+  if (FKind != jvtObject || index < 0 || static_cast<std::uint32_t>(index) >= Count()) return {};
   return Pairs()[index].Name();
 }
 
@@ -513,7 +559,7 @@ std::string_view TdwsJSONValue::NameViewAt(int index) const {
 const TdwsJSONValue* TdwsJSONValue::ItemByHash(std::uint32_t, std::string_view name) const {
   if (FKind == jvtObject) {
     const TdwsJSONPair* p = Pairs();
-    for (std::uint32_t i = 0; i < FCount; ++i)
+    for (std::uint32_t i = 0; i < Count(); ++i)
       if (p[i].Name() == name) return &p[i].Value;
     return nullptr;
   }
@@ -525,7 +571,7 @@ const TdwsJSONValue* TdwsJSONValue::ItemByHash(std::uint32_t, std::string_view n
       if (c < '0' || c > '9') return nullptr;
       idx = idx * 10 + (c - '0');
     }
-    return idx < FCount ? &Elements()[idx] : nullptr;
+    return idx < Count() ? &Elements()[idx] : nullptr;
   }
   return nullptr;
 }
@@ -537,7 +583,7 @@ const TdwsJSONValue* TdwsJSONValue::ItemByName(std::string_view name) const {
 void TdwsJSONValue::RemoveChild(const TdwsJSONValue* child) {
   if (FKind == jvtObject) {
     auto* p = const_cast<TdwsJSONPair*>(Pairs());
-    for (std::uint32_t i = 0; i < FCount; ++i)
+    for (std::uint32_t i = 0; i < Count(); ++i)
       if (&p[i].Value == child) {
         std::memmove(p + i, p + i + 1, (FCount - i - 1) * sizeof(TdwsJSONPair));
         --FCount;
@@ -545,7 +591,7 @@ void TdwsJSONValue::RemoveChild(const TdwsJSONValue* child) {
       }
   } else if (FKind == jvtArray) {
     auto* e = const_cast<TdwsJSONValue*>(Elements());
-    for (std::uint32_t i = 0; i < FCount; ++i)
+    for (std::uint32_t i = 0; i < Count(); ++i)
       if (&e[i] == child) {
         std::memmove(e + i, e + i + 1, (FCount - i - 1) * sizeof(TdwsJSONValue));
         --FCount;
@@ -556,7 +602,20 @@ void TdwsJSONValue::RemoveChild(const TdwsJSONValue* child) {
   }
 }
 
+namespace {
+// A lazy value's tree, parsed for writing it out.
+struct TLazyTree {
+  TdwsJSONDocument Doc;
+  const TdwsJSONValue* Root;
+  explicit TLazyTree(const TdwsJSONValue* lazy) : Root(Doc.ParseLazy(lazy)) {}
+};
+}  // namespace
+
 void TdwsJSONValue::AppendJSON(std::string& out) const {
+  if (IsLazy()) {
+    TLazyTree(this).Root->AppendJSON(out);
+    return;
+  }
   switch (FKind) {
     case jvtObject: {
       out.push_back('{');
@@ -594,6 +653,10 @@ std::string TdwsJSONValue::ToString() const {
 }
 
 void TdwsJSONValue::WriteJSON(TdwsJSONWriter& writer) const {
+  if (IsLazy()) {
+    TLazyTree(this).Root->WriteJSON(writer);
+    return;
+  }
   switch (FKind) {
     case jvtObject:
       writer.BeginObject();
@@ -665,6 +728,10 @@ void* TJsonArena::AllocSlow(std::size_t size) {
 
 void TJsonArena::Reset() {
   if (FBlocks.empty()) return;
+  if (FBlocks.size() == 1) {
+    FCur = FBlocks.front().Data();
+    return;
+  }
   std::size_t best = 0;
   for (std::size_t i = 1; i < FBlocks.size(); ++i)
     if (FBlocks[i].Size() > FBlocks[best].Size()) best = i;
@@ -719,6 +786,23 @@ bool TdwsJSONDocument::Parse(std::string_view text, TdwsJSONDuplicatesOptions du
   }
   FTextSize = text.size();
   return DoParse(duplicates);
+}
+
+const TdwsJSONValue* TdwsJSONDocument::ParseLazy(const TdwsJSONValue* value, TdwsJSONDuplicatesOptions duplicates) {
+  if (!value || !value->IsLazy()) return value;
+  const std::string_view text = value->LazyText();
+  FTextData = text.data();
+  FTextSize = text.size();
+  const bool lazy = FLazyElements;
+  FLazyElements = false;
+  try {
+    DoParse(duplicates);
+  } catch (...) {
+    FLazyElements = lazy;
+    throw;
+  }
+  FLazyElements = lazy;
+  return Root();
 }
 
 bool TdwsJSONDocument::ParseOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates) {
@@ -784,9 +868,10 @@ TdwsJSONDocumentPtr ParseStringOwned(std::string&& text, TdwsJSONDuplicatesOptio
   return doc;
 }
 
-TdwsJSONDocumentPtr ParseFile(const std::string& fileName) {
+TdwsJSONDocumentPtr ParseFile(const std::string& fileName, bool lazyElements) {
   if (!FileExists(fileName)) return nullptr;
   auto doc = std::make_unique<TdwsJSONDocument>();
+  doc->SetLazyElements(lazyElements);
   doc->LoadBytes(fileName);
   const std::string_view bytes = doc->Text();
   const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());

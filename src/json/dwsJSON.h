@@ -3,6 +3,9 @@
 // owns the text and an arena; every value is a 16-byte node inside that
 // arena, strings and numbers are views into the text (escaped strings are
 // unescaped into the arena), so a tree costs no allocation per value.
+// A document parsed with lazy elements keeps each object or array inside a
+// top-level array as its checked text only (IsLazy); ParseLazy gives its
+// tree on demand, so a big array of records costs little beyond its text.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,7 +54,13 @@ class TdwsJSONValue {
 
   TdwsJSONValueType Kind() const { return FKind; }
   bool IsImmediate() const { return FKind != jvtObject && FKind != jvtArray; }
-  int ElementCount() const { return IsImmediate() ? 0 : static_cast<int>(FCount); }
+  // An object or array kept as text: it shows no elements until parsed
+  // with TdwsJSONDocument::ParseLazy.
+  bool IsLazy() const { return !IsImmediate() && FBool; }
+  std::string_view LazyText() const {
+    return IsLazy() ? std::string_view(static_cast<const char*>(FData), FCount) : std::string_view();
+  }
+  int ElementCount() const { return static_cast<int>(Count()); }
 
   // Objects: member value; arrays: element; else nullptr.
   const TdwsJSONValue* ElementAt(int index) const;
@@ -85,11 +94,14 @@ class TdwsJSONValue {
   static TdwsJSONValue MakeBoolean(bool value);
   static TdwsJSONValue MakeNull();
   static TdwsJSONValue MakeContainer(TdwsJSONValueType kind, const void* items, std::uint32_t count);
+  static TdwsJSONValue MakeLazy(TdwsJSONValueType kind, std::string_view text);
 
  private:
   friend struct TdwsJSONPair;
   friend class TdwsJSONParser;
+  std::uint32_t Count() const { return IsImmediate() || FBool ? 0 : FCount; }
   TdwsJSONValueType FKind = jvtUndefined;
+  // Booleans: the value; objects and arrays: kept as text (FData, FCount).
   bool FBool = false;
   // Length of the member name when this value sits in a pair.
   std::uint16_t FNameLength = 0;
@@ -158,13 +170,23 @@ class TdwsJSONDocument {
   // On EdwsJSONParseError the document is left empty.
   bool Parse(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
   bool ParseOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
+  // The tree of a lazy value, which is checked text, so this cannot fail.
+  // The text is not copied: the lazy value's document must outlive this
+  // one's use of the result. Anything else is returned as it is.
+  const TdwsJSONValue* ParseLazy(const TdwsJSONValue* value, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
   void Clear();
+  // Objects and arrays inside top-level arrays are kept lazy by the
+  // parses that follow.
+  void SetLazyElements(bool lazy) { FLazyElements = lazy; }
 
   const TdwsJSONValue* Root() const { return FHasRoot ? &FRoot : nullptr; }
   // Line feeds consumed while reading the root; counting stops at limit.
   std::uint32_t LineCount(std::uint32_t limit = UINT32_MAX) const;
   std::string_view Text() const { return {FTextData, FTextSize}; }
-  std::size_t MemoryUsed() const { return FArena.BytesReserved() + FTextBlock.Size() + FText.capacity(); }
+  std::size_t MemoryUsed() const {
+    return FArena.BytesReserved() + FLazyArena.BytesReserved() + FTextBlock.Size() + FText.capacity() +
+           FValueStack.capacity() * sizeof(TdwsJSONValue) + FPairStack.capacity() * sizeof(TdwsJSONPair);
+  }
   // Reads a file's bytes into this document's own buffer (for ParseFile).
   void LoadBytes(const std::string& fileName);
   bool ParseLoaded(std::size_t skip, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
@@ -178,6 +200,9 @@ class TdwsJSONDocument {
   const char* FTextData = nullptr;
   std::size_t FTextSize = 0;
   TJsonArena FArena;
+  // Holds one lazy element's nodes while it is checked.
+  TJsonArena FLazyArena;
+  bool FLazyElements = false;
   TdwsJSONValue FRoot;
   bool FHasRoot = false;
   std::size_t FRootEnd = 0;
@@ -193,7 +218,7 @@ using TdwsJSONDocumentPtr = std::unique_ptr<TdwsJSONDocument>;
 TdwsJSONDocumentPtr ParseString(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
 TdwsJSONDocumentPtr ParseStringOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
 // Decodes a byte-order mark (UTF-8, UTF-16 LE/BE); a missing file gives nothing.
-TdwsJSONDocumentPtr ParseFile(const std::string& fileName);
+TdwsJSONDocumentPtr ParseFile(const std::string& fileName, bool lazyElements = false);
 
 // Compact writer with the state checks "Value expected" / "Name expected".
 class TdwsJSONWriter {

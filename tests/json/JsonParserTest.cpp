@@ -6,14 +6,22 @@
 
 namespace {
 
-std::string Reparse(const std::string& text) {
-  auto doc = ParseString(text);
+// Lazy documents keep array elements as text; they must read and fail
+// exactly as whole trees do.
+TdwsJSONDocumentPtr Parse(const std::string& text, bool lazy) {
+  auto doc = std::make_unique<TdwsJSONDocument>();
+  doc->SetLazyElements(lazy);
+  return doc->Parse(text) ? std::move(doc) : nullptr;
+}
+
+std::string Reparse(const std::string& text, bool lazy = false) {
+  auto doc = Parse(text, lazy);
   return doc ? doc->Root()->ToString() : std::string("<nothing>");
 }
 
-std::string ErrorOf(const std::string& text) {
+std::string ErrorOf(const std::string& text, bool lazy = false) {
   try {
-    ParseString(text);
+    Parse(text, lazy);
   } catch (const EdwsJSONParseError& e) {
     return e.what();
   }
@@ -50,8 +58,11 @@ TEST(JsonParser, AcceptsLenientTextAndWritesCompactJson) {
       {"[\"tab\there\"]", R"(["tab\there"])"},
       {"[\"\xC3\xBF\xC4\x80\"]", "[\"\xC3\xBF\\u0100\"]"},
       {"{\"Name\":1,\"name\":2}", R"({"Name":1,"name":2})"},
+      {R"([{"a":1,"a":[{"b":"\u0041"},[2,]]}, [ /* c */ {"x":{}} ], 3])", R"([{"a":[{"b":"A"},[2]]},[{"x":{}}],3])"},
+      {R"({"d":[{"k":"v"},{"k":{"n":[1]}}],"e":{"f":[[1],[]]}})", R"({"d":[{"k":"v"},{"k":{"n":[1]}}],"e":{"f":[[1],[]]}})"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Reparse(c.Input), c.Output) << c.Input;
+  for (bool lazy : {false, true})
+    for (const auto& c : cases) EXPECT_EQ(Reparse(c.Input, lazy), c.Output) << c.Input << (lazy ? " (lazy)" : "");
 }
 
 TEST(JsonParser, NothingForEmptyOrClosingText) {
@@ -82,8 +93,49 @@ TEST(JsonParser, ErrorsCarryMessageAndPosition) {
       {"[1", R"(Invalid array termination character "0", at line 1, col 2)"},
       {"[NaN]", R"(Invalid array termination character "0", at line 1, col 5)"},
       {"[1 /* open", R"(Invalid array termination character "0", at line 1, col 10)"},
+      {"[{\"a\":1},\n{\"a\":[1,,]}]", R"(Invalid value start character ",", at line 2, col 9 (offset 19))"},
+      {R"({"d":[{"s":"\q"}]})", R"(Invalid character "q" after escape, at line 1, col 14)"},
+      {R"([[1,2)", R"(Invalid array termination character "0", at line 1, col 5)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Input), c.Message) << c.Input;
+  for (bool lazy : {false, true})
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.Input, lazy), c.Message) << c.Input << (lazy ? " (lazy)" : "");
+}
+
+TEST(JsonParser, LazyElementsAreTextUntilParsed) {
+  auto doc = Parse(R"({"n":1,"list":[ {"a":1, "a":2}, 7, [true] ],"o":{"x":"y"}})", true);
+  const TdwsJSONValue* list = doc->Root()->ItemByName("list");
+  ASSERT_EQ(list->ElementCount(), 3);
+  const TdwsJSONValue* first = list->ElementAt(0);
+  EXPECT_TRUE(first->IsLazy());
+  EXPECT_EQ(first->Kind(), jvtObject);
+  EXPECT_EQ(first->ElementCount(), 0);
+  EXPECT_EQ(first->ItemByName("a"), nullptr);
+  EXPECT_EQ(first->LazyText(), R"({"a":1, "a":2})");
+  EXPECT_FALSE(list->ElementAt(1)->IsLazy());
+  EXPECT_TRUE(list->ElementAt(2)->IsLazy());
+  EXPECT_FALSE(doc->Root()->ItemByName("o")->IsLazy());
+
+  TdwsJSONDocument tree;
+  const TdwsJSONValue* parsed = tree.ParseLazy(first);
+  ASSERT_EQ(parsed->ElementCount(), 1);
+  EXPECT_EQ(ImmediateText(parsed->ItemByName("a")), "2");
+  EXPECT_EQ(tree.ParseLazy(list->ElementAt(2))->ToString(), "[true]");
+  EXPECT_EQ(tree.ParseLazy(list), list);
+}
+
+TEST(JsonParser, LazyRecordsCostLittleBeyondTheirText) {
+  std::string text = "[";
+  for (int i = 0; i < 20000; ++i)
+    text += std::string(i ? ",\n" : "") + R"({"id":)" + std::to_string(i) + R"(,"name":"n\"q","tags":[1,2],"o":{"p":null}})";
+  text += "]";
+  auto lazy = Parse(text, true);
+  auto whole = Parse(text, false);
+  ASSERT_EQ(lazy->Root()->ElementCount(), 20000);
+  // The text, a 16-byte node per record (in a doubling buffer) and one
+  // record's scratch; the whole tree needs well over 100 bytes a record.
+  EXPECT_LT(lazy->MemoryUsed(), text.size() + 20000 * 32 + (256u << 10));
+  EXPECT_GT(whole->MemoryUsed(), text.size() + 20000 * 100);
+  EXPECT_EQ(lazy->Root()->ToString(), whole->Root()->ToString());
 }
 
 TEST(JsonParser, DeepNestingIsRefusedNotCrashing) {
