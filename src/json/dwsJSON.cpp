@@ -71,7 +71,6 @@ class TdwsJSONParser {
         P(doc.FTextData),
         FEnd(doc.FTextData + doc.FTextSize),
         FDup(dup),
-        FArena(&doc.FArena),
         FLazy(doc.FLazyElements) {}
 
   bool ParseRoot(TdwsJSONValue& root) {
@@ -223,7 +222,8 @@ class TdwsJSONParser {
           FailCh("Invalid character ", " after escape");
       }
     }
-    char* mem = static_cast<char*>(FArena->Alloc(buf.size() ? buf.size() : 1));
+    if (FCheckOnly) return {};
+    char* mem = static_cast<char*>(FDoc.FArena.Alloc(buf.size() ? buf.size() : 1));
     std::memcpy(mem, buf.data(), buf.size());
     return {mem, buf.size()};
   }
@@ -328,18 +328,17 @@ class TdwsJSONParser {
     return true;
   }
 
-  // Checks the element like any other, then keeps only its text: its nodes
-  // go to a scratch arena that the next element reuses.
+  // Checks the element exactly as a parse would, building nothing, and
+  // keeps its text.
   void ParseLazy(TdwsJSONValue& out, TdwsJSONValueType kind) {
     const char* start = P - 1;
     FLazy = false;
-    FArena = &FDoc.FLazyArena;
+    FCheckOnly = true;
     if (kind == jvtArray)
       ParseArray(out);
     else
       ParseObject(out);
-    FArena = &FDoc.FArena;
-    FDoc.FLazyArena.Reset();
+    FCheckOnly = false;
     const std::size_t size = static_cast<std::size_t>(P - start);
     if (size <= UINT32_MAX) {
       out = TdwsJSONValue::MakeLazy(kind, {start, size});
@@ -365,7 +364,7 @@ class TdwsJSONParser {
     for (;;) {
       TdwsJSONValue v;
       if (!ParseValue(v, true)) break;
-      stack.push_back(v);
+      if (!FCheckOnly) stack.push_back(v);
       SkipBlanks();
       if (ch != ',') break;
     }
@@ -378,7 +377,7 @@ class TdwsJSONParser {
       // stack is not used again until the next parse.
       mem = stack.data();
     } else if (n) {
-      mem = FArena->Alloc(n * sizeof(TdwsJSONValue));
+      mem = FDoc.FArena.Alloc(n * sizeof(TdwsJSONValue));
       std::memcpy(mem, stack.data() + mark, n * sizeof(TdwsJSONValue));
       stack.resize(mark);
     }
@@ -390,10 +389,11 @@ class TdwsJSONParser {
     Enter();
     auto& stack = FDoc.FPairStack;
     const std::size_t mark = stack.size();
+    std::size_t read = 0;
     for (;;) {
       ReadSignificant();
       if (ch != '"') {
-        if (stack.size() == mark) break;
+        if (read == 0) break;
         FailCh("Invalid object pair name start character ");
       }
       const std::string_view name = ParseStringBody();
@@ -402,18 +402,21 @@ class TdwsJSONParser {
       if (ch != ':') FailCh("Invalid object pair name separator character ");
       TdwsJSONPair pair;
       if (!ParseValue(pair.Value)) Fail("Missing element value");
-      if (name.size() < TdwsJSONPair::kLongName) {
-        pair.NameData = name.data();
-        pair.Value.FNameLength = static_cast<std::uint16_t>(name.size());
-      } else {
-        char* mem = static_cast<char*>(FArena->Alloc(name.size() + 4));
-        const std::uint32_t length = static_cast<std::uint32_t>(name.size());
-        std::memcpy(mem, &length, 4);
-        std::memcpy(mem + 4, name.data(), name.size());
-        pair.NameData = mem + 4;
-        pair.Value.FNameLength = TdwsJSONPair::kLongName;
+      ++read;
+      if (!FCheckOnly) {
+        if (name.size() < TdwsJSONPair::kLongName) {
+          pair.NameData = name.data();
+          pair.Value.FNameLength = static_cast<std::uint16_t>(name.size());
+        } else {
+          char* mem = static_cast<char*>(FDoc.FArena.Alloc(name.size() + 4));
+          const std::uint32_t length = static_cast<std::uint32_t>(name.size());
+          std::memcpy(mem, &length, 4);
+          std::memcpy(mem + 4, name.data(), name.size());
+          pair.NameData = mem + 4;
+          pair.Value.FNameLength = TdwsJSONPair::kLongName;
+        }
+        stack.push_back(pair);
       }
-      stack.push_back(pair);
       SkipBlanks();
       if (ch != ',') break;
     }
@@ -423,7 +426,7 @@ class TdwsJSONParser {
     if (FDup == jdoOverwrite && n > 1) n = RemoveDuplicates(stack.data() + mark, n);
     void* mem = nullptr;
     if (n) {
-      mem = FArena->Alloc(n * sizeof(TdwsJSONPair));
+      mem = FDoc.FArena.Alloc(n * sizeof(TdwsJSONPair));
       std::memcpy(mem, stack.data() + mark, n * sizeof(TdwsJSONPair));
     }
     stack.resize(mark);
@@ -482,8 +485,9 @@ class TdwsJSONParser {
   const char* FEnd;
   const char* FValueEnd = nullptr;
   TdwsJSONDuplicatesOptions FDup;
-  TJsonArena* FArena;
   bool FLazy;
+  // Inside a lazy element: nothing is kept, so nothing is built.
+  bool FCheckOnly = false;
   int ch = kEof;
   int FDepth = 0;
   std::vector<char> FDead;

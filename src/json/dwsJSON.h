@@ -184,7 +184,7 @@ class TdwsJSONDocument {
   std::uint32_t LineCount(std::uint32_t limit = UINT32_MAX) const;
   std::string_view Text() const { return {FTextData, FTextSize}; }
   std::size_t MemoryUsed() const {
-    return FArena.BytesReserved() + FLazyArena.BytesReserved() + FTextBlock.Size() + FText.capacity() +
+    return FArena.BytesReserved() + FTextBlock.Size() + FText.capacity() +
            FValueStack.capacity() * sizeof(TdwsJSONValue) + FPairStack.capacity() * sizeof(TdwsJSONPair);
   }
   // Reads a file's bytes into this document's own buffer (for ParseFile).
@@ -200,8 +200,6 @@ class TdwsJSONDocument {
   const char* FTextData = nullptr;
   std::size_t FTextSize = 0;
   TJsonArena FArena;
-  // Holds one lazy element's nodes while it is checked.
-  TJsonArena FLazyArena;
   bool FLazyElements = false;
   TdwsJSONValue FRoot;
   bool FHasRoot = false;
