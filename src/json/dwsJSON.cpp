@@ -71,7 +71,8 @@ class TdwsJSONParser {
         P(doc.FTextData),
         FEnd(doc.FTextData + doc.FTextSize),
         FDup(dup),
-        FLazy(doc.FLazyElements) {}
+        // Lazy values are parsed again later with keep-last duplicates.
+        FLazy(doc.FLazyElements && dup == jdoOverwrite) {}
 
   bool ParseRoot(TdwsJSONValue& root) {
     const bool found = ParseValue(root);

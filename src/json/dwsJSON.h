@@ -176,7 +176,7 @@ class TdwsJSONDocument {
   const TdwsJSONValue* ParseLazy(const TdwsJSONValue* value, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
   void Clear();
   // Objects and arrays inside top-level arrays are kept lazy by the
-  // parses that follow.
+  // keep-last (jdoOverwrite) parses that follow.
   void SetLazyElements(bool lazy) { FLazyElements = lazy; }
 
   const TdwsJSONValue* Root() const { return FHasRoot ? &FRoot : nullptr; }
