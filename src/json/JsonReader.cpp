@@ -185,6 +185,21 @@ void TJsonReader::ComputeCounts() {
 
 void TJsonReader::Open() {
   DescribeFile();
+  std::shared_ptr<TJsonObjectReader> objectReader = TJsonNodeCache::GetReader(FFileName);
+  std::string settings = DataItem + '\n' + std::to_string(SubLevel) + '\n' + RecordOn + '\n' + ArrayDataMode;
+  // A session opens its reader for columns and samples before the run:
+  // the same document with the same settings keeps what was found, since
+  // finding the columns of a whole document reads every record.
+  if (objectReader == FObjectReader && !objectReader->IsMultiRecord() && settings == FOpenedWith) {
+    if (FTotalRecords > 0) {
+      PrepareFirstRow();
+    } else {
+      FRowIndex = FContainerIndex = FRecordOnIndex = 0;
+    }
+    return;
+  }
+  FOpenedWith.clear();
+  FObjectReader = std::move(objectReader);
   FRowIndex = 0;
   FColumns.clear();
   FTopNames.clear();
@@ -205,10 +220,12 @@ void TJsonReader::Open() {
   FContainerCount = FTotalRecords = 0;
   FRecordOnCount = 1;
 
-  FObjectReader = TJsonNodeCache::GetReader(FFileName);
   LocateDataItemContainer();
   ComputeCounts();
-  if (FTotalRecords <= 0) return;
+  if (FTotalRecords <= 0) {
+    FOpenedWith = std::move(settings);
+    return;
+  }
 
   if (!RecordOn.empty()) {
     int node = 0;
@@ -238,6 +255,7 @@ void TJsonReader::Open() {
   FRowSlots.resize(FColumns.size());
   FRecordOnSlots.resize(FColumns.size());
   PrepareFirstRow();
+  FOpenedWith = std::move(settings);
 }
 
 void TJsonReader::PrepareFirstRow() {

@@ -110,6 +110,8 @@ class TJsonReader : public TFileReader {
   TdwsJSONDocument FContainerDoc;
   TdwsJSONDocument FElementDoc;
   const TdwsJSONValue* FElementFrom = nullptr;
+  // The settings of the last complete Open of a whole document.
+  std::string FOpenedWith;
   const TdwsJSONValue* FContainer = nullptr;
   const TdwsJSONValue* FRecordNode = nullptr;
   const TdwsJSONValue* FRecordOnContainer = nullptr;

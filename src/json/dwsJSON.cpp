@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -41,6 +42,27 @@ inline bool IsBlank(int c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 inline bool IsNumberChar(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The first quote or backslash from p on, or end. Eight bytes at a time
+// with the zero-byte test on both patterns: its lowest flagged byte is
+// always a true match.
+inline const char* FindQuoteOrBackslash(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      const std::uint64_t q = w ^ (kOnes * '"');
+      const std::uint64_t b = w ^ (kOnes * '\\');
+      const std::uint64_t hits = (((q - kOnes) & ~q) | ((b - kOnes) & ~b)) & kHighs;
+      if (hits) return p + (__builtin_ctzll(hits) >> 3);
+      p += 8;
+    }
+  }
+  while (p < end && *p != '"' && *p != '\\') ++p;
+  return p;
 }
 
 inline int HexValue(int c) {
@@ -164,8 +186,7 @@ class TdwsJSONParser {
   // P is just after the opening quote; leaves P after the closing quote.
   std::string_view ParseStringBody() {
     const char* s = P;
-    const char* q = s;
-    while (q < FEnd && *q != '"' && *q != '\\') ++q;
+    const char* q = FindQuoteOrBackslash(s, FEnd);
     if (q >= FEnd) {
       P = FEnd;
       ch = kEof;
@@ -179,8 +200,7 @@ class TdwsJSONParser {
     buf.assign(s, q);
     P = q;
     for (;;) {
-      const char* r = P;
-      while (r < FEnd && *r != '"' && *r != '\\') ++r;
+      const char* r = FindQuoteOrBackslash(P, FEnd);
       buf.append(P, r);
       P = r;
       if (P >= FEnd) {
@@ -437,8 +457,27 @@ class TdwsJSONParser {
 
   static bool SameName(const TdwsJSONPair& a, const TdwsJSONPair& b) { return a.Name() == b.Name(); }
 
+  // Names that differ in length, first or middle character cannot repeat;
+  // most records pass this and skip the pairwise comparison.
+  static bool SurelyDistinct(const TdwsJSONPair* pairs, std::size_t n) {
+    std::uint64_t seen[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t size = pairs[i].Value.FNameLength;
+      if (size == 0 || size == TdwsJSONPair::kLongName) return false;
+      const char* name = pairs[i].NameData;
+      const std::uint32_t key = (size * 67u + static_cast<unsigned char>(name[0]) * 7u +
+                                 static_cast<unsigned char>(name[size >> 1])) & 255u;
+      std::uint64_t& word = seen[key >> 6];
+      const std::uint64_t bit = std::uint64_t(1) << (key & 63);
+      if (word & bit) return false;
+      word |= bit;
+    }
+    return true;
+  }
+
   // Keeps the last occurrence of each name, survivors in their order.
   std::size_t RemoveDuplicates(TdwsJSONPair* pairs, std::size_t n) {
+    if (n <= 32 && SurelyDistinct(pairs, n)) return n;
     std::vector<char>& dead = FDead;
     dead.assign(n, 0);
     bool any = false;

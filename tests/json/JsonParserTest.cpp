@@ -58,6 +58,9 @@ TEST(JsonParser, AcceptsLenientTextAndWritesCompactJson) {
       {"[\"tab\there\"]", R"(["tab\there"])"},
       {"[\"\xC3\xBF\xC4\x80\"]", "[\"\xC3\xBF\\u0100\"]"},
       {"{\"Name\":1,\"name\":2}", R"({"Name":1,"name":2})"},
+      {R"({"abc":1,"axc":2,"abc":3,"ab":4})", R"({"axc":2,"abc":3,"ab":4})"},
+      {R"(["0123456789abcdef\"ghijklmnopq\\r","abcdefgh","abcdefghi\n"])",
+       R"(["0123456789abcdef\"ghijklmnopq\\r","abcdefgh","abcdefghi\n"])"},
       {R"([{"a":1,"a":[{"b":"\u0041"},[2,]]}, [ /* c */ {"x":{}} ], 3])", R"([{"a":[{"b":"A"},[2]]},[{"x":{}}],3])"},
       {R"({"d":[{"k":"v"},{"k":{"n":[1]}}],"e":{"f":[[1],[]]}})", R"({"d":[{"k":"v"},{"k":{"n":[1]}}],"e":{"f":[[1],[]]}})"},
   };
@@ -86,6 +89,7 @@ TEST(JsonParser, ErrorsCarryMessageAndPosition) {
       {R"(["\x"])", R"(Invalid character "x" after escape, at line 1, col 4)"},
       {R"(["\u12G4"])", R"(Invalid unicode hex character "G", at line 1, col 7)"},
       {R"(["abc)", "Unterminated UnicodeString, at line 1, col 5"},
+      {R"(["abcdefghijklmnopqrstuvw)", "Unterminated UnicodeString, at line 1, col 25"},
       {"{\n\"a\":1,\n}", R"(Invalid object pair name start character "}", at line 3, col 1 (offset 10))"},
       {"[\n  @]", R"(Invalid value start character "@", at line 2, col 3 (offset 5))"},
       {"[\x01]", R"(Invalid value start character "1", at line 1, col 2)"},
@@ -125,8 +129,12 @@ TEST(JsonParser, LazyElementsAreTextUntilParsed) {
 
 TEST(JsonParser, LazyRecordsCostLittleBeyondTheirText) {
   std::string text = "[";
-  for (int i = 0; i < 20000; ++i)
-    text += std::string(i ? ",\n" : "") + R"({"id":)" + std::to_string(i) + R"(,"name":"n\"q","tags":[1,2],"o":{"p":null}})";
+  for (int i = 0; i < 20000; ++i) {
+    if (i) text += ",\n";
+    text += R"({"id":)";
+    text += std::to_string(i);
+    text += R"(,"name":"n\"q","tags":[1,2],"o":{"p":null}})";
+  }
   text += "]";
   auto lazy = Parse(text, true);
   auto whole = Parse(text, false);

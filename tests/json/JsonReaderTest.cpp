@@ -225,6 +225,24 @@ TEST_F(JsonReaderTest, TopNamesTryDataItemAndFirstMember) {
   EXPECT_EQ(r.LastSegment(), "nothing");
 }
 
+TEST_F(JsonReaderTest, ReopenKeepsWhatWasFoundUntilSettingsOrFileChange) {
+  TJsonReader& r = Open(R"([{"a":1,"b":{"c":2}},{"a":3}])", {"[]", 1});
+  const TRows rows{{"1", R"({"c":2})"}, {"3", ""}};
+  EXPECT_EQ(Rows(r), rows);
+  r.Open();
+  EXPECT_EQ(Columns(r), (TRow{"a", "b"}));
+  EXPECT_EQ(r.GetValue(0), "1");
+  EXPECT_EQ(Rows(r), rows);
+  r.SubLevel = 2;
+  r.Open();
+  EXPECT_EQ(Columns(r), (TRow{"a", "b/c"}));
+  EXPECT_EQ(Rows(r), (TRows{{"1", "2"}, {"3", ""}}));
+  FDir.Write("data.json", R"([{"z":9}])");
+  r.Open();
+  EXPECT_EQ(Columns(r), (TRow{"z"}));
+  EXPECT_EQ(Rows(r), (TRows{{"9"}}));
+}
+
 TEST_F(JsonReaderTest, FileNamesAndErrors) {
   TJsonReader& r = Open(R"({"a":1})", {"", 1}, "orders.json");
   r.AddFileNameColumn = true;
