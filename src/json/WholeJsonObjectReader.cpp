@@ -62,5 +62,7 @@ std::string RepairJsonText(const std::string& fileName) {
   }
   if (t.front() == '[') return std::string(t);
   const std::size_t brace = t.find('{');
-  return "{" + std::string(brace == std::string_view::npos ? std::string_view() : t.substr(brace + 1));
+  std::string repaired(1, '{');
+  if (brace != std::string_view::npos) repaired.append(t.substr(brace + 1));
+  return repaired;
 }

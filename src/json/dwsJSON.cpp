@@ -87,14 +87,14 @@ void AppendHex4(std::string& out, std::uint32_t v) {
 
 class TdwsJSONParser {
  public:
-  TdwsJSONParser(TdwsJSONDocument& doc, TdwsJSONDuplicatesOptions dup)
+  TdwsJSONParser(TdwsJSONDocument& doc, TdwsJSONDuplicatesOptions dup, bool lazy)
       : FDoc(doc),
         FStart(doc.FTextData),
         P(doc.FTextData),
         FEnd(doc.FTextData + doc.FTextSize),
         FDup(dup),
         // Lazy values are parsed again later with keep-last duplicates.
-        FLazy(doc.FLazyElements && dup == jdoOverwrite) {}
+        FLazy(lazy && dup == jdoOverwrite) {}
 
   bool ParseRoot(TdwsJSONValue& root) {
     const bool found = ParseValue(root);
@@ -326,17 +326,14 @@ class TdwsJSONParser {
         out = TdwsJSONValue::MakeNull();
         break;
       case '[':
+      case '{': {
+        const TdwsJSONValueType kind = ch == '[' ? jvtArray : jvtObject;
         if (element && FLazy)
-          ParseLazy(out, jvtArray);
+          ParseLazy(out, kind);
         else
-          ParseArray(out);
+          ParseContainer(out, kind);
         break;
-      case '{':
-        if (element && FLazy)
-          ParseLazy(out, jvtObject);
-        else
-          ParseObject(out);
-        break;
+      }
       case ']':
       case '}':
       case kEof:
@@ -355,10 +352,7 @@ class TdwsJSONParser {
     const char* start = P - 1;
     FLazy = false;
     FCheckOnly = true;
-    if (kind == jvtArray)
-      ParseArray(out);
-    else
-      ParseObject(out);
+    ParseContainer(out, kind);
     FCheckOnly = false;
     const std::size_t size = static_cast<std::size_t>(P - start);
     if (size <= UINT32_MAX) {
@@ -366,12 +360,16 @@ class TdwsJSONParser {
     } else {
       // Too long to keep as text: parse it again into the tree.
       P = start + 1;
-      if (kind == jvtArray)
-        ParseArray(out);
-      else
-        ParseObject(out);
+      ParseContainer(out, kind);
     }
     FLazy = true;
+  }
+
+  void ParseContainer(TdwsJSONValue& out, TdwsJSONValueType kind) {
+    if (kind == jvtArray)
+      ParseArray(out);
+    else
+      ParseObject(out);
   }
 
   void Enter() {
@@ -801,14 +799,14 @@ void TdwsJSONDocument::Clear() {
   FPairStack.clear();
 }
 
-bool TdwsJSONDocument::DoParse(TdwsJSONDuplicatesOptions duplicates) {
+bool TdwsJSONDocument::DoParse(TdwsJSONDuplicatesOptions duplicates, bool lazy) {
   FHasRoot = false;
   FRoot = TdwsJSONValue();
   FArena.Reset();
   FValueStack.clear();
   FPairStack.clear();
   try {
-    TdwsJSONParser parser(*this, duplicates);
+    TdwsJSONParser parser(*this, duplicates, lazy);
     TdwsJSONValue root;
     FHasRoot = parser.ParseRoot(root);
     FRoot = root;
@@ -829,7 +827,7 @@ bool TdwsJSONDocument::Parse(std::string_view text, TdwsJSONDuplicatesOptions du
     FTextData = FText.data();
   }
   FTextSize = text.size();
-  return DoParse(duplicates);
+  return DoParse(duplicates, FLazyElements);
 }
 
 const TdwsJSONValue* TdwsJSONDocument::ParseLazy(const TdwsJSONValue* value, TdwsJSONDuplicatesOptions duplicates) {
@@ -837,15 +835,7 @@ const TdwsJSONValue* TdwsJSONDocument::ParseLazy(const TdwsJSONValue* value, Tdw
   const std::string_view text = value->LazyText();
   FTextData = text.data();
   FTextSize = text.size();
-  const bool lazy = FLazyElements;
-  FLazyElements = false;
-  try {
-    DoParse(duplicates);
-  } catch (...) {
-    FLazyElements = lazy;
-    throw;
-  }
-  FLazyElements = lazy;
+  DoParse(duplicates, false);
   return Root();
 }
 
@@ -854,7 +844,7 @@ bool TdwsJSONDocument::ParseOwned(std::string&& text, TdwsJSONDuplicatesOptions 
   FTextBlock.Release();
   FTextData = FText.data();
   FTextSize = FText.size();
-  return DoParse(duplicates);
+  return DoParse(duplicates, FLazyElements);
 }
 
 void TdwsJSONDocument::LoadBytes(const std::string& fileName) {
@@ -885,7 +875,7 @@ bool TdwsJSONDocument::ParseLoaded(std::size_t skip, TdwsJSONDuplicatesOptions d
   if (skip > FTextSize) skip = FTextSize;
   FTextData += skip;
   FTextSize -= skip;
-  return DoParse(duplicates);
+  return DoParse(duplicates, FLazyElements);
 }
 
 std::uint32_t TdwsJSONDocument::LineCount(std::uint32_t limit) const {

@@ -192,7 +192,7 @@ class TdwsJSONDocument {
   bool ParseLoaded(std::size_t skip, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
 
  private:
-  bool DoParse(TdwsJSONDuplicatesOptions duplicates);
+  bool DoParse(TdwsJSONDuplicatesOptions duplicates, bool lazy);
   friend class TdwsJSONParser;
   // The text lives in FText or, when large, in FTextBlock.
   std::string FText;
