@@ -17,6 +17,7 @@ cp examples/orders.jif examples/orders.json examples/create_orders.sql "$demo/"
 cd "$demo"
 
 status=0
+touch demo.db  # an empty file is an empty database; a logon never creates one
 "$root/build/ferrolune" dest_sql=create_orders.sql sqlite_database=demo.db logfile=demo.log || status=$?
 if [ "$status" -eq 0 ]; then
   "$root/build/ferrolune" session=orders.jif sqlite_database=demo.db logfile=demo.log || status=$?

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   rapidjson-dev clang
   python3 time xdg-utils cron
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do

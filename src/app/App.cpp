@@ -115,6 +115,13 @@ void TApp::SetArguments(int argc, char** argv) {
 
 const std::vector<std::string>& TApp::Arguments() { return gArguments; }
 int TApp::ArgC() { return gArgc; }
+
+void TApp::UseUserLocale() {
+  // A locale that is not installed leaves the category as it was (C).
+  ::setlocale(LC_CTYPE, "");
+  ::setlocale(LC_TIME, "");
+}
+
 char** TApp::ArgV() { return gArgv; }
 
 std::string TApp::ApplicationNameFromPath(std::string_view exePath) {

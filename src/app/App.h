@@ -33,6 +33,9 @@ class TApp : public TObject {
   static const std::vector<std::string>& Arguments();
   static int ArgC();
   static char** ArgV();
+  // Dates and texts follow the user's locale (LC_TIME, LC_CTYPE) in both
+  // modes; numbers in files and SQL keep the C form.
+  static void UseUserLocale();
 
   // File name without its folder and without the first ".exe".
   static std::string ApplicationNameFromPath(std::string_view exePath);

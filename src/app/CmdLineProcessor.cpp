@@ -1,13 +1,18 @@
 #include "app/CmdLineProcessor.h"
 
+#include <algorithm>
+
 #include "infra/FileLogAppender.h"
 #include "infra/Log.h"
 #include "infra/Logger.h"
 #include "infra/StrUtil.h"
 
 namespace {
-// Splits "name=value"; false for an argument without "=".
-bool SplitArgument(const std::string& argument, std::string& name, std::string& value) {
+// Splits "name=value"; false for an argument without "=". A double quote
+// only groups text on a command line and is removed wherever it stands,
+// also when a launcher hands the quotes through.
+bool SplitArgument(std::string argument, std::string& name, std::string& value) {
+  argument.erase(std::remove(argument.begin(), argument.end(), '"'), argument.end());
   const size_t eq = argument.find('=');
   if (eq == std::string::npos) return false;
   name = argument.substr(0, eq);

@@ -34,6 +34,7 @@ int TFerrolune::Main(int argc, char** argv) {
     return 0;
   }
   TApp::SetArguments(argc, argv);
+  TApp::UseUserLocale();
   TSettings::Load();
   TFerrolune* app = nullptr;
   try {

@@ -1,5 +1,7 @@
 #include "engine/TaskSession.h"
 
+#include <filesystem>
+
 #include "infra/Registry.h"
 
 void TTaskSession::ApplySetting(const TSessionFileSetting& setting) {
@@ -15,7 +17,11 @@ std::vector<std::string> TTaskSession::RecentFiles() const {
 }
 
 void TTaskSession::AddToRecentFiles(const std::string& path) {
-  if (!FRecentListKey.empty()) AddToMruList(FRecentListKey, path);
+  if (FRecentListKey.empty() || path.empty()) return;
+  // The list is opened from other folders: a relative path would not lead back.
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  AddToMruList(FRecentListKey, ec ? path : absolute.lexically_normal().string());
 }
 
 std::string TTaskSession::EffectiveSection() const {

@@ -152,9 +152,44 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 }
 
 void AppendAnsiAsUtf8(std::string& out, std::string_view bytes) {
-  if (SystemCodePageIsUtf8() && IsValidUtf8(bytes)) {
+  if (!SystemCodePageIsUtf8()) {
+    out += AnsiToUtf8(bytes);
+    return;
+  }
+  if (IsValidUtf8(bytes)) {
     out.append(bytes);
     return;
   }
-  out += AnsiToUtf8(bytes);
+  // As the platform's UTF-8 decoder does: text stays valid UTF-8.
+  const char* p = bytes.data();
+  const char* end = p + bytes.size();
+  while (p < end) {
+    const char* start = p;
+    std::uint32_t cp;
+    if (NextUtf8(p, end, cp)) {
+      out.append(start, p);
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++p;
+    }
+  }
+}
+
+bool DocumentIsUtf8(std::string_view bytes, std::size_t& skip) {
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  skip = 0;
+  if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) return false;
+  if (bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) skip = 3;
+  return IsValidUtf8(bytes.substr(skip));
+}
+
+std::string DecodeDocumentText(std::string_view bytes) {
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF)))
+    return DecodeUtf16(bytes.substr(2), u[0] == 0xFE);
+  std::size_t skip = 0;
+  if (DocumentIsUtf8(bytes, skip)) return std::string(bytes.substr(skip));
+  std::string text;
+  AppendAnsiAsUtf8(text, bytes.substr(skip));
+  return text;
 }

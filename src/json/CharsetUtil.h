@@ -27,5 +27,11 @@ void AppendUtf8(std::string& out, std::uint32_t codePoint);
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian);
 void AppendDecodedUtf16(std::string& out, std::string_view bytes, bool bigEndian);
 // The system code page's text as UTF-8 (valid UTF-8 passes unchanged when
-// that code page is UTF-8).
+// that code page is UTF-8; bytes that are not UTF-8 then become U+FFFD).
 void AppendAnsiAsUtf8(std::string& out, std::string_view bytes);
+// A whole document's bytes as UTF-8 text: a byte-order mark selects UTF-8 or
+// UTF-16 and is dropped; UTF-8 that is not valid (with or without its mark)
+// is read in the system code page instead, as the line readers do.
+std::string DecodeDocumentText(std::string_view bytes);
+// True when DecodeDocumentText would return the bytes after skip unchanged.
+bool DocumentIsUtf8(std::string_view bytes, std::size_t& skip);

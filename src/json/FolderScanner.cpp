@@ -19,7 +19,9 @@ void TFolderScanner::Reset() {
 
 bool TFolderScanner::MatchesMask(const std::string& name, const std::string& mask) {
   if (mask == "*.*" || mask == "*") return true;
-  return ::fnmatch(mask.c_str(), name.c_str(), 0) == 0;
+  // Listing by mask ignores case, as on the platform the masks come from;
+  // the extension is then compared exactly by Scan.
+  return ::fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
 }
 
 namespace {

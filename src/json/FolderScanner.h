@@ -21,6 +21,7 @@ class TFolderScanner {
   void Reset();
   void Scan();
 
-  // The mask rule alone: "*.*" takes every name, other masks match as in a shell.
+  // The mask rule alone: "*.*" takes every name, other masks match as in a
+  // shell but without regard to case.
   static bool MatchesMask(const std::string& name, const std::string& mask);
 };

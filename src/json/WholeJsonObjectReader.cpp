@@ -1,8 +1,9 @@
 #include "json/WholeJsonObjectReader.h"
 
+#include "infra/FileUtil.h"
 #include "infra/Log.h"
 #include "infra/StrUtil.h"
-#include "json/TextFileUtil.h"
+#include "json/CharsetUtil.h"
 
 namespace {
 const char kNotValid[] = "maybe not a valid JSON file";
@@ -36,7 +37,8 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJ
 }
 
 std::string RepairJsonText(const std::string& fileName) {
-  const std::string all = ReadAllText(fileName);
+  // Decoded as the first parse decodes the file.
+  const std::string all = DecodeDocumentText(ReadFileToString(fileName));
   std::string_view t = Trim(all);
   if (t.empty()) return {};
   if (t.front() == '{') {

@@ -908,15 +908,13 @@ TdwsJSONDocumentPtr ParseFile(const std::string& fileName, bool lazyElements) {
   doc->SetLazyElements(lazyElements);
   doc->LoadBytes(fileName);
   const std::string_view bytes = doc->Text();
-  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t skip = 0;
   bool found;
-  if (bytes.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
-    found = doc->ParseLoaded(3);
-  } else if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
-    std::string text = DecodeUtf16(bytes.substr(2), u[0] == 0xFE);
-    found = doc->ParseOwned(std::move(text));
+  if (DocumentIsUtf8(bytes, skip)) {
+    found = doc->ParseLoaded(skip);  // in place, the usual case
   } else {
-    found = doc->ParseLoaded(0);
+    std::string text = DecodeDocumentText(bytes);
+    found = doc->ParseOwned(std::move(text));
   }
   return found ? std::move(doc) : nullptr;
 }

@@ -28,9 +28,9 @@ void TSqliteDBLogonOption::ApplyToConnection(TSqliteConnection& connection) {
   connection.SetDatabase(Database);
   connection.SetPassword(Password);
   connection.SetOption("UseUnicode", UseUnicode);
-  // A logon names the file to work on; like the engine's own open, a missing
-  // file is created (the demo and scripts start from an empty folder).
-  connection.SetOption("ForceCreateDatabase", "True");
+  // No "ForceCreateDatabase" here: only the logon form's "New" and its
+  // Connect to a missing destination create a file, so a mistyped path
+  // from a command line or a session fails instead of starting empty.
 }
 
 void TSqliteDBLogonOption::PrepareConnection(TSqliteConnection& connection) {

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include "infra/CodePage.h"
 #include "valueparse/ValueText.h"
 
 namespace {
@@ -10,9 +11,24 @@ const std::array<std::string_view, 12> kEnglishLong = {"january", "february", "m
                                                        "may",     "june",     "july",      "august",
                                                        "september", "october", "november", "december"};
 
-std::string LangInfo(nl_item item) {
+// The locale's words come in its own codeset; values are UTF-8.
+std::string LangInfo(nl_item item, const std::string& codeset) {
   const char* s = nl_langinfo(item);
-  return s ? std::string(s) : std::string();
+  std::string word = s ? std::string(s) : std::string();
+  if (codeset.empty()) return word;
+  for (char c : word)
+    if (static_cast<unsigned char>(c) >= 0x80) return ConvertEncoding(word, codeset.c_str(), "UTF-8");
+  return word;
+}
+
+// "" when the current LC_CTYPE codeset needs no conversion to UTF-8.
+std::string LocaleCodeset() {
+  const char* s = nl_langinfo(CODESET);
+  const std::string codeset = s ? s : "";
+  if (codeset.empty() || valuetext::SameText(codeset, "UTF-8") || valuetext::SameText(codeset, "UTF8") ||
+      valuetext::SameText(codeset, "ANSI_X3.4-1968"))
+    return {};
+  return codeset;
 }
 
 std::string_view WithoutDot(std::string_view s) {
@@ -33,11 +49,12 @@ TDateLocaleTranslator::TDateLocaleTranslator() {
                                    ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
   static const nl_item kLong[] = {MON_1, MON_2, MON_3, MON_4,  MON_5,  MON_6,
                                   MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
-  FAm = LangInfo(AM_STR);
-  FPm = LangInfo(PM_STR);
+  const std::string codeset = LocaleCodeset();
+  FAm = LangInfo(AM_STR, codeset);
+  FPm = LangInfo(PM_STR, codeset);
   for (int i = 0; i < 12; ++i) {
-    FShortMonths[i] = LangInfo(kShort[i]);
-    FLongMonths[i] = LangInfo(kLong[i]);
+    FShortMonths[i] = LangInfo(kShort[i], codeset);
+    FLongMonths[i] = LangInfo(kLong[i], codeset);
   }
   Prepare();
 }

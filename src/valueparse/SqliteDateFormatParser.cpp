@@ -3,16 +3,35 @@
 #include "valueparse/DateFormatTable.h"
 #include "valueparse/ValueText.h"
 
+namespace {
+bool IsMonthNumber(std::string_view s) {
+  if (s.empty() || s.size() > 2) return false;
+  int n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= 12;
+}
+}  // namespace
+
 void TSqliteDateFormatParser::InitSupportedFormats() {
   for (const auto& e : TDateFormatTable::Instance().Entries())
     if (!e.IsExcel && e.Name != "yyyymm") AddSupportedFormat(e.Name);
 }
 
 void TSqliteDateFormatParser::ConvertKnownFormat() {
-  if (TDateFormatTable::Instance().Entry(FFormatIndex).IsIsoDate) return;
+  const auto& entry = TDateFormatTable::Instance().Entry(FFormatIndex);
+  if (entry.IsIsoDate) return;
+  if (entry.HasMon) FOriginal.assign(FValue);
   LocaliseValue();
   TDateParts p;
   if (!CollectParts(FFormatIndex, FValue, p)) return;
+  // A month word that names no month matches nothing: the value stays.
+  if (!p.MonthText.empty() && !IsMonthNumber(p.MonthText)) {
+    FValue.assign(FOriginal);
+    return;
+  }
   std::string& out = FWork;
   out.clear();
   if (!p.Year.empty()) {

@@ -10,4 +10,7 @@ class TSqliteDateFormatParser : public TDateFormatParser {
   void InitSupportedFormats() override;
   void ConvertKnownFormat() override;
   void AfterConvert() override;
+
+ private:
+  std::string FOriginal;  // the value before its local words were replaced
 };

@@ -195,6 +195,7 @@ TEST_F(E2eTest, FolderSessionWithOneBadFileLogsTheSummary) {
 
 TEST_F(E2eTest, ExampleSessionsImportTheExampleData) {
   const std::string examples = std::string(FERROLUNE_SOURCE_DIR) + "/examples";
+  WriteFile("db.sqlite", "");  // a logon never creates the database file
   ASSERT_EQ(Run({"dest_sql=" + examples + "/create_orders.sql", "sqlite_database=db.sqlite"}), 0);
   for (const char* session : {"orders.jif", "orders-lines.jif", "orders-folder.jin"}) {
     SCOPED_TRACE(session);
