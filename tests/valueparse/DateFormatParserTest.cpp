@@ -73,8 +73,10 @@ TEST_F(SqliteDateFormatParserTest, MendedReadings) {
       {"Jan 5 2019 1:30:00:000AM", kPerRecord, "2019-1-5 1:30:00.000"},
       {"10:20:30 PM", kPerRecord, "22:20:30"},
       {"13:20:30 PM", kPerRecord, "13:20:30"},
-      // "PM" inside a month word is no designator.
-      {"5 PMx 2019 10:20:30:000", "dd mon yyyy hh24:mi:ss:fff", "2019-pmx-5 10:20:30.000"},
+      // "PM" inside a month word is no designator; a word that names no
+      // month matches nothing, so the value stays.
+      {"5 PMx 2019 10:20:30:000", "dd mon yyyy hh24:mi:ss:fff", "5 PMx 2019 10:20:30:000"},
+      {"5 Mär 2019", "dd mon yyyy", "5 Mär 2019"},
       // Full month names.
       {"5 February 2019", "dd mon yyyy", "2019-2-5"},
       {"5 Sept 2019", kPerRecord, "2019-9-5"},
