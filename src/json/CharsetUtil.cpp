@@ -1,5 +1,6 @@
 #include "json/CharsetUtil.h"
 
+#include <bit>
 #include <fstream>
 
 #include "infra/CodePage.h"
@@ -82,19 +83,46 @@ bool NextUtf8(const char*& p, const char* end, std::uint32_t& cp) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-  const char* p = bytes.data();
-  const char* end = p + bytes.size();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
   while (p < end) {
-    // ASCII runs eight bytes at a time.
-    while (end - p >= 8) {
+    // ASCII eight bytes at a time, jumping straight to the first byte that is not.
+    if (std::endian::native == std::endian::little && end - p >= 8) {
       std::uint64_t w;
       __builtin_memcpy(&w, p, 8);
-      if (w & 0x8080808080808080ULL) break;
-      p += 8;
+      const std::uint64_t high = w & 0x8080808080808080ULL;
+      if (!high) {
+        p += 8;
+        continue;
+      }
+      p += __builtin_ctzll(high) >> 3;
+    } else if (*p < 0x80) {
+      ++p;
+      continue;
     }
-    if (p >= end) break;
-    std::uint32_t cp;
-    if (!NextUtf8(p, end, cp)) return false;
+    // The same rules as NextUtf8: no overlong forms, surrogates or values
+    // beyond Unicode, checked on the bytes without building the value.
+    const unsigned c = *p;
+    if (c < 0xC2) return false;
+    if (c < 0xE0) {
+      if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+      p += 2;
+      continue;
+    }
+    if (c < 0xF0) {
+      if (end - p < 3) return false;
+      const unsigned c1 = p[1];
+      if (c1 < (c == 0xE0 ? 0xA0u : 0x80u) || c1 > (c == 0xED ? 0x9Fu : 0xBFu) || (p[2] & 0xC0) != 0x80)
+        return false;
+      p += 3;
+      continue;
+    }
+    if (c > 0xF4 || end - p < 4) return false;
+    const unsigned c1 = p[1];
+    if (c1 < (c == 0xF0 ? 0x90u : 0x80u) || c1 > (c == 0xF4 ? 0x8Fu : 0xBFu) || (p[2] & 0xC0) != 0x80 ||
+        (p[3] & 0xC0) != 0x80)
+      return false;
+    p += 4;
   }
   return true;
 }

@@ -56,6 +56,9 @@ TEST_F(FolderTest, ScanMatchesFilterAndOrdersFoldersBeforeSubfolders) {
       {"*.dat", false, {}},
       {"*.*", false, {"a.json", "b.JSON", "c.jsonl", "noext", "readme.txt"}},
       {"*.json", true, {"a.json", "sub/y.json", "sub/deeper/z.json", "sub2/w.json"}},
+      // The mask ignores case; the extension is then compared exactly.
+      {"A*.json", false, {"a.json"}},
+      {"*.JSON", false, {"b.JSON"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Filter) + (c.Recursive ? " recursive" : ""));
