@@ -17,32 +17,21 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 class CmdLineAgreementTest : public E2eTest {
  protected:
-  // Locales compiled once for the suite into a private LOCPATH; a locale
-  // that cannot be compiled here (no locale sources) is left out.
-  static void SetUpTestSuite() {
-    locPath_ = fs::temp_directory_path() / ("ferrolune-locales-" + std::to_string(::getpid()));
-    fs::create_directories(locPath_);
-    for (const char* name : {"de_DE.UTF-8", "de_DE.ISO-8859-1", "zh_CN.UTF-8"}) {
-      const std::string full = name;
-      const std::string source = full.substr(0, full.find('.'));
-      const std::string charmap = full.substr(full.find('.') + 1);
-      const std::string out = (locPath_ / name).string();
-      const std::string compile = "localedef -c -i " + source + " -f " + charmap + " " + Quote(out) +
-                                  " >/dev/null 2>&1";
-      [[maybe_unused]] const int status = std::system(compile.c_str());
-      // localedef warns (status 1) about harmless details; the compiled files tell.
-      if (fs::exists(fs::path(out) / "LC_TIME")) compiled_.push_back(name);
-    }
+  // Compiles a locale such as "de_DE.UTF-8" into LocPath(); false when that
+  // is impossible here (no locale sources).
+  bool CompileLocale(const std::string& name) const {
+    const std::string source = name.substr(0, name.find('.'));
+    const std::string charmap = name.substr(name.find('.') + 1);
+    const fs::path out = fs::path(LocPath()) / name;
+    if (fs::exists(out / "LC_TIME")) return true;
+    fs::create_directories(LocPath());
+    const std::string compile =
+        "localedef -c -i " + source + " -f " + charmap + " " + Quote(out.string()) + " >/dev/null 2>&1";
+    [[maybe_unused]] const int status = std::system(compile.c_str());
+    // localedef warns (status 1) about harmless details; the compiled files tell.
+    return fs::exists(out / "LC_TIME");
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(locPath_, ec);
-  }
-  static bool Compiled(const std::string& name) {
-    for (const std::string& c : compiled_)
-      if (c == name) return true;
-    return false;
-  }
+  std::string LocPath() const { return Path("locales"); }
 
   // Runs ferrolune through the shell with extra environment settings.
   int RunIn(const std::string& env, const std::vector<std::string>& args) const {
@@ -53,9 +42,6 @@ class CmdLineAgreementTest : public E2eTest {
   void UseCodePage(const std::string& codePage) const {
     WriteFile("home/.config/Ferrolune/config.ini", "[Platform]\r\nAnsiCodePage=" + codePage + "\r\n");
   }
-
-  static inline fs::path locPath_;
-  static inline std::vector<std::string> compiled_;
 };
 
 TEST_F(CmdLineAgreementTest, DatesFollowTheUsersLocaleAndNumbersKeepTheDot) {
@@ -78,7 +64,7 @@ TEST_F(CmdLineAgreementTest, DatesFollowTheUsersLocaleAndNumbersKeepTheDot) {
   std::string skipped;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.value);
-    if (std::string(c.locale) != "C" && !Compiled(c.locale)) {
+    if (std::string(c.locale) != "C" && !CompileLocale(c.locale)) {
       skipped += std::string(" ") + c.locale;
       continue;
     }
@@ -86,7 +72,7 @@ TEST_F(CmdLineAgreementTest, DatesFollowTheUsersLocaleAndNumbersKeepTheDot) {
     Exec("db.sqlite", "DROP TABLE IF EXISTS t; CREATE TABLE t (d DATETIME, n REAL)");
     WriteSession("s.jif", {{"SourceFile", Path("in.json")},
                            {"DestFields", std::string("d*DATETIME*") + c.format + "*|n*REAL**"}});
-    const std::string env = "LOCPATH=" + Quote(locPath_.string()) + " LC_ALL=" + c.locale + " LANG=" + c.locale;
+    const std::string env = "LOCPATH=" + Quote(LocPath()) + " LC_ALL=" + c.locale + " LANG=" + c.locale;
     EXPECT_EQ(RunIn(env, {"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0)
         << ReadFile("run.log");
     EXPECT_EQ(Query("db.sqlite", "SELECT d, n, typeof(n) FROM t"), std::string(c.expected) + "|1.5|real");
