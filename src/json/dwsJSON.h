@@ -215,7 +215,8 @@ using TdwsJSONDocumentPtr = std::unique_ptr<TdwsJSONDocument>;
 // Nothing (nullptr) for empty or blank text, or text starting with ] or }.
 TdwsJSONDocumentPtr ParseString(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
 TdwsJSONDocumentPtr ParseStringOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
-// Decodes a byte-order mark (UTF-8, UTF-16 LE/BE); a missing file gives nothing.
+// Decodes a byte-order mark (UTF-8, UTF-16 LE/BE); text that is not valid
+// UTF-8 is read in the system code page. A missing file gives nothing.
 TdwsJSONDocumentPtr ParseFile(const std::string& fileName, bool lazyElements = false);
 
 // Compact writer with the state checks "Value expected" / "Name expected".
