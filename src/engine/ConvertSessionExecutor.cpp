@@ -163,6 +163,12 @@ void TConvertSessionExecutor::ConvertItems() {
                      " , DataIndex: " + buf + ". ");
         ItemFailure("GridDataConverter.Execute", e.what());
         FFailed.push_back(itemName);
+        if (FConverter->DestinationFailed() || FConverter->WorkDiscarded()) {
+          // The destination cannot take more, or the load was undone as a
+          // whole: later items would only add to the loss.
+          Message("No further item is converted.");
+          break;
+        }
         continue;
       }
     } else {
@@ -177,7 +183,8 @@ void TConvertSessionExecutor::ConvertItems() {
     }
     const TConvertStatus& status = FConverter->Status();
     FTotal += status.ConvertedCount;
-    std::string result = (FConverter->IsStopped() || status.ErrorCount > 0) ? "Partly" : "Success";
+    std::string result =
+        (FConverter->IsStopped() || status.ErrorCount > 0 || status.NotLoadedCount > 0) ? "Partly" : "Success";
     if (result == "Partly") {
       FAnyPartly = true;
       FFailed.push_back(itemName);
@@ -185,13 +192,27 @@ void TConvertSessionExecutor::ConvertItems() {
       FSucceeded.push_back(itemName);
     }
     ItemResultToBatch(result);
+    if (FConverter->WorkDiscarded()) {
+      Message("No further item is converted.");
+      break;
+    }
   }
   if (FConverter->WorkPending()) {
     try {
-      FConverter->FinishWork();
+      FConverter->FinishWork(FHardFailed == 0 && !FStopped);
     } catch (const std::exception& e) {
       ItemFailure("GridDataConverter.FinishWork", e.what());
+      // The last records were not made final: no item counts as done.
+      FFailed.insert(FFailed.end(), FSucceeded.begin(), FSucceeded.end());
+      FSucceeded.clear();
     }
+  }
+  if (FConverter->WorkDiscarded() && !FSucceeded.empty()) {
+    Message("The records of every item were rolled back with the load.");
+    FAnyPartly = true;
+    FTotal = 0;
+    FFailed.insert(FFailed.end(), FSucceeded.begin(), FSucceeded.end());
+    FSucceeded.clear();
   }
   FStopped = false;
   Message("Total Convert Records: " + std::to_string(FTotal));
