@@ -95,22 +95,6 @@ std::int64_t LineEnd(const TRawFile& f, std::int64_t at) {
   }
 }
 
-// The line before the given end, trailing blanks removed, ends with
-// "}" or "},".
-bool EndsAsObject(const TRawFile& f, std::int64_t lineStart, std::int64_t lineEnd) {
-  char buf[4096];
-  std::int64_t at = lineEnd;
-  std::string tail;
-  while (at > lineStart && tail.size() < 2) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buf, at - lineStart));
-    at -= static_cast<std::int64_t>(n);
-    const std::size_t got = f.Read(at, buf, n);
-    for (std::size_t i = got; i-- > 0 && tail.size() < 2;)
-      if (static_cast<unsigned char>(buf[i]) > ' ' || !tail.empty()) tail.insert(tail.begin(), buf[i]);
-  }
-  return (!tail.empty() && tail.back() == '}') || tail == "},";
-}
-
 // Whether anything but blanks follows the given offset.
 bool MoreText(const TRawFile& f, std::int64_t at) {
   std::string buf(1u << 20, '\0');
@@ -142,8 +126,8 @@ bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
     f.Read(start, &first, 1);
     if (first != '{') return false;
     const std::int64_t end = LineEnd(f, start);
-    if (!EndsAsObject(f, start, end)) return false;
-    // One object line alone is a whole document.
+    // One object line alone is a whole document; a damaged one followed by
+    // more lines is judged with them below.
     if (!MoreText(f, end)) return false;
   }
   TBlockTextReader reader;

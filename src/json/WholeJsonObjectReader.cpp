@@ -65,6 +65,10 @@ void TWholeJsonObjectReader::TakeFollowingValues() {
   };
   const TdwsJSONValue* root = FFirstDoc->Root();
   if (!IsRecords(root)) fail(at);
+  if (text[at] == ',') {
+    at = SkipBlanksAndComments(text, at + 1);
+    if (at >= text.size()) fail(at);
+  }
   std::string joined = "[";
   const std::size_t rootStart = SkipBlanksAndComments(text, 0);
   AppendRecords(joined, text.substr(rootStart, FFirstDoc->RootEnd() - rootStart), root->Kind());
@@ -81,6 +85,8 @@ void TWholeJsonObjectReader::TakeFollowingValues() {
     if (!records) fail(at);
     AppendRecords(joined, rest.substr(0, next.RootEnd()), next.Root()->Kind());
     at += next.TrailingStart();
+    // Objects written one after another are often separated by commas.
+    if (at < text.size() && text[at] == ',') at = SkipBlanksAndComments(text, at + 1);
   }
   joined += ']';
   TLog::GetLogger()->Debug("File \"" + FFileName + "\" holds several JSON documents; their records are read one after another.");

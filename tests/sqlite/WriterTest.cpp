@@ -58,8 +58,9 @@ TEST_F(Writer, BindingRulesPerFieldType) {
       {"d", " 2024-03-05 07:08:09 ", "text:'2024-03-05 07:08:09'"},
       {"d", "2024-3-5 7:8:9", "text:'2024-3-5 7:8:9'"},
       {"m", "", "text:''"},
-      {"m", "null", "null:NULL"},
-      {"s", "(null)", "null:NULL"},
+      // Texts stay texts: only a null by its kind or a NULLIF text is NULL.
+      {"m", "null", "text:'null'"},
+      {"s", "(null)", "text:'(null)'"},
       {"s", "NULL", "text:'NULL'"},
       {"s", "it's", "text:'it''s'"},
   };
@@ -79,10 +80,11 @@ TEST_F(Writer, NullIfTextAndUnreadableNumbers) {
   Exec("create table t (s VARCHAR(20), i INTEGER)");
   auto s = Struct("t", "Append");
   s->NullIfs.SetValue("s", "null");
-  auto errors = Run(*s, {{"NULL", "1"}, {"x", "abc"}});
+  auto errors = Run(*s, {{"NULL", "1"}, {"x", "abc"}, {"null", "2"}});
   EXPECT_EQ(errors[0], "");
   EXPECT_EQ(errors[1].rfind("TOneByOneExecutor.SetValue i\r\n", 0), 0u) << errors[1];
-  EXPECT_EQ(Db("select count(*) from t where s is null"), "1");
+  // The NULLIF text matches exactly, not in any letter case.
+  EXPECT_EQ(Db("select group_concat(quote(s)) from t"), "'NULL',NULL");
 }
 
 TEST_F(Writer, ReplaceEmptiesTheTableFirstEvenAfterAnAbandonedRun) {
@@ -118,8 +120,9 @@ TEST_F(Writer, CommitsEveryThousandRowsAndAtTheEnd) {
 TEST_F(Writer, FailedRowIsReportedWithStatementAndOthersAreKept) {
   Exec("create table t (id INTEGER primary key, v TEXT not null)");
   auto s = Struct("t", "Append");
-  auto errors = Run(*s, {{"1", "a"}, {"2", "null"}, {"3", "c"}});
-  EXPECT_EQ(errors[1].rfind("insert into [t] ([id],[v]) \r\n  values (:p_id_0,:p_v_0) \r\n", 0), 0u)
+  s->NullIfs.SetValue("v", "-");
+  auto errors = Run(*s, {{"1", "a"}, {"2", "-"}, {"3", "c"}});
+  EXPECT_EQ(errors[1].rfind("insert into [t] ([id],[v]) \r\n  values (:p1,:p2) \r\n", 0), 0u)
       << errors[1];
   EXPECT_NE(errors[1].find("NOT NULL"), std::string::npos);
   EXPECT_EQ(Db("select group_concat(id) from t"), "1,3");
