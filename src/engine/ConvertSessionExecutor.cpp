@@ -166,7 +166,7 @@ void TConvertSessionExecutor::ConvertItems() {
         if (FConverter->DestinationFailed() || FConverter->WorkDiscarded()) {
           // The destination cannot take more, or the load was undone as a
           // whole: later items would only add to the loss.
-          Message("No further item is converted.");
+          if (i + 1 < FItemCount) Message("No further item is converted.");
           break;
         }
         continue;
@@ -193,7 +193,7 @@ void TConvertSessionExecutor::ConvertItems() {
     }
     ItemResultToBatch(result);
     if (FConverter->WorkDiscarded()) {
-      Message("No further item is converted.");
+      if (i + 1 < FItemCount) Message("No further item is converted.");
       break;
     }
   }

@@ -123,16 +123,27 @@ TEST_F(E2eTest, BadFileOnAFullDiskFailsTheRun) {
   ExpectNothingLost(log, exitCode, 100, 0, ReadFile("in_bad.txt"));
 }
 
-TEST_F(E2eTest, HeldWriteLockFailsOnceAndKeepsTheOldRows) {
+TEST_F(E2eTest, HeldLockFailsOnceAndNoBatchIsHalfCounted) {
   WriteFile("home/.config/Ferrolune/config.ini", "[DBImport]\nBusyTimeout=200\n");
   WriteFile("in.json", Lines(1, 2500));
-  for (const char* loadType : {"0", "1"}) {
-    SCOPED_TRACE(std::string("LoadType=") + loadType);
+  struct Case {
+    const char* name;
+    const char* loadType;
+    // A writer's lock stops the first insert; a reader's lock lets the
+    // inserts through and stops the first COMMIT, after 1000 rows.
+    const char* hold;
+  };
+  const Case cases[] = {{"write lock, Append", "0", "BEGIN IMMEDIATE"},
+                        {"write lock, Replace", "1", "BEGIN IMMEDIATE"},
+                        {"read lock, Append", "0", "BEGIN; SELECT count(*) FROM t"},
+                        {"read lock, Replace", "1", "BEGIN; SELECT count(*) FROM t"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Exec("db.sqlite", "DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (-1), (-2)");
-    WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"LoadType", loadType}, {"DestFields", "id*INTEGER**"}});
+    WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"LoadType", c.loadType}, {"DestFields", "id*INTEGER**"}});
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(Path("db.sqlite").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, c.hold, nullptr, nullptr, nullptr), SQLITE_OK);
     std::filesystem::remove(Path("run.log"));
     const int exitCode = Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"});
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -140,6 +151,7 @@ TEST_F(E2eTest, HeldWriteLockFailsOnceAndKeepsTheOldRows) {
     const std::string log = ReadFile("run.log");
     EXPECT_EQ(exitCode, 1) << log;
     EXPECT_NE(log.find("database is locked"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Write Data Error"), std::string::npos) << log;
     EXPECT_FALSE(Exists("in_bad.txt"));
     EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY rowid"), "-1\n-2");
     ExpectNothingLost(log, exitCode, 2500, 0, "");
