@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <clocale>
 
 #include "WriterFixture.h"
@@ -220,4 +222,58 @@ TEST_F(Writer, FailedEarlyRowLogsItsDates) {
   EXPECT_NE(errors[1], "");
   EXPECT_NE(log.GetText().find("In TUniDBWriter.Write, All Date: d=>\"2024-01-03\"    "), std::string::npos)
       << log.GetText();
+}
+
+TEST_F(Writer, DatabaseFailureIsNoRowErrorAndRollsBackTheOpenBatch) {
+  Exec("create table t (a INTEGER)");
+  sqlite3_busy_timeout(factory_->GetConnection()->Handle(), 50);
+  auto s = Struct("t", "Append");
+  auto writer = convert_.CreateWriter();
+  writer->SetTableStruct(s.get());
+  writer->BeforeWork();
+  for (int i = 1; i <= 1000; ++i) {
+    writer->NewRecord();
+    writer->SetValue(0, std::to_string(i));
+    writer->Write();
+  }
+  EXPECT_EQ(writer->CommittedCount(), 1000);
+  // A reader's lock lets inserts through but stops the next COMMIT.
+  auto other = Second();
+  other->ExecSql("BEGIN");
+  Scalar("select count(*) from t", other.get());
+  bool failed = false;
+  for (int i = 1001; i <= 2000 && !failed; ++i) {
+    writer->NewRecord();
+    writer->SetValue(0, std::to_string(i));
+    try {
+      writer->Write();
+    } catch (const EDestinationFailure& e) {
+      failed = true;
+      EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(writer->CommittedCount(), 1000);
+  other->ExecSql("ROLLBACK");
+  EXPECT_FALSE(writer->StopWork());
+  EXPECT_EQ(Db("select count(*) from t"), "1000");
+}
+
+TEST_F(Writer, StoppedReplaceKeepsTheOldRows) {
+  Exec("create table t (a INTEGER)");
+  Exec("insert into t values (100), (101)");
+  auto s = Struct("t", "Replace");
+  auto writer = convert_.CreateWriter();
+  writer->SetTableStruct(s.get());
+  writer->BeforeWork();
+  for (int i = 1; i <= 1500; ++i) {
+    writer->NewRecord();
+    writer->SetValue(0, std::to_string(i));
+    writer->Write();
+  }
+  // No commit inside a Replace: another connection still sees the old rows.
+  EXPECT_EQ(writer->CommittedCount(), 0);
+  EXPECT_EQ(Scalar("select group_concat(a) from t", Second().get()), "100,101");
+  EXPECT_TRUE(writer->StopWork());
+  EXPECT_EQ(Db("select group_concat(a) from t"), "100,101");
 }
