@@ -101,6 +101,7 @@ void TConvertSessionExecutor::Message(const std::string& text) {
 
 void TConvertSessionExecutor::ItemFailure(const std::string& place, const std::string& message) {
   ++FHardFailed;
+  FConverter->SetRunFailed(true);
   if (FOutputer) {
     FOutputer->WriteLine("Convert Failed");
     FOutputer->WriteLine("ConvertSessionExecutor.Convert " + place + " Exception");
@@ -134,6 +135,7 @@ void TConvertSessionExecutor::ConvertItems() {
   int visited = 0;
   Message("Start Convert");
   session.Item()->BeginRun();
+  FConverter->SetRunFailed(false);
   for (int i = 0; i < FItemCount && !FStopped; ++i) {
     ++visited;
     std::string itemName;
@@ -207,8 +209,10 @@ void TConvertSessionExecutor::ConvertItems() {
       FSucceeded.clear();
     }
   }
-  if (FConverter->WorkDiscarded() && !FSucceeded.empty()) {
-    Message("The records of every item were rolled back with the load.");
+  if (FConverter->WorkDiscarded()) {
+    // Earlier items counted their records as written; the rollback took them.
+    if (FTotal > 0)
+      Message("Rolled back with the load: " + std::to_string(FTotal) + " records of earlier items are not loaded.");
     FAnyPartly = true;
     FTotal = 0;
     FFailed.insert(FFailed.end(), FSucceeded.begin(), FSucceeded.end());

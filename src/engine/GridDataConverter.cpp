@@ -215,7 +215,7 @@ void TGridDataConverter::StopWork() {
 void TGridDataConverter::EndConvert() {
   const bool stopped = FStopped || FLimitReached;
   try {
-    if (stopped) {
+    if (stopped || FRunFailed) {
       StopWork();
     } else if (LastItem()) {
       Log()->Debug("TGridDataConverter.EndConvert DataWriter.AfterWork");

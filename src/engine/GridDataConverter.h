@@ -25,6 +25,9 @@ class TGridDataConverter : public TIterativeConverter {
   // The writer discarded all records of the run written so far, earlier
   // items' included (a Replace that did not go through).
   bool WorkDiscarded() const { return FWorkDiscarded; }
+  // An earlier item of the run failed: the work ends as a stopped one, so a
+  // Replace does not commit a load with a file missing.
+  void SetRunFailed(bool failed) { FRunFailed = failed; }
 
  protected:
   void Init() override;
@@ -68,6 +71,7 @@ class TGridDataConverter : public TIterativeConverter {
   bool FNextFailed = false;
   bool FDestinationFailed = false;
   bool FWorkDiscarded = false;
+  bool FRunFailed = false;
   // Successful writes of this item and, among them, those that changed no
   // row; writes of the run before this item; the writer's committed count
   // when the item started; the resume point of the last commit.

@@ -173,6 +173,7 @@ bool TJsonFormatDetector::IsOneDocument(const std::string& fileName) {
   std::string_view text = head;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   TdwsJSONDocument doc;
+  doc.SetLazyElements(true);
   try {
     if (!doc.ParseBorrowed(text)) return false;
   } catch (const EdwsJSONParseError& e) {

@@ -66,9 +66,14 @@ bool TJsonReader::ParseRecordText() {
     } else if (FRecordDoc.Root()->Kind() != jvtObject) {
       error = std::string("A ") + JSONValueTypeName(FRecordDoc.Root()->Kind()) + " where a JSON object was expected";
     } else {
-      const std::size_t rest = FRecordDoc.TrailingStart();
-      if (rest < FRecordDoc.Text().size())
-        error = "Text after the JSON object, at " + TextPosition(FRecordDoc.Text(), rest);
+      const std::string_view parsed = FRecordDoc.Text();
+      std::size_t rest = FRecordDoc.TrailingStart();
+      // Records written as array elements end with a comma: "{...},".
+      if (rest < parsed.size() && parsed[rest] == ',') {
+        const std::size_t after = SkipBlanksAndComments(parsed, rest + 1);
+        if (after == parsed.size()) rest = after;
+      }
+      if (rest < parsed.size()) error = "Text after the JSON object, at " + TextPosition(parsed, rest);
     }
   } catch (const std::exception& e) {
     error = e.what();

@@ -21,6 +21,13 @@ inline TRunCounts ParseRunCounts(const std::string& log) {
     c.Rejected += std::stol((*it)[3]);
     c.NotLoaded += std::stol((*it)[4]);
   }
+  // A Replace over several files undone at the end takes back what the
+  // earlier files wrote.
+  static const std::regex undone(R"(Rolled back with the load: (\d+) records)");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), undone); it != std::sregex_iterator(); ++it) {
+    c.Written -= std::stol((*it)[1]);
+    c.NotLoaded += std::stol((*it)[1]);
+  }
   return c;
 }
 

@@ -240,3 +240,24 @@ TEST_F(E2eTest, OnlyFullyWrittenFilesMoveToDone) {
   EXPECT_FALSE(Exists("done/b.json"));
   ExpectNothingLost(log, exitCode, 10, 9, ReadFile("in/b_bad.txt"));
 }
+
+TEST_F(E2eTest, FolderReplaceWithAFailedFileKeepsTheOldRows) {
+  WriteFile("in/a.json", Lines(1, 3));
+  WriteFile("in/b.json", "[{\"id\": 4}, oops");
+  WriteFile("in/c.json", Lines(5, 6));
+  std::filesystem::create_directories(Path("done"));
+  Exec("db.sqlite", "CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (-1)");
+  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"}, {"SourceType", "JsonSet"}, {"SourceStoreType", ""},
+                         {"DataFolder", Path("in")}, {"Filter", "*.json"}, {"MoveFiles", "1"}, {"LoadType", "1"},
+                         {"MoveToFolder", Path("done")}, {"DestFields", "id*INTEGER**"}});
+  const int exitCode = Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"});
+  const std::string log = ReadFile("run.log");
+  EXPECT_EQ(exitCode, 1) << log;
+  EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t"), "-1");
+  EXPECT_TRUE(std::filesystem::is_empty(Path("done")));
+  // b.json never started; the other files' records are all accounted for.
+  const TRunCounts counts = ParseRunCounts(log);
+  EXPECT_EQ(counts.Read, 5) << log;
+  EXPECT_EQ(counts.Written, 0) << log;
+  EXPECT_EQ(counts.NotLoaded, 5) << log;
+}
