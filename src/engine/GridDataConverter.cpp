@@ -65,7 +65,7 @@ void TGridDataConverter::StartConvert() {
   FNextFailed = false;
   FDestinationFailed = false;
   FWorkDiscarded = false;
-  FWrites = FUnmatched = FUnmatchedCommitted = FWritesCommitted = 0;
+  FWrites = FUnmatched = FUnmatchedCommitted = 0;
   FResumeRecNo = 1;
   CalcTotalRows();
   FStatus.Start();
@@ -131,7 +131,6 @@ void TGridDataConverter::AfterWrite() {
   const int64_t committed = FWriter->CommittedCount();
   if (committed != FCommitted) {
     FCommitted = committed;
-    FWritesCommitted = std::clamp<int64_t>(committed - FRunWritesBase, 0, FWrites);
     FUnmatchedCommitted = FUnmatched;
     FResumeRecNo = FRecordsSeen + 1;
   }
@@ -260,6 +259,8 @@ void TGridDataConverter::SettleCounts(bool failed) {
   if (early && committed >= 0) {
     const int64_t itemCommitted = std::clamp<int64_t>(committed - FRunWritesBase, 0, FWrites);
     written = itemCommitted - (itemCommitted == FWrites ? FUnmatched : FUnmatchedCommitted);
+    // All writes stayed: only the record in hand when the item failed is open.
+    if (failed && itemCommitted == FWrites) FResumeRecNo = std::max<int64_t>({FResumeRecNo, FRecordsSeen, 1});
   }
   if (FWorkDiscarded) written = 0;
   if (written < 0) written = 0;

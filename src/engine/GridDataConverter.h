@@ -73,14 +73,14 @@ class TGridDataConverter : public TIterativeConverter {
   bool FWorkDiscarded = false;
   bool FRunFailed = false;
   // Successful writes of this item and, among them, those that changed no
-  // row; writes of the run before this item; the writer's committed count
-  // when the item started; the resume point of the last commit.
+  // row (in all and up to the last commit); writes of the run, and of the
+  // run before this item; the writer's committed count last seen; the
+  // record a re-run would start from.
   int64_t FWrites = 0;
   int64_t FUnmatched = 0;
   int64_t FUnmatchedCommitted = 0;
   int64_t FRunWrites = 0;
   int64_t FRunWritesBase = 0;
   int64_t FCommitted = -1;
-  int64_t FWritesCommitted = 0;
   int64_t FResumeRecNo = 1;
 };
