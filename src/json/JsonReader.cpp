@@ -62,7 +62,8 @@ bool TJsonReader::ParseRecordText() {
   std::string error;
   try {
     if (!FRecordDoc.Parse(text, jdoOverwrite)) {
-      error = text.empty() ? "No JSON object" : "Invalid value start character \"" + std::string(1, text.front()) + "\"";
+      error = text.empty() ? std::string("No JSON object")
+                           : "Invalid value start character \"" + std::string(1, text.front()) + "\"";
     } else if (FRecordDoc.Root()->Kind() != jvtObject) {
       error = std::string("A ") + JSONValueTypeName(FRecordDoc.Root()->Kind()) + " where a JSON object was expected";
     } else {

@@ -89,7 +89,8 @@ void TWholeJsonObjectReader::TakeFollowingValues() {
     if (at < text.size() && text[at] == ',') at = SkipBlanksAndComments(text, at + 1);
   }
   joined += ']';
-  TLog::GetLogger()->Debug("File \"" + FFileName + "\" holds several JSON documents; their records are read one after another.");
+  TLog::GetLogger()->Debug("File \"" + FFileName +
+                           "\" holds several JSON documents; their records are read one after another.");
   auto doc = std::make_unique<TdwsJSONDocument>();
   doc->SetLazyElements(true);
   doc->ParseOwned(std::move(joined), jdoOverwrite);

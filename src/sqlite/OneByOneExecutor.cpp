@@ -303,7 +303,11 @@ void TOneByOneExecutor::CommitRows() {
                               std::string(e.what()));
   }
   committed_ = executed_;
-  c->StartTransaction();
+  try {
+    c->StartTransaction();
+  } catch (const std::exception& e) {
+    throw EDestinationFailure(e.what());
+  }
 }
 
 void TOneByOneExecutor::Abort() {

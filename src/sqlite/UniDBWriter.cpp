@@ -41,6 +41,7 @@ void TUniDBWriter::BeforeWork() {
   singleTransaction_ = LowerCase(tableStruct_->LoadType) == "replace";
   if (singleTransaction_) {
     // A failed, stopped or killed Replace must leave the old rows.
+    if (!c) throw EError("Connection is not opened");
     try {
       c->StartTransaction();
     } catch (const std::exception& e) {
