@@ -84,14 +84,15 @@ TEST_F(E2eTest, TextAfterAWholeDocumentFailsWithItsPlace) {
 }
 
 TEST_F(E2eTest, DiskFullKeepsWholeBatchesAndSaysWhereToGoOn) {
-  // The database may not outgrow about 1.5 MB; the records need 3.
+  // The records need about 5.3 MB; the database may not outgrow 2 MB (4000
+  // blocks of 512 bytes) or 4 MB (of 1024 bytes, as some shells count).
   std::string text;
   const std::string pad(1000, 'x');
-  for (int i = 1; i <= 3000; ++i) text += "{\"id\": " + std::to_string(i) + ", \"pad\": \"" + pad + "\"}\n";
+  for (int i = 1; i <= 5000; ++i) text += "{\"id\": " + std::to_string(i) + ", \"pad\": \"" + pad + "\"}\n";
   WriteFile("in.json", text);
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER, pad TEXT)");
   WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"DestFields", "id*INTEGER**|pad*TEXT**"}});
-  const int exitCode = Shell("trap '' XFSZ; ulimit -f 1500; '" + std::string(FERROLUNE_EXE) +
+  const int exitCode = Shell("trap '' XFSZ; ulimit -f 4000; '" + std::string(FERROLUNE_EXE) +
                              "' session=s.jif sqlite_database=db.sqlite logfile=run.log");
   const std::string log = ReadFile("run.log");
   EXPECT_EQ(exitCode, 1) << log;
@@ -99,12 +100,13 @@ TEST_F(E2eTest, DiskFullKeepsWholeBatchesAndSaysWhereToGoOn) {
   // Only whole batches: the failed one is neither in the table nor blamed
   // on a record.
   EXPECT_EQ(std::stol(rows) % 1000, 0) << rows;
+  EXPECT_GE(std::stol(rows), 1000) << rows;
   EXPECT_FALSE(Exists("in_bad.txt"));
   EXPECT_NE(log.find(rows + " records of this item are committed; a re-run continues from record " +
                      std::to_string(std::stol(rows) + 1) + "."),
             std::string::npos)
       << log;
-  ExpectNothingLost(log, exitCode, 3000, std::stol(rows), "");
+  ExpectNothingLost(log, exitCode, 5000, std::stol(rows), "");
 }
 
 TEST_F(E2eTest, BadFileOnAFullDiskFailsTheRun) {
