@@ -49,9 +49,14 @@ void TBadFileCreator::StartCreate(TDataReader* reader) {
   FWriter->SetFieldNames(names);
 }
 
-bool TBadFileCreator::EnsureOpen() {
-  if (FOpen) return true;
-  if (!FWriter) return false;
+void TBadFileCreator::Fail(const std::exception& e) {
+  TLog::GetLogger()->Debug(std::string("Write bad file error: ") + e.what());
+  throw EInOutError("Cannot write the rejected record to the bad file \"" + FFileName + "\": " + e.what());
+}
+
+void TBadFileCreator::EnsureOpen() {
+  if (FOpen) return;
+  if (!FWriter) throw EInOutError("The bad file is not set up");
   try {
     std::string path = FFileName;
     if (!CanWriteAt(path)) {
@@ -63,15 +68,14 @@ bool TBadFileCreator::EnsureOpen() {
     FWriter->SetFileName(path);
     FWriter->BeforeWork();
     FOpen = true;
-    return true;
   } catch (const std::exception& e) {
     TLog::GetLogger()->Debug(std::string("Create bad file error: ") + e.what());
-    return false;
+    Fail(e);
   }
 }
 
 void TBadFileCreator::AddBadRecord() {
-  if (!EnsureOpen()) return;
+  EnsureOpen();
   try {
     FWriter->NewRecord();
     for (int i = 0; i < FColumnCount; ++i) {
@@ -84,23 +88,30 @@ void TBadFileCreator::AddBadRecord() {
       FWriter->SetValue(i, value);
     }
     FWriter->Write();
+    FWriter->Flush();
     FHasRows = true;
     ++FRowCount;
   } catch (const std::exception& e) {
-    TLog::GetLogger()->Debug(std::string("Write bad file error: ") + e.what());
+    Fail(e);
   }
 }
 
 void TBadFileCreator::AddBadLines(std::string_view text) {
-  if (!EnsureOpen()) return;
+  EnsureOpen();
   try {
     std::string line(text);
     line += "\r\n";
     FWriter->WriteText(line);
+    FWriter->Flush();
     FHasRows = true;
   } catch (const std::exception& e) {
-    TLog::GetLogger()->Debug(std::string("Write bad file error: ") + e.what());
+    Fail(e);
   }
+}
+
+void TBadFileCreator::AddBadText(std::string_view text) {
+  AddBadLines(text);
+  ++FRowCount;
 }
 
 void TBadFileCreator::EndCreate() {
@@ -110,6 +121,7 @@ void TBadFileCreator::EndCreate() {
     FWriter->CloseFile();
   } catch (const std::exception& e) {
     TLog::GetLogger()->Debug(std::string("Close bad file error: ") + e.what());
+    if (FHasRows) Fail(e);
   }
   // Only a file made by this item is removed; an older one stays as it was.
   if (!FHasRows) {

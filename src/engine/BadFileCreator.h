@@ -1,7 +1,8 @@
 #pragma once
 // Copies rejected records into a bad file beside the source (UTF-8 with a
 // byte-order mark, every value quoted). The file is made on the first bad
-// record and removed again when an item adds none.
+// record and removed again when an item adds none. A record that cannot be
+// written there would be lost: that fails the run (EInOutError).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ class TBadFileCreator {
   // Copies the reader's current record.
   void AddBadRecord();
   void AddBadLines(std::string_view text);
+  // One rejected record that has no columns (its source text), as a line.
+  void AddBadText(std::string_view text);
   void EndCreate();
 
   const std::string& FileName() const { return FFileName; }
@@ -27,7 +30,8 @@ class TBadFileCreator {
   int64_t RowCount() const { return FRowCount; }
 
  private:
-  bool EnsureOpen();
+  void EnsureOpen();
+  [[noreturn]] void Fail(const std::exception& e);
 
   std::string FFileName;
   bool FOpen = false;

@@ -101,6 +101,7 @@ void TConvertSessionExecutor::Message(const std::string& text) {
 
 void TConvertSessionExecutor::ItemFailure(const std::string& place, const std::string& message) {
   ++FHardFailed;
+  FConverter->SetRunFailed(true);
   if (FOutputer) {
     FOutputer->WriteLine("Convert Failed");
     FOutputer->WriteLine("ConvertSessionExecutor.Convert " + place + " Exception");
@@ -134,6 +135,7 @@ void TConvertSessionExecutor::ConvertItems() {
   int visited = 0;
   Message("Start Convert");
   session.Item()->BeginRun();
+  FConverter->SetRunFailed(false);
   for (int i = 0; i < FItemCount && !FStopped; ++i) {
     ++visited;
     std::string itemName;
@@ -163,6 +165,12 @@ void TConvertSessionExecutor::ConvertItems() {
                      " , DataIndex: " + buf + ". ");
         ItemFailure("GridDataConverter.Execute", e.what());
         FFailed.push_back(itemName);
+        if (FConverter->DestinationFailed() || FConverter->WorkDiscarded()) {
+          // The destination cannot take more, or the load was undone as a
+          // whole: later items would only add to the loss.
+          if (i + 1 < FItemCount) Message("No further item is converted.");
+          break;
+        }
         continue;
       }
     } else {
@@ -177,7 +185,8 @@ void TConvertSessionExecutor::ConvertItems() {
     }
     const TConvertStatus& status = FConverter->Status();
     FTotal += status.ConvertedCount;
-    std::string result = (FConverter->IsStopped() || status.ErrorCount > 0) ? "Partly" : "Success";
+    std::string result =
+        (FConverter->IsStopped() || status.ErrorCount > 0 || status.NotLoadedCount > 0) ? "Partly" : "Success";
     if (result == "Partly") {
       FAnyPartly = true;
       FFailed.push_back(itemName);
@@ -185,13 +194,29 @@ void TConvertSessionExecutor::ConvertItems() {
       FSucceeded.push_back(itemName);
     }
     ItemResultToBatch(result);
+    if (FConverter->WorkDiscarded()) {
+      if (i + 1 < FItemCount) Message("No further item is converted.");
+      break;
+    }
   }
   if (FConverter->WorkPending()) {
     try {
-      FConverter->FinishWork();
+      FConverter->FinishWork(FHardFailed == 0 && !FStopped);
     } catch (const std::exception& e) {
       ItemFailure("GridDataConverter.FinishWork", e.what());
+      // The last records were not made final: no item counts as done.
+      FFailed.insert(FFailed.end(), FSucceeded.begin(), FSucceeded.end());
+      FSucceeded.clear();
     }
+  }
+  if (FConverter->WorkDiscarded()) {
+    // Earlier items counted their records as written; the rollback took them.
+    if (FTotal > 0)
+      Message("Rolled back with the load: " + std::to_string(FTotal) + " records of earlier items are not loaded.");
+    FAnyPartly = true;
+    FTotal = 0;
+    FFailed.insert(FFailed.end(), FSucceeded.begin(), FSucceeded.end());
+    FSucceeded.clear();
   }
   FStopped = false;
   Message("Total Convert Records: " + std::to_string(FTotal));

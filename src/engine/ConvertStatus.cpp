@@ -11,6 +11,7 @@ int64_t TConvertStatus::NowMs() {
 void TConvertStatus::Start() {
   ConvertedCount = 0;
   ErrorCount = 0;
+  NotLoadedCount = 0;
   Message.clear();
   ErrorText.clear();
   StartTime = NowMs();

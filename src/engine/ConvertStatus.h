@@ -13,6 +13,9 @@ class TConvertStatus {
   int64_t TotalRows = -1;  // -1 when unknown
   int64_t ConvertedCount = 0;
   int64_t ErrorCount = 0;
+  // Records of the item that are neither written nor in the bad file (a
+  // stop, a failure, an update that matched no row); named in the log.
+  int64_t NotLoadedCount = 0;
   int64_t StartTime = 0;  // milliseconds, steady clock
   int64_t EndTime = 0;
   std::string Message;

@@ -8,6 +8,12 @@
 
 #include "infra/Object.h"
 
+// A value that stands for no value at all (a JSON null) is handed out as a
+// view of this text; writers tell it from the text "null" by its address.
+inline constexpr char kNullValueText[] = "null";
+inline constexpr std::string_view NullValue() { return {kNullValueText, 4}; }
+inline bool IsNullValue(std::string_view v) { return v.data() == kNullValueText; }
+
 class TDataReader : public TObject {
  public:
   virtual int64_t RecNo();
@@ -35,6 +41,11 @@ class TDataReader : public TObject {
   virtual bool RowCountUnknown();
   virtual std::string GetDescription() = 0;
   virtual std::string GetBadFileName() = 0;
+  // The current record could not be read as a record at all (a line that is
+  // not one JSON object): it is rejected whole, with its error and its text.
+  virtual bool RecordBroken() { return false; }
+  virtual std::string BrokenRecordError() { return {}; }
+  virtual std::string BrokenRecordText() { return {}; }
 
  protected:
   bool FHeader = false;

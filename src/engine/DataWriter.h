@@ -2,14 +2,24 @@
 // Contract of every destination writer. The row loop calls BeforeWork once,
 // then per record NewRecord, SetValue for each column and Write, and AfterWork
 // once after the last record. A value view is only valid during SetValue.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/SampleRows.h"
+#include "infra/Exception.h"
 #include "infra/Object.h"
 
 class TTableStruct;
+
+// The destination itself failed (disk full, locked, read-only, corrupt):
+// no later record can be written either, so this is no fault of the
+// current record. The writer has rolled back what was not committed.
+class EDestinationFailure : public EError {
+ public:
+  using EError::EError;
+};
 
 class TDataWriter : public TObject {
  public:
@@ -31,6 +41,24 @@ class TDataWriter : public TObject {
   virtual void InitBySourceTableStruct(TTableStruct& tableStruct) {}
   virtual bool NeedsSourceSample() { return false; }
   virtual void ReadSourceSample(const TSampleRows& rows) {}
+
+  // Ends the work of a run that was stopped before its end: by default the
+  // records written so far stay, as after AfterWork. True when the writer
+  // discarded instead every record written in the run.
+  virtual bool StopWork() {
+    AfterWork();
+    return false;
+  }
+  // Makes the records written so far final before the next item of a
+  // multi-item run starts (nothing for writers without transactions).
+  virtual void CommitItem() {}
+  // Records made final so far in this run; -1 when every written record is
+  // final at once.
+  virtual int64_t CommittedCount() { return -1; }
+  // The last Write changed no row (an update whose key matched nothing).
+  virtual bool LastWriteChangedNothing() { return false; }
+  // What the writes did beyond the count ("2 updated, 1 matched no row").
+  virtual std::string GetWriteSummary() { return {}; }
 
   std::string DescribeWriter();
   int WriteColumnCount();

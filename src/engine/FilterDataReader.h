@@ -27,6 +27,9 @@ class TFilterDataReader : public TDataReader {
   bool RowCountUnknown() override { return false; }
   std::string GetDescription() override { return FInner->GetDescription(); }
   std::string GetBadFileName() override { return FInner->GetBadFileName(); }
+  bool RecordBroken() override { return FInner->RecordBroken(); }
+  std::string BrokenRecordError() override { return FInner->BrokenRecordError(); }
+  std::string BrokenRecordText() override { return FInner->BrokenRecordText(); }
 
  protected:
   TDataReader* FInner;

@@ -93,6 +93,11 @@ void TFlatFileWriter::WriteText(std::string_view text) {
   if (written != FBuffer.size()) throw EInOutError("Write error on \"" + FExpandedFileName + "\"");
 }
 
+void TFlatFileWriter::Flush() {
+  if (FFile && std::fflush(FFile) != 0)
+    throw EInOutError("Write error on \"" + FExpandedFileName + "\": " + std::strerror(errno));
+}
+
 void TFlatFileWriter::CloseFile() {
   if (!FFile) return;
   std::FILE* file = FFile;

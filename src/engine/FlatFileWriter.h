@@ -15,6 +15,8 @@ class TFlatFileWriter : public TFileWriter {
   void WriteText(std::string_view text);
   void AfterWork() override { CloseFile(); }
   void CloseFile();
+  // Hands buffered text to the system now, so that a full disk shows here.
+  void Flush();
   bool IsOpen() const { return FFile != nullptr; }
 
   // Byte-order mark and text bytes of an encoding name.

@@ -62,20 +62,30 @@ void TGridDataConverter::CalcTotalRows() {
 void TGridDataConverter::StartConvert() {
   FStopped = false;
   FLoggedErrors = 0;
+  FNextFailed = false;
+  FDestinationFailed = false;
+  FWorkDiscarded = false;
+  FWrites = FUnmatched = FUnmatchedCommitted = 0;
+  FResumeRecNo = 1;
   CalcTotalRows();
   FStatus.Start();
+  FStarted = true;
   try {
     // Work starts with the first item that gets this far.
     if (FirstItem() || !FWorkWriter) {
       Log()->Debug("TGridDataConverter.StartConvert DataWriter.BeforeWork");
       FWorkWriter = nullptr;
+      FRunWrites = 0;
       FWriter->BeforeWork();
       FWorkWriter = FWriter;
     }
+    FRunWritesBase = FRunWrites;
+    FCommitted = FWriter->CommittedCount();
     Log()->Debug("TGridDataConverter.StartConvert DataReader.GotoIndex");
     if (!RowCountUnknown() && FStatus.TotalRows > 0) FReader->GotoIndex(1);
     Log()->Debug("TGridDataConverter.StartConvert Done");
   } catch (const std::exception& e) {
+    if (dynamic_cast<const EDestinationFailure*>(&e)) FDestinationFailed = true;
     ReportStartEndError(e.what());
     throw;
   }
@@ -84,16 +94,58 @@ void TGridDataConverter::StartConvert() {
 bool TGridDataConverter::HasNext() { return FReader->HasNext(); }
 
 void TGridDataConverter::Next() {
+  FNextFailed = false;
   try {
     FReader->Next();
   } catch (const std::exception& e) {
+    // The record reached is not to be trusted: it is rejected, not written.
+    FNextFailed = true;
     ReportReadError(e.what());
   }
 }
 
 int64_t TGridDataConverter::RecNo() { return FReader->RecNo(); }
 
+void TGridDataConverter::RejectBrokenRecord() {
+  ++FRecordErrors;
+  ++FStatus.ErrorCount;
+  std::string text = FReader->BrokenRecordText();
+  // One record, one line of the bad file.
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  FBadFile->AddBadText(Trim(text));
+  ReportError("Read Data Error, at: " + FReader->GetPositionText(), FReader->BrokenRecordError());
+}
+
+void TGridDataConverter::AfterWrite() {
+  ++FWrites;
+  ++FRunWrites;
+  if (FWriter->LastWriteChangedNothing()) {
+    ++FUnmatched;
+    if (FUnmatched <= kDetailedWriteErrors)
+      FStatus.Message = "Record at" + FReader->GetPositionText() + " matched no row: not loaded.";
+    else if (FUnmatched == kDetailedWriteErrors + 1)
+      FStatus.Message = "More records matched no row; their count follows at the end.";
+    if (FUnmatched <= kDetailedWriteErrors + 1) FStatus.NotifyMessage();
+  }
+  const int64_t committed = FWriter->CommittedCount();
+  if (committed != FCommitted) {
+    FCommitted = committed;
+    FUnmatchedCommitted = FUnmatched;
+    FResumeRecNo = FRecordsSeen + 1;
+  }
+}
+
 void TGridDataConverter::ConvertOneRecord() {
+  if (FReader->RecordBroken()) {
+    RejectBrokenRecord();
+    return;
+  }
+  if (FNextFailed) {
+    ++FRecordErrors;
+    FBadFile->AddBadRecord();
+    return;
+  }
   FWriter->NewRecord();
   for (int i = 0; i < FColumnCount; ++i) {
     std::string_view value;
@@ -120,6 +172,9 @@ void TGridDataConverter::ConvertOneRecord() {
   }
   try {
     FWriter->Write();
+  } catch (const EDestinationFailure&) {
+    FDestinationFailed = true;
+    throw;
   } catch (const std::exception& e) {
     if (FStatus.ErrorCount < kDetailedWriteErrors)
       Log()->Debug("TGridDataConverter.ConvertOneRecord DataWriter.Write " +
@@ -127,7 +182,9 @@ void TGridDataConverter::ConvertOneRecord() {
     else if (FStatus.ErrorCount == kDetailedWriteErrors)
       Log()->Debug("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20");
     ReportWriteError(e.what());
+    return;
   }
+  AfterWrite();
 }
 
 void TGridDataConverter::AfterLoop() {
@@ -146,31 +203,108 @@ void TGridDataConverter::UpdateProgress(bool) {
   ProcessMessages();
 }
 
+void TGridDataConverter::StopWork() {
+  TDataWriter* writer = FWorkWriter;
+  FWorkWriter = nullptr;
+  if (!writer) return;
+  Log()->Debug("TGridDataConverter.StopWork DataWriter.StopWork");
+  if (writer->StopWork()) FWorkDiscarded = true;
+}
+
 void TGridDataConverter::EndConvert() {
+  const bool stopped = FStopped || FLimitReached;
   try {
-    if (LastItem()) {
+    if (stopped || FRunFailed) {
+      StopWork();
+    } else if (LastItem()) {
       Log()->Debug("TGridDataConverter.EndConvert DataWriter.AfterWork");
-      FWorkWriter = nullptr;
       FWriter->AfterWork();
+      FWorkWriter = nullptr;
+    } else {
+      // Each item's records are made final before the next item starts.
+      FWriter->CommitItem();
     }
     Log()->Debug("TGridDataConverter.EndConvert Done");
   } catch (const std::exception& e) {
+    if (dynamic_cast<const EDestinationFailure*>(&e)) FDestinationFailed = true;
     ReportStartEndError(e.what());
     // The writer could not finish (e.g. the last commit): the item failed.
     throw;
   }
   if (FBadFile->HasRows())
     ReportStartEndError("Please see the Bad File: " + FBadFile->FileName() + ".");
+  SettleCounts(false);
   if (!FStopped) FStatus.SettleTotal();
   FStatus.Finish();
 }
 
-void TGridDataConverter::FinishWork() {
+void TGridDataConverter::Failed() {
+  if (!FStarted) return;
+  FStarted = false;
+  // What was written stays unless the writer keeps the whole load in one
+  // transaction (a Replace), which then keeps the old rows.
+  try {
+    StopWork();
+  } catch (const std::exception& e) {
+    Log()->Error(std::string("TGridDataConverter.Failed DataWriter.StopWork: ") + e.what());
+  }
+  SettleCounts(true);
+}
+
+void TGridDataConverter::SettleCounts(bool failed) {
+  FStarted = false;
+  const int64_t committed = FWriter ? FWriter->CommittedCount() : -1;
+  int64_t written = FWrites - FUnmatched;
+  const bool early = failed || FStopped || FLimitReached;
+  if (early && committed >= 0) {
+    const int64_t itemCommitted = std::clamp<int64_t>(committed - FRunWritesBase, 0, FWrites);
+    written = itemCommitted - (itemCommitted == FWrites ? FUnmatched : FUnmatchedCommitted);
+    // All writes stayed: only the record in hand when the item failed is open.
+    if (failed && itemCommitted == FWrites) FResumeRecNo = std::max<int64_t>({FResumeRecNo, FRecordsSeen, 1});
+  }
+  if (FWorkDiscarded) written = 0;
+  if (written < 0) written = 0;
+  const int64_t total = std::max<int64_t>(FStatus.TotalRows, FRecordsSeen);
+  const int64_t rejected = FBadFile ? FBadFile->RowCount() : 0;
+  const int64_t notLoaded = std::max<int64_t>(0, total - written - rejected);
+  FStatus.ConvertedCount = written;
+  FStatus.NotLoadedCount = notLoaded;
+  auto say = [&](const std::string& text) {
+    FStatus.Message = text;
+    Log()->Info(text);
+    FStatus.NotifyMessage();
+  };
+  if (FWriter) {
+    const std::string summary = FWriter->GetWriteSummary();
+    if (!summary.empty()) say(summary);
+  }
+  if (FWorkDiscarded) {
+    say("The load was rolled back as a whole: the table keeps its old rows. A re-run starts from record 1.");
+  } else if (failed && committed >= 0) {
+    say(std::to_string(written) + " records of this item are committed; a re-run continues from record " +
+        std::to_string(FResumeRecNo) + ".");
+  } else if (early && notLoaded > 0 && FRecordsSeen < total) {
+    say("Records from " + std::to_string(FRecordsSeen + 1) + " on are not loaded: the run stopped.");
+  }
+  say("Records read: " + std::to_string(total) + ", written: " + std::to_string(written) +
+      ", rejected: " + std::to_string(rejected) + ", not loaded: " + std::to_string(notLoaded) + ".");
+}
+
+void TGridDataConverter::FinishWork(bool wentWell) {
+  if (!wentWell) {
+    StopWork();
+    return;
+  }
   TDataWriter* writer = FWorkWriter;
-  FWorkWriter = nullptr;
   if (!writer) return;
   Log()->Debug("TGridDataConverter.FinishWork DataWriter.AfterWork");
-  writer->AfterWork();
+  try {
+    writer->AfterWork();
+  } catch (const std::exception&) {
+    StopWork();
+    throw;
+  }
+  FWorkWriter = nullptr;
 }
 
 void TGridDataConverter::Finalize() {

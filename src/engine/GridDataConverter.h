@@ -17,7 +17,17 @@ class TGridDataConverter : public TIterativeConverter {
   // The writer had BeforeWork but not yet AfterWork: a multi-item run whose
   // last item failed or was stopped must still finish its writer.
   bool WorkPending() const { return FWorkWriter != nullptr; }
-  void FinishWork();
+  // Ends pending work: AfterWork when the run went well, else the writer's
+  // StopWork (a Replace then keeps the old rows).
+  void FinishWork(bool wentWell = true);
+  // The destination failed: no further item can be written.
+  bool DestinationFailed() const { return FDestinationFailed; }
+  // The writer discarded all records of the run written so far, earlier
+  // items' included (a Replace that did not go through).
+  bool WorkDiscarded() const { return FWorkDiscarded; }
+  // An earlier item of the run failed: the work ends as a stopped one, so a
+  // Replace does not commit a load with a file missing.
+  void SetRunFailed(bool failed) { FRunFailed = failed; }
 
  protected:
   void Init() override;
@@ -32,6 +42,7 @@ class TGridDataConverter : public TIterativeConverter {
   void CalcTotalRows() override;
   int64_t RecNo() override;
   void UpdateProgress(bool final) override;
+  void Failed() override;
 
  private:
   bool FirstItem() const;
@@ -41,6 +52,13 @@ class TGridDataConverter : public TIterativeConverter {
   void ReportReadError(const std::string& message);
   void ReportSetValueError(int col, std::string_view value, const std::string& message);
   void ReportWriteError(const std::string& message);
+  void RejectBrokenRecord();
+  void AfterWrite();
+  // Ends the writer's work early; notes when it discarded the run's records.
+  void StopWork();
+  // The item's final counts into the status, and the lines that say what
+  // became of every record.
+  void SettleCounts(bool failed);
 
   TConvertItem* FItem = nullptr;
   int FColumnCount = 0;
@@ -49,4 +67,20 @@ class TGridDataConverter : public TIterativeConverter {
   TBadFileCreator* FBadFile = nullptr;
   bool FDebugOnRecordLevel = false;
   TDataWriter* FWorkWriter = nullptr;
+  bool FStarted = false;
+  bool FNextFailed = false;
+  bool FDestinationFailed = false;
+  bool FWorkDiscarded = false;
+  bool FRunFailed = false;
+  // Successful writes of this item and, among them, those that changed no
+  // row (in all and up to the last commit); writes of the run, and of the
+  // run before this item; the writer's committed count last seen; the
+  // record a re-run would start from.
+  int64_t FWrites = 0;
+  int64_t FUnmatched = 0;
+  int64_t FUnmatchedCommitted = 0;
+  int64_t FRunWrites = 0;
+  int64_t FRunWritesBase = 0;
+  int64_t FCommitted = -1;
+  int64_t FResumeRecNo = 1;
 };

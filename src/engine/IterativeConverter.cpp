@@ -12,6 +12,11 @@ bool TIterativeConverter::Execute() {
     }
   } catch (...) {
     try {
+      Failed();
+    } catch (...) {
+      // the first failure is the one worth reporting
+    }
+    try {
       Finalize();
     } catch (...) {
       // the first failure is the one worth reporting
@@ -25,6 +30,7 @@ bool TIterativeConverter::Execute() {
 bool TIterativeConverter::StopTest() {
   if (FStopped) return true;
   if (FErrorsToAllow > 0 && FStatus.ErrorCount > FErrorsToAllow) {
+    FLimitReached = true;
     FStatus.Message = "Maxinum error count (" + std::to_string(FErrorsToAllow) + ") exceeded. ";
     TLog::GetLogger()->Info(FStatus.Message);
     FStatus.NotifyMessage();
@@ -35,6 +41,7 @@ bool TIterativeConverter::StopTest() {
 }
 
 void TIterativeConverter::RowLoop() {
+  FLimitReached = false;
   FProcessed = 0;
   FRecordsSeen = 0;
   FRecordErrors = 0;

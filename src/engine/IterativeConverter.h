@@ -13,6 +13,8 @@ class TIterativeConverter : public TObject {
   // Takes effect before the next record.
   void Stop() { FStopped = true; }
   bool IsStopped() const { return FStopped; }
+  // The error limit ended the loop before the last record.
+  bool LimitReached() const { return FLimitReached; }
   TConvertStatus& Status() { return FStatus; }
   // Records processed in the current item and the step being run.
   int64_t Processed() const { return FProcessed; }
@@ -33,11 +35,14 @@ class TIterativeConverter : public TObject {
   virtual int64_t RecNo() = 0;
   // Records processed so far turned into progress.
   virtual void UpdateProgress(bool final) = 0;
+  // A step raised: the item fails; runs before Finalize.
+  virtual void Failed() {}
 
   bool StopTest();
   void RowLoop();
 
   bool FStopped = false;
+  bool FLimitReached = false;
   int FErrorsToAllow = 0;
   TConvertStatus FStatus;
   int FLoggedErrors = 0;

@@ -73,10 +73,13 @@ void TSourceOptions::LoadColumns() {
     int count = reader->ColumnCount();
     for (int i = 0; i < count; ++i) ColumnNames.push_back(reader->GetColumnName(i));
     while (static_cast<int>(SampleRows.size()) < kSampleRowCount && reader->HasNext()) {
-      TSampleRow row;
-      row.reserve(count);
-      for (int i = 0; i < count; ++i) row.emplace_back(reader->GetValue(i));
-      SampleRows.push_back(std::move(row));
+      // A broken record has no values to learn column types from.
+      if (!reader->RecordBroken()) {
+        TSampleRow row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i) row.emplace_back(reader->GetValue(i));
+        SampleRows.push_back(std::move(row));
+      }
       reader->Next();
     }
   } catch (...) {

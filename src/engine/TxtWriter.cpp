@@ -1,5 +1,6 @@
 #include "engine/TxtWriter.h"
 
+#include "engine/DataReader.h"
 #include "engine/TableStruct.h"
 
 namespace {
@@ -66,7 +67,10 @@ void TTxtWriter::BeforeWork() {
 }
 
 void TTxtWriter::SetValue(int i, std::string_view value) {
-  if (!FQuoteAll && i >= 0 && static_cast<size_t>(i) < FNumeric.size() && FNumeric[i]) {
+  if (IsNullValue(value)) {
+    // No value at all: nothing between the separators, unlike the quoted
+    // text "null".
+  } else if (!FQuoteAll && i >= 0 && static_cast<size_t>(i) < FNumeric.size() && FNumeric[i]) {
     FLine.append(value);
   } else {
     FLine += FQuoteChar;

@@ -1,5 +1,7 @@
 #include "infra/Settings.h"
 
+#include <algorithm>
+
 #include "infra/AppFolders.h"
 #include "infra/Exception.h"
 #include "infra/IniFile.h"
@@ -10,6 +12,7 @@ namespace {
 std::string gDefaultFieldType;
 bool gNotCreateEmptyExportFile = false;
 bool gShowLaunch = true;
+int gBusyTimeout = 5000;
 
 // "-1" / "0" as the registry keeps them; also "true"/"false"; else false.
 bool TextToBool(std::string_view text) {
@@ -35,10 +38,12 @@ bool TextToBool(std::string_view text) {
 void TSettings::Load() {
   gDefaultFieldType.clear();
   gNotCreateEmptyExportFile = false;
+  gBusyTimeout = 5000;
   try {
     TIniFile ini(GetConfigIniPath());
     gDefaultFieldType = ini.ReadString("DBImport", "DefaultFieldType", "");
     gNotCreateEmptyExportFile = ini.ReadBool("DBExport", "NotCreateEmptyExportFile", false);
+    gBusyTimeout = std::max(0, ini.ReadInteger("DBImport", "BusyTimeout", 5000));
   } catch (const EError&) {
     // No per-user folder: defaults.
   }
@@ -54,6 +59,8 @@ void TSettings::SetDefaultFieldType(const std::string& value) {
 }
 
 bool TSettings::NotCreateEmptyExportFile() { return gNotCreateEmptyExportFile; }
+
+int TSettings::BusyTimeout() { return gBusyTimeout; }
 
 bool TSettings::ShowLaunch() { return gShowLaunch; }
 

@@ -9,6 +9,9 @@ class TSettings {
   // Stores the value and writes config.ini [DBImport] DefaultFieldType.
   static void SetDefaultFieldType(const std::string& value);
   static bool NotCreateEmptyExportFile();
+  // Milliseconds a database statement waits for another process's lock
+  // ([DBImport] BusyTimeout, default 5000).
+  static int BusyTimeout();
   static bool ShowLaunch();
   // Stores the value and writes NotShowLaunch ("-1" / "0").
   static void SetShowLaunch(bool value);

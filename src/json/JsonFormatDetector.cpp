@@ -25,6 +25,9 @@ bool EndsWith(std::string_view s, std::string_view p) {
 }
 
 constexpr std::size_t kProbe = 64 * 1024;
+// Bigger than any real record: layouts are judged within this much text.
+constexpr std::size_t kDocumentProbe = 16u << 20;
+constexpr int kLookLines = 10;
 
 bool IsBom(const char* p, const char* end) { return end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0; }
 
@@ -92,22 +95,6 @@ std::int64_t LineEnd(const TRawFile& f, std::int64_t at) {
   }
 }
 
-// The line before the given end, trailing blanks removed, ends with
-// "}" or "},".
-bool EndsAsObject(const TRawFile& f, std::int64_t lineStart, std::int64_t lineEnd) {
-  char buf[4096];
-  std::int64_t at = lineEnd;
-  std::string tail;
-  while (at > lineStart && tail.size() < 2) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buf, at - lineStart));
-    at -= static_cast<std::int64_t>(n);
-    const std::size_t got = f.Read(at, buf, n);
-    for (std::size_t i = got; i-- > 0 && tail.size() < 2;)
-      if (static_cast<unsigned char>(buf[i]) > ' ' || !tail.empty()) tail.insert(tail.begin(), buf[i]);
-  }
-  return (!tail.empty() && tail.back() == '}') || tail == "},";
-}
-
 // Whether anything but blanks follows the given offset.
 bool MoreText(const TRawFile& f, std::int64_t at) {
   std::string buf(1u << 20, '\0');
@@ -139,24 +126,63 @@ bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
     f.Read(start, &first, 1);
     if (first != '{') return false;
     const std::int64_t end = LineEnd(f, start);
-    if (!EndsAsObject(f, start, end)) return false;
-    // One object line alone is a whole document.
+    // One object line alone is a whole document; a damaged one followed by
+    // more lines is judged with them below.
     if (!MoreText(f, end)) return false;
   }
   TBlockTextReader reader;
   reader.Open(fileName);
   reader.Seek(0);
+  // The first lines are judged together: one damaged line among object
+  // lines is a damaged record, not a sign of another layout.
   int objects = 0;
-  while (reader.HasMoreLines() && objects < 5) {
+  int others = 0;
+  while (reader.HasMoreLines() && objects + others < kLookLines) {
     reader.ReadLine();
     const std::string_view line = TrimJsonText(reader.CurrentLine());
     if (line.empty() || IsCommentLine(line)) continue;
+    if (objects + others == 0 && line.front() == '[') return false;
     if (line.front() == '{' && (EndsWith(line, "}") || EndsWith(line, "},")))
       ++objects;
     else
-      return false;
+      ++others;
   }
-  return objects != 1;
+  reader.Close();
+  if (others == 0) return objects != 1;
+  if (objects == 0 || objects < others) return false;
+  // A document that breaks its records over lines the same way parses
+  // whole; object lines with damage among them do not.
+  return !IsOneDocument(fileName);
+}
+
+bool TJsonFormatDetector::IsOneDocument(const std::string& fileName) {
+  const std::string bom = ReadBom(fileName);
+  if (bom == "\xFF\xFE" || bom == "\xFE\xFF") {
+    try {
+      TdwsJSONDocumentPtr doc = ParseFile(fileName);
+      return doc && doc->TrailingStart() == doc->Text().size();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  std::ifstream in(fileName, std::ios::binary);
+  std::string head(kDocumentProbe, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(kDocumentProbe));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const bool whole = !in.eof() ? in.peek() == std::char_traits<char>::eof() : true;
+  std::string_view text = head;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  TdwsJSONDocument doc;
+  doc.SetLazyElements(true);
+  try {
+    if (!doc.ParseBorrowed(text)) return false;
+  } catch (const EdwsJSONParseError& e) {
+    // A value running past the head of a large file may well be whole.
+    return !whole && e.Offset >= text.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+  return doc.TrailingStart() == text.size();
 }
 
 bool TJsonFormatDetector::IsMultipleLineObjects(const std::string& fileName) {
@@ -165,16 +191,18 @@ bool TJsonFormatDetector::IsMultipleLineObjects(const std::string& fileName) {
   TBlockTextReader reader;
   reader.Open(fileName);
   reader.Seek(0);
-  int examined = 0;
+  // Looks as far as the end of the first object, however many lines it
+  // has, up to a size no real record reaches.
+  std::size_t bytes = 0;
   bool first = true;
   bool afterClose = false;
-  while (reader.HasMoreLines() && examined < 100) {
+  while (reader.HasMoreLines() && bytes < kDocumentProbe) {
     reader.ReadLine();
+    bytes += reader.CurrentLine().size() + 1;
     std::string_view line = TrimRight(reader.CurrentLine());
     while (first && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     if (IsCommentLine(TrimJsonText(line))) continue;
     if (afterClose && TrimJsonText(line).empty()) continue;
-    ++examined;
     if (first) {
       if (line != "{") return false;
       first = false;
@@ -183,7 +211,6 @@ bool TJsonFormatDetector::IsMultipleLineObjects(const std::string& fileName) {
     if (afterClose) {
       if (line == "{") return true;
       afterClose = false;
-      continue;
     }
     if (line == "}" || line == "},") afterClose = true;
   }

@@ -10,9 +10,13 @@
 class TJsonFormatDetector {
  public:
   static bool IsCommentLine(std::string_view text);
-  // Up to five object lines; blank and comment lines are skipped.
+  // Judged on the first ten significant lines; blank and comment lines are
+  // skipped.
   static bool IsOneObjectPerLine(const std::string& fileName);
   static bool IsMultipleLineObjects(const std::string& fileName);
+  // The text is one JSON value and nothing follows it (judged on the head
+  // of a large file).
+  static bool IsOneDocument(const std::string& fileName);
   static bool FirstLineIsArray(const std::string& fileName);
   static std::unique_ptr<TJsonObjectReader> CreateReader(const std::string& fileName);
 };

@@ -31,3 +31,24 @@ std::string_view TrimJsonText(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   return s;
 }
+
+void TJsonObjectReader::ParseFirstRecord() {
+  constexpr int kTries = 50;
+  std::string firstError;
+  for (int k = 0; k < kTries; ++k) {
+    if (k > 0) {
+      if (!HasMoreRecords()) break;
+      ReadNext();
+    }
+    try {
+      FFirstDoc = ParseString(TrimJsonText(FCurrentText), jdoOverwrite);
+      if (k == 0 || (FFirstDoc && FFirstDoc->Root()->Kind() == jvtObject)) break;
+    } catch (const std::exception& e) {
+      if (firstError.empty()) firstError = e.what();
+    }
+    FFirstDoc.reset();
+  }
+  if (!FFirstDoc && !firstError.empty()) throw EdwsJSONParseError(firstError);
+  Reset();
+  ReadNext();
+}

@@ -18,6 +18,8 @@ class TJsonObjectReader {
   std::int64_t RecordCount() const { return FRecordCount; }
   std::int64_t Index() const { return FIndex; }
   const std::string& CurrentText() const { return FCurrentText; }
+  // The file line on which the current record's text starts.
+  std::int64_t CurrentTextLine() const { return FCurrentLine; }
   const TdwsJSONValue* FirstValue() const { return FFirstDoc ? FFirstDoc->Root() : nullptr; }
   const TdwsJSONDocument* FirstDocument() const { return FFirstDoc.get(); }
 
@@ -36,7 +38,12 @@ class TJsonObjectReader {
   std::int64_t FRecordCount = 0;
   std::int64_t FIndex = 0;
   std::string FCurrentText;
+  std::int64_t FCurrentLine = 1;
   TdwsJSONDocumentPtr FFirstDoc;
+
+  // FirstValue from the first of the leading records that parses: one
+  // damaged record must not cost the file; raises when none does.
+  void ParseFirstRecord();
 };
 
 // Blanks and control characters off both ends, and a leading U+FEFF.

@@ -51,10 +51,45 @@ bool TJsonReader::IsTopLevelItem() const { return DataItem.empty() || DataItem =
 
 bool TJsonReader::IsRecordsOfFile() const { return IsTopLevelItem() && FObjectReader && FObjectReader->IsMultiRecord(); }
 
-void TJsonReader::ParseRecordText() {
+// A record of a line-based file is one object and nothing else: a line
+// cut short, two values on one line or text after the object would lose
+// data if read leniently, so such a record is rejected whole.
+bool TJsonReader::ParseRecordText() {
   FContainer = nullptr;
-  FRecordDoc.Parse(TrimJsonText(FObjectReader->CurrentText()), jdoOverwrite);
-  FContainer = FRecordDoc.Root();
+  FBroken = false;
+  FBrokenError.clear();
+  const std::string_view text = TrimJsonText(FObjectReader->CurrentText());
+  std::string error;
+  try {
+    if (!FRecordDoc.Parse(text, jdoOverwrite)) {
+      error = text.empty() ? std::string("No JSON object")
+                           : "Invalid value start character \"" + std::string(1, text.front()) + "\"";
+    } else if (FRecordDoc.Root()->Kind() != jvtObject) {
+      error = std::string("A ") + JSONValueTypeName(FRecordDoc.Root()->Kind()) + " where a JSON object was expected";
+    } else {
+      const std::string_view parsed = FRecordDoc.Text();
+      std::size_t rest = FRecordDoc.TrailingStart();
+      // Records written as array elements end with a comma: "{...},".
+      if (rest < parsed.size() && parsed[rest] == ',') {
+        const std::size_t after = SkipBlanksAndComments(parsed, rest + 1);
+        if (after == parsed.size()) rest = after;
+      }
+      if (rest < parsed.size()) error = "Text after the JSON object, at " + TextPosition(parsed, rest);
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (error.empty()) {
+    FContainer = FRecordDoc.Root();
+    return true;
+  }
+  FRecordDoc.Clear();
+  FBroken = true;
+  FBrokenError = error + "\r\nCan not parse JSON on line " + std::to_string(FObjectReader->CurrentTextLine());
+  TLogger* log = TLog::GetLogger();
+  log->Debug("TJsonReader.ParseRecordText, " + FBrokenError);
+  log->Debug("Text: " + FObjectReader->CurrentText());
+  return false;
 }
 
 void TJsonReader::LocateDataItemContainer() {
@@ -76,7 +111,7 @@ void TJsonReader::LocateDataItemContainer() {
         indexes = SplitString(std::string_view(segment).substr(caret + 1), '^');
         if (s == 0 && FObjectReader->IsMultiRecord()) {
           FObjectReader->GotoRecord(ParseIndex(indexes[0]));
-          ParseRecordText();
+          if (!ParseRecordText()) throw EError(FBrokenError);
         }
       }
       if (FItemName != "{}" && FItemName != "[]") FContainer = Unlazy(JSONGetItem(FContainer, FItemName));
@@ -219,6 +254,7 @@ void TJsonReader::Open() {
   FContainerIndex = FRecordOnIndex = 0;
   FContainerCount = FTotalRecords = 0;
   FRecordOnCount = 1;
+  FBroken = false;
 
   LocateDataItemContainer();
   ComputeCounts();
@@ -234,10 +270,10 @@ void TJsonReader::Open() {
   }
   if (IsRecordsOfFile()) {
     FObjectReader->Reset();
+    // Broken records show no columns; the run rejects them one by one.
     for (int k = 0; k < kColumnSampleRecords && FObjectReader->HasMoreRecords(); ++k) {
       FObjectReader->ReadNext();
-      FRecordDoc.Parse(TrimJsonText(FObjectReader->CurrentText()), jdoOverwrite);
-      CollectColumns(0, FRecordDoc.Root(), SubLevel);
+      if (ParseRecordText()) CollectColumns(0, FRecordDoc.Root(), SubLevel);
     }
     FObjectReader->GotoRecord(0);
     ParseRecordText();
@@ -272,6 +308,7 @@ void TJsonReader::PrepareFirstRow() {
 void TJsonReader::GotoIndex(int64_t n) {
   ClearSlots(FRowSlots);
   ClearSlots(FRecordOnSlots);
+  FBroken = false;
   if (FContainerCount <= 0 || FTotalRecords <= 0) return;
   if (IsRecordsOfFile()) {
     FObjectReader->GotoRecord(0);
@@ -343,16 +380,9 @@ void TJsonReader::NextDataItem() {
   if (FContainerIndex >= FContainerCount) return;
   if (IsRecordsOfFile()) {
     FObjectReader->ReadNext();
-    try {
-      ParseRecordText();
-    } catch (const std::exception& e) {
-      FContainer = FRecordNode = FRecordOnContainer = nullptr;
-      const std::string text =
-          std::string(e.what()) + "\r\nCan not parse JSON on line " + std::to_string(FObjectReader->CurrentLineNo());
-      TLogger* log = TLog::GetLogger();
-      log->Debug("TJsonReader.NextDataItem, " + text);
-      log->Debug("Text: " + FObjectReader->CurrentText());
-      throw EError(text);
+    if (!ParseRecordText()) {
+      FRecordNode = FRecordOnContainer = nullptr;
+      return;
     }
   }
   FRecordNode = RecordNodeAt(FContainerIndex);
@@ -511,7 +541,9 @@ void TJsonReader::Store(int node, const TdwsJSONValue* value, std::vector<TSlot>
   const int col = FNodes[node].Column;
   if (col < 0 || col >= static_cast<int>(slots.size())) return;
   TSlot& slot = slots[col];
-  if (value->IsImmediate()) {
+  if (value->Kind() == jvtNull) {
+    slot.View = NullValue();
+  } else if (value->IsImmediate()) {
     slot.View = ImmediateText(value);
   } else {
     slot.Own.clear();

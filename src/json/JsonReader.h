@@ -38,6 +38,9 @@ class TJsonReader : public TFileReader {
   int64_t RowCount() override { return FTotalRecords; }
   bool RowCountUnknown() override { return FRowCountUnknown; }
   std::string_view GetFieldValue(int i) override;
+  bool RecordBroken() override { return FBroken; }
+  std::string BrokenRecordError() override { return FBrokenError; }
+  std::string BrokenRecordText() override { return FObjectReader ? FObjectReader->CurrentText() : std::string(); }
 
   bool TryDataItem(const std::string& path);
   std::string GetFirstMemberName();
@@ -81,7 +84,8 @@ class TJsonReader : public TFileReader {
   const TdwsJSONValue* RecordNodeAt(int64_t index);
   int64_t CountRecordOn(const TdwsJSONValue* recordOnContainer) const;
   void ComputeCounts();
-  void ParseRecordText();
+  // False, with the record marked broken, when the text is not one object.
+  bool ParseRecordText();
   void PrepareFirstRow();
 
   int FindChild(int node, std::string_view name);
@@ -125,6 +129,8 @@ class TJsonReader : public TFileReader {
   int64_t FContainerIndex = 0;
   int64_t FRecordOnIndex = 0;
   bool FRowCountUnknown = false;
+  bool FBroken = false;
+  std::string FBrokenError;
   std::vector<std::string> FTopNames;
   std::vector<std::string> FArrayNames;
 

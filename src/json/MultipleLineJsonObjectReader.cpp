@@ -8,6 +8,7 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 bool IsBlank(std::string_view s) { return TrimJsonText(s).empty(); }
+bool IsClosing(std::string_view line) { return line == "}" || line == "},"; }
 }  // namespace
 
 TMultipleLineJsonObjectReader::TMultipleLineJsonObjectReader(const std::string& fileName)
@@ -16,16 +17,15 @@ TMultipleLineJsonObjectReader::TMultipleLineJsonObjectReader(const std::string& 
   FLines.Seek(0);
   CountRecords();
   ReadNext();
-  FFirstDoc = ParseString(TrimJsonText(FCurrentText), jdoOverwrite);
+  ParseFirstRecord();
 }
 
-// Counts every object in one pass, so the count is exact whatever the
+// Counts every record in one pass, so the count is exact whatever the
 // objects' lengths.
 void TMultipleLineJsonObjectReader::CountRecords() {
   Reset();
   std::int64_t n = 0;
-  while (FLines.HasMoreLines() || FLookAhead)
-    if (Segment(false)) ++n;
+  while (Segment()) ++n;
   FRecordCount = n;
   Reset();
 }
@@ -33,58 +33,85 @@ void TMultipleLineJsonObjectReader::CountRecords() {
 void TMultipleLineJsonObjectReader::Reset() {
   TJsonObjectReader::Reset();
   FLines.Reset();
-  FLookAhead = false;
+  FHasLookAhead = false;
 }
 
 void TMultipleLineJsonObjectReader::ReadNext() {
-  Segment(true);
+  if (!Segment()) FCurrentText.clear();
   ++FIndex;
 }
 
-bool TMultipleLineJsonObjectReader::Segment(bool keepText) {
-  FCurrentText.clear();
-  FObjectLines = 0;
-  bool any = false;
-  auto add = [&](std::string_view line) {
-    ++FObjectLines;
-    if (!any && !TrimJsonText(line).empty()) any = true;
-    if (!keepText) return;
-    FCurrentText.append(line);
-    FCurrentText += "\r\n";
-  };
-  if (FLookAhead) {
-    add("{");
-    FObjectLines = 1;
-    FLookAhead = false;
-  } else {
-    // Comment and blank lines before an object are not part of it.
-    while (FLines.HasMoreLines()) {
-      FLines.ReadLine();
-      const std::string_view line = TrimRight(FLines.CurrentLine());
-      if (IsBlank(line) || TJsonFormatDetector::IsCommentLine(TrimJsonText(line))) continue;
-      add(line);
-      break;
-    }
+bool TMultipleLineJsonObjectReader::NextSignificantLine(std::string_view& line, std::int64_t& lineNo) {
+  if (FHasLookAhead) {
+    FHasLookAhead = false;
+    line = FLookAhead;
+    lineNo = FLookAheadLine;
+    return true;
   }
   while (FLines.HasMoreLines()) {
     FLines.ReadLine();
-    std::string_view line = TrimRight(FLines.CurrentLine());
-    add(line);
-    if (line == "}" || line == "},") {
-      bool next = false;
-      while (FLines.HasMoreLines()) {
-        FLines.ReadLine();
-        line = TrimRight(FLines.CurrentLine());
-        if (IsBlank(line) || TJsonFormatDetector::IsCommentLine(line)) continue;
-        next = true;
-        break;
-      }
-      if (next && line == "{") {
-        FLookAhead = true;
-        break;
-      }
-      // Anything else after a closing line is dropped.
-    }
+    line = TrimRight(FLines.CurrentLine());
+    if (IsBlank(line) || TJsonFormatDetector::IsCommentLine(TrimJsonText(line))) continue;
+    lineNo = FLines.LinesRead();
+    return true;
   }
-  return any;
+  return false;
+}
+
+// An object runs from its line "{" to a closing line followed by the next
+// "{" line or the end. A closing line followed by anything else ends the
+// object only when the text so far is a whole object (else it was an inner
+// brace at the margin); the lines that follow up to the next "{" line form
+// a record of their own, which does not parse and is rejected rather than
+// dropped. Comment lines inside an object are kept in its text.
+bool TMultipleLineJsonObjectReader::Segment() {
+  FCurrentText.clear();
+  FObjectLines = 0;
+  std::string_view line;
+  std::int64_t lineNo = 0;
+  if (!NextSignificantLine(line, lineNo)) return false;
+  FCurrentLine = lineNo;
+  const bool object = line == "{";
+  auto add = [&](std::string_view l) {
+    ++FObjectLines;
+    // "}," closes the object; its comma belongs to no record.
+    if (l == "},") l = "}";
+    FCurrentText.append(l);
+    FCurrentText += "\r\n";
+  };
+  add(line);
+  bool closing = IsClosing(line);
+  while (true) {
+    if (closing) {
+      std::int64_t nextNo = 0;
+      if (!NextSignificantLine(line, nextNo)) break;
+      bool ends = line == "{";
+      if (!ends && object) {
+        try {
+          ends = FCheckDoc.ParseBorrowed(FCurrentText) && FCheckDoc.TrailingStart() == FCurrentText.size();
+        } catch (const std::exception&) {
+          ends = false;
+        }
+      }
+      if (ends) {
+        FLookAhead.assign(line);
+        FLookAheadLine = nextNo;
+        FHasLookAhead = true;
+        break;
+      }
+    } else {
+      if (!FLines.HasMoreLines()) break;
+      FLines.ReadLine();
+      line = TrimRight(FLines.CurrentLine());
+      if (!object && line == "{") {
+        FLookAhead.assign(line);
+        FLookAheadLine = FLines.LinesRead();
+        FHasLookAhead = true;
+        break;
+      }
+    }
+    add(line);
+    closing = object && IsClosing(line);
+  }
+  return true;
 }

@@ -15,9 +15,15 @@ class TMultipleLineJsonObjectReader : public TJsonObjectReader {
   std::int64_t ObjectLineCount() const { return FObjectLines; }
 
  private:
-  // Returns whether the object had any text; keeps it only when asked.
-  bool Segment(bool keepText);
+  // The next record's text; false at the end of the file.
+  bool Segment();
+  // The next line that is not blank or a comment, the look-ahead first.
+  bool NextSignificantLine(std::string_view& line, std::int64_t& lineNo);
   TBlockTextReader FLines;
   std::int64_t FObjectLines = 0;
-  bool FLookAhead = false;
+  // A line read past the end of the previous record.
+  bool FHasLookAhead = false;
+  std::string FLookAhead;
+  std::int64_t FLookAheadLine = 0;
+  TdwsJSONDocument FCheckDoc;
 };

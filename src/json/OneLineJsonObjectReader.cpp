@@ -15,7 +15,7 @@ TOneLineJsonObjectReader::TOneLineJsonObjectReader(const std::string& fileName) 
   FLines.Seek(0);
   CountRecords();
   ReadNext();
-  FFirstDoc = ParseString(TrimJsonText(FCurrentText), jdoOverwrite);
+  ParseFirstRecord();
 }
 
 // Exact: one pass over the lines, skipping blank ones and the leading
@@ -120,6 +120,7 @@ void TOneLineJsonObjectReader::ReadNext() {
     if (line.empty()) continue;
     if (FIndex == 0 && line.front() == '#') continue;
     FCurrentText.assign(line);
+    FCurrentLine = FLines.LinesRead();
     break;
   }
   ++FIndex;

@@ -6,24 +6,43 @@
 #include "json/CharsetUtil.h"
 
 namespace {
-const char kNotValid[] = "maybe not a valid JSON file";
+// Raised for text after a document: the message names the place, and no
+// repair may hide it.
+class ETrailingText : public EError {
+ public:
+  using EError::EError;
+};
+
+// An object, or an array holding only objects: values that are records.
+bool IsRecords(const TdwsJSONValue* v) {
+  if (!v) return false;
+  if (v->Kind() == jvtObject) return true;
+  if (v->Kind() != jvtArray) return false;
+  for (int i = 0; i < v->ElementCount(); ++i)
+    if (v->ElementAt(i)->Kind() != jvtObject) return false;
+  return true;
 }
+
+// Appends the records of a value's text to a joined array's text.
+void AppendRecords(std::string& joined, std::string_view value, TdwsJSONValueType kind) {
+  if (kind == jvtArray) value = TrimJsonText(value.substr(1, value.size() - 2));
+  if (value.empty()) return;
+  if (joined.size() > 1) joined += ',';
+  joined.append(value);
+}
+}  // namespace
 
 TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJsonObjectReader(fileName) {
   try {
     // Records inside arrays stay text until read: a big array costs little
     // beyond the file itself.
     FFirstDoc = ParseFile(fileName, true);
-    if (FFirstDoc && FFirstDoc->LineCount(2) == 1) {
-      const std::string_view t = Trim(FFirstDoc->Text());
-      if (t.empty() || t.back() != '}')
-        throw EError("File \"" + fileName + "\" maybe not a valid JSON file.");
-    }
     if (!FFirstDoc) throw EError("File \"" + fileName + "\" holds no JSON value.");
+    TakeFollowingValues();
+  } catch (const ETrailingText&) {
+    throw;
   } catch (const std::exception& e) {
-    const std::string message = e.what();
-    if (message.find(kNotValid) != std::string::npos) throw;
-    TLog::GetLogger()->Debug("ParseFile Exception: " + message);
+    TLog::GetLogger()->Debug(std::string("ParseFile Exception: ") + e.what());
     try {
       auto doc = std::make_unique<TdwsJSONDocument>();
       doc->SetLazyElements(true);
@@ -32,8 +51,51 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJ
     } catch (const std::exception& e2) {
       throw EError(e2.what());
     }
+    if (FFirstDoc) TakeFollowingValues();
   }
   CountRecords();
+}
+
+void TWholeJsonObjectReader::TakeFollowingValues() {
+  const std::string_view text = FFirstDoc->Text();
+  std::size_t at = FFirstDoc->TrailingStart();
+  if (at >= text.size()) return;
+  auto fail = [&](std::size_t offset) {
+    throw ETrailingText("File \"" + FFileName + "\": text after the JSON document at " + TextPosition(text, offset) +
+                        ". It is neither JSON objects nor arrays of objects.");
+  };
+  const TdwsJSONValue* root = FFirstDoc->Root();
+  if (!IsRecords(root)) fail(at);
+  if (text[at] == ',') {
+    at = SkipBlanksAndComments(text, at + 1);
+    if (at >= text.size()) fail(at);
+  }
+  std::string joined = "[";
+  const std::size_t rootStart = SkipBlanksAndComments(text, 0);
+  AppendRecords(joined, text.substr(rootStart, FFirstDoc->RootEnd() - rootStart), root->Kind());
+  TdwsJSONDocument next;
+  next.SetLazyElements(true);
+  while (at < text.size()) {
+    const std::string_view rest = text.substr(at);
+    bool records = false;
+    try {
+      records = next.ParseBorrowed(rest) && IsRecords(next.Root());
+    } catch (const std::exception&) {
+      records = false;
+    }
+    if (!records) fail(at);
+    AppendRecords(joined, rest.substr(0, next.RootEnd()), next.Root()->Kind());
+    at += next.TrailingStart();
+    // Objects written one after another are often separated by commas.
+    if (at < text.size() && text[at] == ',') at = SkipBlanksAndComments(text, at + 1);
+  }
+  joined += ']';
+  TLog::GetLogger()->Debug("File \"" + FFileName +
+                           "\" holds several JSON documents; their records are read one after another.");
+  auto doc = std::make_unique<TdwsJSONDocument>();
+  doc->SetLazyElements(true);
+  doc->ParseOwned(std::move(joined), jdoOverwrite);
+  FFirstDoc = std::move(doc);
 }
 
 std::string RepairJsonText(const std::string& fileName) {

@@ -1,6 +1,8 @@
 #pragma once
 // A whole JSON document: one record, parsed at once. Text that fails to
-// parse gets one repair attempt (RepairJsonText).
+// parse gets one repair attempt (RepairJsonText). More objects or arrays of
+// objects after the document are read as further records; any other text
+// after it fails the file rather than being cut off.
 #include "json/JsonObjectReader.h"
 
 class TWholeJsonObjectReader : public TJsonObjectReader {
@@ -9,6 +11,11 @@ class TWholeJsonObjectReader : public TJsonObjectReader {
   void CountRecords() override { FRecordCount = 1; }
   std::int64_t CurrentLineNo() override { return 1; }
   void ReadNext() override { ++FIndex; }
+
+ private:
+  // Joins the values that follow the document with it into one array of
+  // records, or raises with the place of the first text that is none.
+  void TakeFollowingValues();
 };
 
 // The file's text with common wrappers removed: "data(...)", "#" comment

@@ -176,7 +176,7 @@ class TdwsJSONParser {
     else
       std::snprintf(pos, sizeof pos, "line %zu, col %zu (offset %zu)", lines + 1, CountChars(lineStart, stop),
                     CountChars(FStart, stop));
-    throw EdwsJSONParseError(message + ", at " + pos);
+    throw EdwsJSONParseError(message + ", at " + pos, static_cast<std::size_t>(stop - FStart));
   }
 
   [[noreturn]] void FailCh(const char* before, const char* after = "") {
@@ -876,6 +876,51 @@ bool TdwsJSONDocument::ParseLoaded(std::size_t skip, TdwsJSONDuplicatesOptions d
   FTextData += skip;
   FTextSize -= skip;
   return DoParse(duplicates, FLazyElements);
+}
+
+bool TdwsJSONDocument::ParseBorrowed(std::string_view text, TdwsJSONDuplicatesOptions duplicates) {
+  FText.clear();
+  FTextData = text.data();
+  FTextSize = text.size();
+  return DoParse(duplicates, FLazyElements);
+}
+
+std::size_t TdwsJSONDocument::TrailingStart() const {
+  return SkipBlanksAndComments(Text(), FHasRoot ? FRootEnd : 0);
+}
+
+std::size_t SkipBlanksAndComments(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+  const std::size_t n = text.size();
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsBlank(c)) {
+      ++i;
+    } else if (c == 0xEF && text.compare(i, 3, "\xEF\xBB\xBF") == 0) {
+      i += 3;  // a byte-order mark between documents joined into one file
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+      while (i < n && text[i] != '\n' && text[i] != '\r') ++i;
+    } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+      const std::size_t close = text.find("*/", i + 2);
+      if (close == std::string_view::npos) return i;  // an unclosed comment is text
+      i = close + 2;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+std::string TextPosition(std::string_view text, std::size_t offset) {
+  if (offset > text.size()) offset = text.size();
+  std::size_t line = 1, lineStart = 0;
+  for (std::size_t i = 0; i < offset; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return "line " + std::to_string(line) + ", column " +
+         std::to_string(CountChars(text.data() + lineStart, text.data() + offset) + 1);
 }
 
 std::uint32_t TdwsJSONDocument::LineCount(std::uint32_t limit) const {

@@ -24,6 +24,9 @@ class EdwsJSONException : public EError {
 class EdwsJSONParseError : public EdwsJSONException {
  public:
   using EdwsJSONException::EdwsJSONException;
+  EdwsJSONParseError(const std::string& message, std::size_t offset) : EdwsJSONException(message), Offset(offset) {}
+  // Where in the text the parse stopped (SIZE_MAX when not known).
+  std::size_t Offset = SIZE_MAX;
 };
 class EdwsJSONWriterError : public EdwsJSONException {
  public:
@@ -170,6 +173,8 @@ class TdwsJSONDocument {
   // On EdwsJSONParseError the document is left empty.
   bool Parse(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
   bool ParseOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
+  // Parses without copying: the caller keeps text alive while the tree is used.
+  bool ParseBorrowed(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
   // The tree of a lazy value, which is checked text, so this cannot fail.
   // The text is not copied: the lazy value's document must outlive this
   // one's use of the result. Anything else is returned as it is.
@@ -183,6 +188,11 @@ class TdwsJSONDocument {
   // Line feeds consumed while reading the root; counting stops at limit.
   std::uint32_t LineCount(std::uint32_t limit = UINT32_MAX) const;
   std::string_view Text() const { return {FTextData, FTextSize}; }
+  // Offset in Text() just past the root value (0 without one).
+  std::size_t RootEnd() const { return FRootEnd; }
+  // Offset of the first character after the root that is neither a blank
+  // nor part of a comment; Text().size() when the root ends the text.
+  std::size_t TrailingStart() const;
   std::size_t MemoryUsed() const {
     return FArena.BytesReserved() + FTextBlock.Size() + FText.capacity() +
            FValueStack.capacity() * sizeof(TdwsJSONValue) + FPairStack.capacity() * sizeof(TdwsJSONPair);
@@ -215,6 +225,12 @@ using TdwsJSONDocumentPtr = std::unique_ptr<TdwsJSONDocument>;
 // Nothing (nullptr) for empty or blank text, or text starting with ] or }.
 TdwsJSONDocumentPtr ParseString(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
 TdwsJSONDocumentPtr ParseStringOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
+// The parser reads the first value and leaves what follows to its caller;
+// these tell whether anything follows and where.
+std::size_t SkipBlanksAndComments(std::string_view text, std::size_t from);
+// "line L, column C" of a byte offset (both 1-based, columns in characters).
+std::string TextPosition(std::string_view text, std::size_t offset);
+
 // Decodes a byte-order mark (UTF-8, UTF-16 LE/BE); text that is not valid
 // UTF-8 is read in the system code page. A missing file gives nothing.
 TdwsJSONDocumentPtr ParseFile(const std::string& fileName, bool lazyElements = false);

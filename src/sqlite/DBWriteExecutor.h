@@ -1,5 +1,6 @@
 #pragma once
 // How a database writer puts its rows into the database.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,19 @@ class TDBWriteExecutor {
   const std::vector<std::string>& Errors() const { return errors_; }
   int ErrorCount() const { return errorCount_; }
 
+  // The whole run is one transaction (a Replace): no commit before Finish.
+  void SetSingleTransaction(bool on) { singleTransaction_ = on; }
+  // Makes the rows written so far final now.
+  virtual void CommitRows() {}
+  // Rolls back what is not committed and ends the run's statement.
+  virtual void Abort() {}
+  // Rows of this run made final so far.
+  std::int64_t Committed() const { return committed_; }
+  // The last row changed nothing in the table (an update without a match),
+  // or inserted a new row (an upsert without a match).
+  bool LastChangedNothing() const { return lastChangedNothing_; }
+  bool LastInserted() const { return lastInserted_; }
+
  protected:
   int currentRow_ = 0;
   std::string rejectedData_;
@@ -33,4 +47,9 @@ class TDBWriteExecutor {
   int errorCount_ = 0;
   const std::vector<std::string>* fieldNames_ = nullptr;
   TSqlCreator* creator_ = nullptr;
+  bool singleTransaction_ = false;
+  std::int64_t committed_ = 0;
+  std::int64_t executed_ = 0;
+  bool lastChangedNothing_ = false;
+  bool lastInserted_ = false;
 };

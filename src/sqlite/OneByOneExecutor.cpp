@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/DataReader.h"
+#include "engine/DataWriter.h"
 #include "engine/TableStruct.h"
 #include "infra/CodePage.h"
 #include "infra/Exception.h"
@@ -11,6 +13,7 @@
 #include "sqlite/DBHelper.h"
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqlCreator.h"
+#include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteQuery.h"
 #include "valueparse/DateFormatParser.h"
 
@@ -83,16 +86,24 @@ void TOneByOneExecutor::Init() {
   std::string unicode(Trim(connection->Option("UseUnicode")));
   useUnicode_ = SameText(unicode, "true") || (!unicode.empty() && unicode != "0" &&
                                               std::isdigit(static_cast<unsigned char>(unicode[0])));
-  if (helper_->UseTransaction() && connection->TransactionCount() == 1 && connection->InTransaction())
+  // A single-transaction run has begun its transaction (and emptied the
+  // table in it); anything else still open is left over from a stopped run.
+  if (!singleTransaction_ && helper_->UseTransaction() && connection->TransactionCount() == 1 &&
+      connection->InTransaction())
     connection->Rollback();
   if (query_->Prepared()) query_->Unprepare();
   query_->SetAutoPrepare(false);
   query_->SetSql(creator_->GetStatement());
+  committed_ = executed_ = 0;
+  const std::string loadType = LowerCase(creator_->TableStruct()->LoadType);
+  trackChanges_ = loadType == "update";
+  trackInserts_ = loadType == "upsert";
+  lastChangedNothing_ = lastInserted_ = false;
   try {
     // LOB columns need no special path here: SQLite binds them like any
     // value, so the statement is always prepared once.
     query_->Prepare();
-    if (helper_->UseTransaction()) connection->StartTransaction();
+    if (helper_->UseTransaction() && !connection->InTransaction()) connection->StartTransaction();
     const TTableStruct& s = *creator_->TableStruct();
     size_t n = fieldNames_->size();
     params_.assign(n, nullptr);
@@ -185,7 +196,8 @@ void TOneByOneExecutor::BindNumber(TSqliteParam& p, int index, std::string_view 
 
 void TOneByOneExecutor::Bind(int index, std::string_view v) {
   TSqliteParam& p = *params_[index];
-  if (v == "null" || v == "(null)" || (!nullIfs_[index].empty() && SameText(nullIfs_[index], v))) {
+  // A null by its kind; a text only when it is the column's NULLIF text.
+  if (IsNullValue(v) || (!nullIfs_[index].empty() && v == nullIfs_[index])) {
     p.Clear();
     return;
   }
@@ -242,29 +254,80 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
   }
 }
 
+void TOneByOneExecutor::RollbackQuietly() {
+  try {
+    query_->Connection()->Rollback();
+  } catch (const std::exception& e) {
+    TLog::GetLogger()->Error(std::string("TOneByOneExecutor.Rollback: ") + e.what());
+  }
+}
+
 void TOneByOneExecutor::WriteRow(int row) {
   currentRow_ = row;
   try {
+    const std::int64_t lastRowId = trackInserts_ ? query_->LastInsertRowId() : 0;
     query_->Execute();
-    if (helper_->UseTransaction() && (row + 1) % rowsPerCommit_ == 0) {
-      TSqliteConnection* c = query_->Connection();
-      c->Commit();
-      c->StartTransaction();
-    }
+    if (trackChanges_) lastChangedNothing_ = query_->RowsAffected() == 0;
+    if (trackInserts_) lastInserted_ = query_->LastInsertRowId() != lastRowId;
   } catch (const std::exception& e) {
     if (currentRow_ <= 20 && !dateLog_.empty()) {
       TLog::GetLogger()->Error("In TUniDBWriter.Write, All Date: " + dateLog_);
       dateLog_.clear();
     }
     dateLog_.clear();
+    const auto* db = dynamic_cast<const ESqliteError*>(&e);
+    if (db && db->IsDatabaseLevel()) {
+      // Not this row's fault: the open batch cannot be trusted either.
+      RollbackQuietly();
+      throw EDestinationFailure(query_->Sql() + "\r\n" + e.what());
+    }
     throw EError(query_->Sql() + "\r\n" + e.what());
   }
+  dateLog_.clear();
+  ++executed_;
+  if (!helper_->UseTransaction()) {
+    committed_ = executed_;
+  } else if (!singleTransaction_ && (row + 1) % rowsPerCommit_ == 0) {
+    CommitRows();
+  }
+}
+
+void TOneByOneExecutor::CommitRows() {
+  TSqliteConnection* c = query_->Connection();
+  if (!helper_->UseTransaction() || !c->InTransaction()) return;
+  try {
+    c->Commit();
+  } catch (const std::exception& e) {
+    RollbackQuietly();
+    throw EDestinationFailure("COMMIT failed, the rows since the last commit are rolled back: " +
+                              std::string(e.what()));
+  }
+  committed_ = executed_;
+  try {
+    c->StartTransaction();
+  } catch (const std::exception& e) {
+    throw EDestinationFailure(e.what());
+  }
+}
+
+void TOneByOneExecutor::Abort() {
+  RollbackQuietly();
+  if (query_->Prepared()) query_->Unprepare();
   dateLog_.clear();
 }
 
 void TOneByOneExecutor::Finish() {
   TSqliteConnection* c = query_->Connection();
-  if (helper_->UseTransaction() && c->InTransaction()) c->Commit();
+  if (helper_->UseTransaction() && c->InTransaction()) {
+    try {
+      c->Commit();
+    } catch (const std::exception& e) {
+      RollbackQuietly();
+      throw EDestinationFailure("COMMIT failed, the rows since the last commit are rolled back: " +
+                                std::string(e.what()));
+    }
+    committed_ = executed_;
+  }
   if (query_->Prepared()) query_->Unprepare();
   dateLog_.clear();
 }

@@ -20,11 +20,14 @@ class TOneByOneExecutor : public TDBWriteExecutor {
   void WriteRow(int row) override;
   void SetValue(int row, int index, std::string_view text) override;
   void SetQuery(TSqliteQuery* query) override;
+  void CommitRows() override;
+  void Abort() override;
 
  private:
   enum TBindKind { bkText, bkNumber, bkBoolean, bkDate, bkTextLob, bkVarBytes, bkBinaryLob };
   void Bind(int index, std::string_view text);
   void BindNumber(TSqliteParam& p, int index, std::string_view v, bool integer);
+  void RollbackQuietly();
 
   std::string dateLog_;
   std::string providerName_;
@@ -39,4 +42,7 @@ class TOneByOneExecutor : public TDBWriteExecutor {
   // value itself (0 = always ask the parser).
   std::vector<int> identityDateShape_;
   std::string scratch_;
+  // The load type asks what each row did: updates and upserts.
+  bool trackChanges_ = false;
+  bool trackInserts_ = false;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/DataReader.h"
 #include "engine/TableStruct.h"
 #include "infra/Exception.h"
 #include "infra/Log.h"
@@ -171,7 +172,11 @@ void TSqlCreator::BuildValueExpressions() {
 
 void TSqlCreator::Prepare() {
   if (tableStruct_->DateParser()) tableStruct_->DateParser()->Reset();
-  paramNames_ = MakeParamNames(tableStruct_->ColumnNames);
+  // Parameters are named by position: a name made from a column name may
+  // hold characters (";", ",", "=", a tab) that end the name or the
+  // statement early.
+  paramNames_.clear();
+  for (size_t i = 0; i < tableStruct_->ColumnNames.size(); ++i) paramNames_.push_back("p" + std::to_string(i + 1));
   ClassifyFields();
   numberFormats_.assign(tableStruct_->ColumnNames.size(), nfUndefined);
   BuildValueExpressions();
@@ -228,7 +233,7 @@ TFieldType TSqlCreator::GetFieldType(int index) const {
 
 bool TSqlCreator::IsNullIf(std::string_view field, std::string_view value) const {
   const std::string& n = tableStruct_->NullIfs.Value(field);
-  return !n.empty() && SameText(n, value);
+  return IsNullValue(value) || (!n.empty() && n == value);
 }
 
 bool TSqlCreator::IsEmptyDate(std::string_view v) {
@@ -272,7 +277,8 @@ std::string_view TSqlCreator::ParseNumber(int index, std::string_view value, std
 
 std::string TSqlCreator::BindLiteral(const std::string& statement, int index, std::string_view value) {
   const std::string& field = tableStruct_->ColumnNames[index];
-  std::string working = IsNullIf(field, value) ? std::string("null") : std::string(value);
+  const bool isNull = IsNullIf(field, value);
+  std::string working = isNull ? std::string("null") : std::string(value);
   std::string literal;
   if (InList(dateTimeFields_, field)) {
     std::string w = working;
@@ -285,7 +291,7 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
     else
       literal = QuoteLiteral(FormatDate(field, working));  // an unmatched value keeps its quotes
   } else if (GetFieldType(index) == ftBoolean) {
-    if (value.empty()) {
+    if (value.empty() || IsNullValue(value)) {
       literal = "null";
     } else {
       std::string n = ParseNumber(index, value, kLiteralTarget);
@@ -315,10 +321,9 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
       if (!IsNumericLiteral(literal))
         throw EError("'" + std::string(value) + "' is not a valid floating point value");
     }
-  } else if (working != "null") {
-    std::string w = working;
-    ReplaceAll(w, "'&", "&");
-    literal = QuoteLiteral(w);
+  } else if (!isNull) {
+    // Text is written as it is: only the quote is doubled.
+    literal = QuoteLiteral(working);
   } else {
     literal = "null";
   }

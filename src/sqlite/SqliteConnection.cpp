@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "infra/Exception.h"
+#include "infra/Settings.h"
 
 namespace {
 std::string Lower(std::string_view s) {
@@ -25,6 +26,25 @@ std::string JournalMode(sqlite3* db) {
   return mode;
 }
 }  // namespace
+
+bool ESqliteError::IsDatabaseLevel() const {
+  switch (Code & 0xFF) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_NOMEM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
 
 TSqliteConnection::TSqliteConnection() = default;
 
@@ -65,7 +85,8 @@ void TSqliteConnection::Connect() {
     sqlite3_close(db);
     throw EError(msg);
   }
-  sqlite3_busy_timeout(db, 5000);
+  // One wait for another connection's lock, then a clear failure.
+  sqlite3_busy_timeout(db, TSettings::BusyTimeout());
   // Imports commit every 1000 rows; truncating the rollback journal instead
   // of deleting it spares the file system a create and a delete per commit
   // and is just as safe. Only this connection's default mode changes: a
@@ -92,7 +113,7 @@ void TSqliteConnection::ExecSql(const std::string& sql) {
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : sqlite3_errmsg(db_);
     sqlite3_free(err);
-    throw EError(msg);
+    throw ESqliteError(msg, sqlite3_extended_errcode(db_));
   }
 }
 
@@ -100,8 +121,7 @@ void TSqliteConnection::StartTransaction() {
   ExecSql("BEGIN");
 }
 
-void TSqliteConnection::Commit() {
-  ExecSql("COMMIT");}
+void TSqliteConnection::Commit() { ExecSql("COMMIT"); }
 
 void TSqliteConnection::Rollback() {
   EnsureConnected();

@@ -6,7 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "infra/Exception.h"
+
 struct sqlite3;
+
+// An engine failure with its extended result code.
+class ESqliteError : public EError {
+ public:
+  ESqliteError(const std::string& message, int code) : EError(message), Code(code) {}
+  int Code;
+  // A failure of the database itself (full, unwritable, locked past the
+  // busy timeout, corrupt, out of memory) rather than of the row at hand.
+  bool IsDatabaseLevel() const;
+};
 
 class TSqliteConnection {
  public:

@@ -30,8 +30,8 @@ void TSqliteQuery::SetSql(std::string sql) {
 }
 
 void TSqliteQuery::Fail() const {
-  throw EError(connection_ && connection_->Handle() ? sqlite3_errmsg(connection_->Handle())
-                                                    : "Connection is not opened");
+  if (!connection_ || !connection_->Handle()) throw EError("Connection is not opened");
+  throw ESqliteError(sqlite3_errmsg(connection_->Handle()), sqlite3_extended_errcode(connection_->Handle()));
 }
 
 void TSqliteQuery::Prepare() {
@@ -85,10 +85,15 @@ void TSqliteQuery::Execute() {
   }
   if (rc != SQLITE_DONE) {
     std::string msg = sqlite3_errmsg(connection_->Handle());
+    const int code = sqlite3_extended_errcode(connection_->Handle());
     sqlite3_reset(stmt_);
-    throw EError(msg);
+    throw ESqliteError(msg, code);
   }
   sqlite3_reset(stmt_);
+}
+
+std::int64_t TSqliteQuery::LastInsertRowId() const {
+  return connection_ && connection_->Handle() ? sqlite3_last_insert_rowid(connection_->Handle()) : 0;
 }
 
 int TSqliteQuery::RowsAffected() const {
@@ -103,10 +108,11 @@ void TSqliteQuery::Step() {
     eof_ = true;
   } else {
     std::string msg = sqlite3_errmsg(connection_->Handle());
+    const int code = sqlite3_extended_errcode(connection_->Handle());
     eof_ = true;
     active_ = false;
     sqlite3_reset(stmt_);
-    throw EError(msg);
+    throw ESqliteError(msg, code);
   }
 }
 

@@ -45,6 +45,7 @@ class TSqliteQuery {
   void Execute();
   // Rows changed by the last run (ask before the next statement runs).
   int RowsAffected() const;
+  std::int64_t LastInsertRowId() const;
 
   void Open();
   bool Active() const { return active_; }

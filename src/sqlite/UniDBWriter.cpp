@@ -20,12 +20,16 @@ void TUniDBWriter::EmptyTable() {
   try {
     query_->Execute();
   } catch (const std::exception& e) {
+    const auto* db = dynamic_cast<const ESqliteError*>(&e);
+    if (db && db->IsDatabaseLevel()) throw EDestinationFailure(query_->Sql() + "\r\n" + e.what());
     throw EError(query_->Sql() + "\r\n" + e.what());
   }
 }
 
 void TUniDBWriter::BeforeWork() {
   rowCounter_ = 0;
+  committedAfterWork_ = 0;
+  updated_ = unmatched_ = inserted_ = 0;
   stop_ = false;
   if (tableStruct_->ColumnNames.empty()) throw EError("FieldNames is not init.");
   BeforeWorkHook();
@@ -34,7 +38,22 @@ void TUniDBWriter::BeforeWork() {
   // below and then be rolled back with it.
   TSqliteConnection* c = query_->Connection();
   if (c && c->InTransaction()) c->Rollback();
-  if (LowerCase(tableStruct_->LoadType) == "replace") EmptyTable();
+  singleTransaction_ = LowerCase(tableStruct_->LoadType) == "replace";
+  if (singleTransaction_) {
+    // A failed, stopped or killed Replace must leave the old rows.
+    if (!c) throw EError("Connection is not opened");
+    try {
+      c->StartTransaction();
+    } catch (const std::exception& e) {
+      throw EDestinationFailure(e.what());
+    }
+    try {
+      EmptyTable();
+    } catch (...) {
+      if (c->InTransaction()) c->Rollback();
+      throw;
+    }
+  }
   AfterEmptyHook();
   executorKind_ = ChooseExecutorKind();
   if (executorKind_ == "one_by_one") executor_ = std::make_unique<TOneByOneExecutor>();
@@ -42,15 +61,57 @@ void TUniDBWriter::BeforeWork() {
   executor_->SetSqlCreator(creator_.get());
   executor_->SetFieldNames(&tableStruct_->ColumnNames);
   executor_->SetQuery(query_.get());
-  executor_->Init();
+  executor_->SetSingleTransaction(singleTransaction_);
+  try {
+    executor_->Init();
+  } catch (...) {
+    if (singleTransaction_ && c->InTransaction()) c->Rollback();
+    executor_.reset();
+    throw;
+  }
 }
 
 void TUniDBWriter::AfterWork() {
   if (executor_) {
     executor_->Finish();
+    committedAfterWork_ = executor_->Committed();
     executor_.reset();
   }
   AfterWorkHook();
+}
+
+bool TUniDBWriter::StopWork() {
+  if (!singleTransaction_) {
+    AfterWork();
+    return false;
+  }
+  if (executor_) {
+    executor_->Abort();
+    executor_.reset();
+  } else if (TSqliteConnection* c = query_->Connection(); c && c->InTransaction()) {
+    c->Rollback();
+  }
+  committedAfterWork_ = 0;
+  AfterWorkHook();
+  return true;
+}
+
+void TUniDBWriter::CommitItem() {
+  if (executor_ && !singleTransaction_) executor_->CommitRows();
+}
+
+int64_t TUniDBWriter::CommittedCount() { return executor_ ? executor_->Committed() : committedAfterWork_; }
+
+std::string TUniDBWriter::GetWriteSummary() {
+  const std::string loadType = LowerCase(tableStruct_->LoadType);
+  std::string text;
+  if (loadType == "update")
+    text = "Update: " + std::to_string(updated_) + " rows updated, " + std::to_string(unmatched_) +
+           " records matched no row.";
+  else if (loadType == "upsert")
+    text = "Upsert: " + std::to_string(inserted_) + " rows inserted, " + std::to_string(updated_) + " rows updated.";
+  updated_ = unmatched_ = inserted_ = 0;
+  return text;
 }
 
 void TUniDBWriter::NewRecord() { executor_->BeginRow(); }
@@ -62,6 +123,12 @@ void TUniDBWriter::SetValue(int i, std::string_view value) {
 void TUniDBWriter::Write() {
   executor_->WriteRow(rowCounter_);
   ++rowCounter_;
+  if (executor_->LastChangedNothing())
+    ++unmatched_;
+  else if (executor_->LastInserted())
+    ++inserted_;
+  else
+    ++updated_;
 }
 
 std::string TUniDBWriter::GetFailedRows() { return executor_ ? executor_->RejectedData() : std::string(); }

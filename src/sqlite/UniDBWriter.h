@@ -25,6 +25,13 @@ class TUniDBWriter : public TDBWriter {
   std::string GetBatchErrorMessage() override;
   int GetFailedCount() override;
   void FlushBatch() override;
+  // A Replace undoes everything, keeping the old rows; others keep what
+  // they wrote.
+  bool StopWork() override;
+  void CommitItem() override;
+  int64_t CommittedCount() override;
+  bool LastWriteChangedNothing() override { return executor_ && executor_->LastChangedNothing(); }
+  std::string GetWriteSummary() override;
 
   virtual std::string ChooseExecutorKind() { return "one_by_one"; }
   virtual void BeforeWorkHook() {}
@@ -40,6 +47,13 @@ class TUniDBWriter : public TDBWriter {
   int rowCounter_ = 0;
   bool stop_ = false;
   std::string executorKind_;
+  // Replace runs the emptying and the whole load in one transaction.
+  bool singleTransaction_ = false;
+  int64_t committedAfterWork_ = 0;
+  // What the writes did since the last summary.
+  int64_t updated_ = 0;
+  int64_t unmatched_ = 0;
+  int64_t inserted_ = 0;
 
  private:
   void EmptyTable();

@@ -1,5 +1,6 @@
 // Imports JSON files into SQLite tables through the real executable.
 #include "E2eFixture.h"
+#include "ImportInvariant.h"
 
 namespace {
 const char* kThreeRecords[] = {R"({"id": 1, "name": "one", "price": 1.5})",
@@ -36,10 +37,12 @@ TEST_F(E2eTest, EveryLayoutLandsTheSameRows) {
     Exec("db.sqlite", "DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER, name TEXT, price REAL)");
     WriteSession("s.jif", {{"SourceFile", Path(file)},
                            {"DestFields", "id*INTEGER**|name*TEXT**|price*REAL**"}});
-    EXPECT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0)
-        << ReadFile("run.log");
+    std::filesystem::remove(Path("run.log"));
+    const int exitCode = Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"});
+    EXPECT_EQ(exitCode, 0) << ReadFile("run.log");
     EXPECT_EQ(Query("db.sqlite", "SELECT id, typeof(id), name, price FROM t ORDER BY id"),
               "1|integer|one|1.5\n2|integer|two|20.0\n3|integer|three|NULL");
+    ExpectNothingLost(ReadFile("run.log"), exitCode, 3, 3, "");
   }
 }
 
@@ -49,18 +52,24 @@ TEST_F(E2eTest, LoadTypes) {
     const char* source;
     const char* expected;
     int exitCode;
+    long written;
+    const char* summary;
   };
   const Case cases[] = {
       {"0", R"([{"id":3,"name":"three"},{"id":4,"name":"four"}])",
-       "1|old|keep\n2|two|keep2\n3|three|NULL\n4|four|NULL", 0},
+       "1|old|keep\n2|two|keep2\n3|three|NULL\n4|four|NULL", 0, 2, ""},
       // Append of an existing key: the row is rejected, the others land.
       {"0", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])",
-       "1|old|keep\n2|two|keep2\n3|three|NULL", 2},
-      {"1", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])", "1|new|NULL\n3|three|NULL", 0},
-      {"2", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])", "1|new|keep\n2|two|keep2", 0},
+       "1|old|keep\n2|two|keep2\n3|three|NULL", 2, 1, ""},
+      {"1", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])", "1|new|NULL\n3|three|NULL", 0, 2, ""},
+      // A key that matches no row changes nothing: not loaded, and said so.
+      {"2", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])", "1|new|keep\n2|two|keep2", 2, 1,
+       "Update: 1 rows updated, 1 records matched no row."},
+      {"2", R"([{"id":1,"name":"new"},{"id":2,"name":"deux"}])", "1|new|keep\n2|deux|keep2", 0, 2,
+       "Update: 2 rows updated, 0 records matched no row."},
       // Upsert keeps the columns the import does not map.
       {"3", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])",
-       "1|new|keep\n2|two|keep2\n3|three|NULL", 0},
+       "1|new|keep\n2|two|keep2\n3|three|NULL", 0, 2, "Upsert: 1 rows inserted, 1 rows updated."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("LoadType=") + c.loadType + " " + c.source);
@@ -70,9 +79,14 @@ TEST_F(E2eTest, LoadTypes) {
          "INSERT INTO t VALUES (1, 'old', 'keep'), (2, 'two', 'keep2');");
     WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"LoadType", c.loadType},
                            {"UpdateKey", "id"}, {"DestFields", "id*INTEGER**|name*TEXT**"}});
-    EXPECT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), c.exitCode)
-        << ReadFile("run.log");
+    std::filesystem::remove(Path("run.log"));
+    const int exitCode = Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"});
+    const std::string log = ReadFile("run.log");
+    EXPECT_EQ(exitCode, c.exitCode) << log;
     EXPECT_EQ(Query("db.sqlite", "SELECT id, name, extra FROM t ORDER BY id"), c.expected);
+    EXPECT_NE(log.find(c.summary), std::string::npos) << log;
+    ExpectNothingLost(log, exitCode, 2, c.written, ReadFile("in_bad.txt"));
+    std::filesystem::remove(Path("in_bad.txt"));
   }
 }
 
@@ -81,9 +95,11 @@ TEST_F(E2eTest, ReplaceTwiceGivesTheSameTable) {
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER, name TEXT, price REAL)");
   WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"LoadType", "1"},
                          {"DestFields", "id*INTEGER**|name*TEXT**|price*REAL**"}});
-  ASSERT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite"}), 0);
+  ASSERT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0);
+  ExpectNothingLost(ReadFile("run.log"), 0, 3, 3, "");
   const std::string first = Query("db.sqlite", "SELECT * FROM t ORDER BY rowid");
-  ASSERT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite"}), 0);
+  ASSERT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run2.log"}), 0);
+  ExpectNothingLost(ReadFile("run2.log"), 0, 3, 3, "");
   EXPECT_EQ(Query("db.sqlite", "SELECT * FROM t ORDER BY rowid"), first);
   EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM t"), "3");
 }
@@ -126,9 +142,12 @@ TEST_F(E2eTest, DataItemSublevelRecordOnAndArrayModes) {
     keys["SourceFile"] = Path("in.json");
     keys["DestFields"] = fields;
     WriteSession("s.jif", keys);
-    EXPECT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0)
-        << ReadFile("run.log");
+    std::filesystem::remove(Path("run.log"));
+    const int exitCode = Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"});
+    EXPECT_EQ(exitCode, 0) << ReadFile("run.log");
     EXPECT_EQ(Query("db.sqlite", "SELECT " + select + " FROM t ORDER BY rowid"), c.expected);
+    const long rows = std::stol(Query("db.sqlite", "SELECT count(*) FROM t"));
+    ExpectNothingLost(ReadFile("run.log"), exitCode, rows, rows, "");
   }
 }
 
@@ -147,6 +166,7 @@ TEST_F(E2eTest, DatesAndNumbersLandInTypedColumns) {
                  "ok*BOOLEAN**|flag*BOOLEAN**"}});
   ASSERT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0)
       << ReadFile("run.log");
+  ExpectNothingLost(ReadFile("run.log"), 0, 2, 2, "");
   EXPECT_EQ(Query("db.sqlite",
                   "SELECT id, typeof(id), d, at, amount, typeof(amount), ok, flag FROM t ORDER BY rowid"),
             "9007199254740993|integer|2024-03-05|2024-03-05 14:07:09|12.5|real|1|0\n"
@@ -164,6 +184,8 @@ TEST_F(E2eTest, ErrorLimitStopsAndRejectedRowsGoToTheBadFile) {
   EXPECT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 2);
   const std::string log = ReadFile("run.log");
   EXPECT_NE(log.find("Maxinum error count (2) exceeded. "), std::string::npos) << log;
+  ExpectNothingLost(log, 2, 8, 2, ReadFile("data/in_bad.txt"));
+  EXPECT_NE(log.find("Records from 6 on are not loaded: the run stopped."), std::string::npos) << log;
   EXPECT_NE(log.find("Please see the Bad File: " + Path("data/in_bad.txt")), std::string::npos) << log;
   // Rows 1, 3 and 5 are rejected; the run stops after the third error.
   EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY id"), "2\n4");
@@ -191,6 +213,10 @@ TEST_F(E2eTest, FolderSessionWithOneBadFileLogsTheSummary) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_NE(log.find(Path("in/b.json")), std::string::npos);
   EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY id"), "1\n2\n4");
+  // The failed files never started: the counts cover the two that ran.
+  const TRunCounts counts = ParseRunCounts(log);
+  EXPECT_EQ(counts.Read, 3);
+  EXPECT_EQ(counts.Written, 3);
 }
 
 TEST_F(E2eTest, ExampleSessionsImportTheExampleData) {
@@ -203,8 +229,12 @@ TEST_F(E2eTest, ExampleSessionsImportTheExampleData) {
     ASSERT_EQ(Shell("sed 's#^SourceFile=orders#SourceFile=" + examples + "/orders#; s#^DataFolder=#DataFolder=" +
                     examples + "/#' '" + examples + "/" + session + "' > " + session),
               0);
+    std::filesystem::remove(Path("run.log"));
     EXPECT_EQ(Run({std::string("session=") + session, "sqlite_database=db.sqlite", "logfile=run.log"}), 0)
         << ReadFile("run.log");
+    const TRunCounts counts = ParseRunCounts(ReadFile("run.log"));
+    EXPECT_EQ(counts.Written, counts.Read);
+    EXPECT_EQ(counts.NotLoaded + counts.Rejected, 0);
     EXPECT_EQ(Query("db.sqlite", "SELECT count(*), sum(id) FROM orders"), "5|5015");
     EXPECT_EQ(Query("db.sqlite", "SELECT customer_name, first_sku, first_qty, paid FROM orders WHERE id = 1003"),
               "Alan Turing|LT-900|1|1");

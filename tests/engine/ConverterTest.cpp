@@ -76,13 +76,14 @@ TEST_F(ConverterTest, CleanRunWritesEveryRowAndTheTabledLogLines) {
   EXPECT_EQ(Read(Path("out.txt")),
             "\"c0\",\"c1\",\"c2\"\r\n\"10\",\"11\",\"12\"\r\n\"20\",\"21\",\"22\"\r\n"
             "\"30\",\"31\",\"32\"\r\n");
-  ASSERT_EQ(Log.size(), 6u);
+  ASSERT_EQ(Log.size(), 7u);
   EXPECT_EQ(Log[0], "Start Convert");
-  EXPECT_EQ(Log[1], "From Memory: orders");
-  EXPECT_EQ(Log[2], "To File: " + Path("out.txt"));
-  EXPECT_THAT(Log[3], ::testing::MatchesRegex("3 records    Elapsed: [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}"));
-  EXPECT_EQ(Log[4], "Total Convert Records: 3");
-  EXPECT_EQ(Log[5], "End Convert");
+  EXPECT_EQ(Log[1], "Records read: 3, written: 3, rejected: 0, not loaded: 0.");
+  EXPECT_EQ(Log[2], "From Memory: orders");
+  EXPECT_EQ(Log[3], "To File: " + Path("out.txt"));
+  EXPECT_THAT(Log[4], ::testing::MatchesRegex("3 records    Elapsed: [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}"));
+  EXPECT_EQ(Log[5], "Total Convert Records: 3");
+  EXPECT_EQ(Log[6], "End Convert");
   EXPECT_EQ(Executor->ExitStatus(), 0);
   EXPECT_FALSE(fs::exists(Path("orders_bad.txt")));
 }
@@ -132,8 +133,10 @@ TEST_F(ConverterTest, ErrorLimitStopsAfterTheErrorBeyondIt) {
   ASSERT_TRUE(Run(*session));
   const TConvertStatus& status = Executor->Converter().Status();
   EXPECT_EQ(status.ErrorCount, 51);
-  EXPECT_EQ(status.Message, "Maxinum error count (50) exceeded. ");
   EXPECT_THAT(Log, ::testing::Contains("Maxinum error count (50) exceeded. "));
+  // The records after the stop are named as not loaded.
+  EXPECT_THAT(Log, ::testing::Contains("Records from 52 on are not loaded: the run stopped."));
+  EXPECT_THAT(Log, ::testing::Contains("Records read: 100, written: 0, rejected: 51, not loaded: 49."));
   EXPECT_THAT(Log, ::testing::Contains("Read Data Error, at:  Row 1\r\nbad value"));
   EXPECT_EQ(Executor->ExitStatus(), 2);
 }

@@ -52,8 +52,14 @@ TEST(JsonLayout, DetectsLayoutAndCountsRecords) {
       // Objects of different lengths: every one is counted.
       {"{\n\"a\":1\n}\n{\n\"a\":2,\n\"b\":[\n1,\n2\n]\n}\n\n// note\n{\n\"a\":3\n}\n", lyMulti, 3, "{\"a\":1}"},
       {"# head\n{\n\"a\":1\n}\n{\n\"a\":2\n}\n", lyMulti, 2, "{\"a\":1}"},
-      {"  {\n \"a\": 1\n  },\n  {\n \"a\": 2\n  }\n", lyWhole, 1, "{\"a\":1}"},
-      {"  {\n\"a\":1\n}\n{\n\"a\":2\n}\n", lyWhole, 1, "{\"a\":1}"},
+      // Objects after a whole document are further records, not cut off.
+      {"  {\n \"a\": 1\n  },\n  {\n \"a\": 2\n  }\n", lyWhole, 1, R"([{"a":1},{"a":2}])"},
+      {"  {\n\"a\":1\n}\n{\n\"a\":2\n}\n", lyWhole, 1, R"([{"a":1},{"a":2}])"},
+      {"[{\"a\":1}]\n[{\"a\":2},{\"a\":3}]\n// end\n", lyWhole, 1, R"([{"a":1},{"a":2},{"a":3}])"},
+      // One damaged line among object lines stays a damaged record.
+      {"{\"a\":1}\n{\"a\":2} x\n{\"a\":3}\n{\"a\":4}\n", lyLines, 4, R"({"a":1})"},
+      {"{\"a\":1}\n{\"a\":", lyLines, 2, R"({"a":1})"},
+      {"{\"a\":{\"b\":1}\n}\n", lyWhole, 1, R"({"a":{"b":1}})"},
       {"[\n{\"a\":1},\n{\"a\":2}\n]\n", lyWhole, 1, R"([{"a":1},{"a":2}])"},
       {"data({\"a\":1})", lyWhole, 1, R"({"a":1})"},
       {"# header\n{\"a\":[1,2]}", lyWhole, 1, R"({"a":[1,2]})"},
@@ -96,7 +102,7 @@ TEST(JsonLayout, LongFirstLinesAreJudgedLikeShortOnes) {
       {"\xEF\xBB\xBF " + obj + "  \n\n", lyWhole, false},
       {"[" + obj + "," + obj + "]", lyWhole, true},
       {obj + "\n" + obj + "\n", lyLines, false},
-      {obj + " x\n" + obj + "\n", lyWhole, false},
+      {obj + " x\n" + obj + "\n", lyLines, false},
   };
   int i = 0;
   for (const auto& c : cases) {
@@ -126,18 +132,23 @@ TEST(JsonLayout, MultiLineRecordsAndGotoRecord) {
   r->GotoRecord(2);
   EXPECT_EQ(r->CurrentText(), "{\r\n\"a\":3\r\n}\r\n");
   r->GotoRecord(0);
-  EXPECT_EQ(r->CurrentText(), "{\r\n\"a\":1\r\n},\r\n");
+  EXPECT_EQ(r->CurrentText(), "{\r\n\"a\":1\r\n}\r\n");
   EXPECT_EQ(r->CurrentLineNo(), 5);
 }
 
 TEST(JsonLayout, WholeDocumentRefusalsAndRepairFailures) {
   TTempFolder dir;
-  const std::string twoLines = dir.Write("two.json", "[1,\n2]");
+  // Valid documents are never refused, however their lines break.
+  EXPECT_NO_THROW(TWholeJsonObjectReader(dir.Write("two.json", "[1,\n2]")));
+  EXPECT_NO_THROW(TWholeJsonObjectReader(dir.Write("arr.json", "[{\"a\":1}\n]")));
+  const std::string after = dir.Write("after.json", "{\"a\":1}\n  [1]");
   try {
-    TWholeJsonObjectReader r(twoLines);
+    TWholeJsonObjectReader r(after);
     FAIL() << "accepted";
   } catch (const EError& e) {
-    EXPECT_EQ(std::string(e.what()), "File \"" + twoLines + "\" maybe not a valid JSON file.");
+    EXPECT_EQ(std::string(e.what()), "File \"" + after +
+                                         "\": text after the JSON document at line 2, column 3. It is neither JSON "
+                                         "objects nor arrays of objects.");
   }
   EXPECT_NO_THROW(TWholeJsonObjectReader(dir.Write("obj.json", "{\"a\":\n1}")));
   try {
@@ -148,9 +159,13 @@ TEST(JsonLayout, WholeDocumentRefusalsAndRepairFailures) {
   }
 }
 
-TEST(JsonLayout, FirstRecordErrorPropagates) {
+TEST(JsonLayout, DamagedFirstRecordCostsOnlyItself) {
   TTempFolder dir;
-  EXPECT_THROW(TJsonFormatDetector::CreateReader(dir.Write("e.json", "{\"a\":}\n{\"a\":1}\n")), EdwsJSONParseError);
+  auto r = TJsonFormatDetector::CreateReader(dir.Write("e.json", "{\"a\":}\n{\"a\":1}\n"));
+  ASSERT_NE(r->FirstValue(), nullptr);
+  EXPECT_EQ(r->FirstValue()->ToString(), R"({"a":1})");
+  EXPECT_EQ(r->RecordCount(), 2);
+  EXPECT_THROW(TJsonFormatDetector::CreateReader(dir.Write("all.json", "{\"a\":}\n{\"b\":}\n")), EdwsJSONParseError);
 }
 
 TEST(JsonLayout, CommentLinesAndFirstLineArray) {

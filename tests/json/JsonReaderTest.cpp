@@ -166,12 +166,13 @@ TEST_F(JsonReaderTest, JsonLinesSkipBlankLinesAndKeepLineNumbersInErrors) {
     if (rows == 61) {
       EXPECT_EQ(r.GetValue(0), "61");
     }
-    try {
-      r.Next();
-    } catch (const EError& e) {
-      failure = e.what();
+    r.Next();
+    // A damaged line is a record of its own, marked broken, with no values.
+    if (r.RecordBroken()) {
+      failure = r.BrokenRecordError();
       failedRow = r.RecNo();
       EXPECT_EQ(r.GetValue(0), "");
+      EXPECT_EQ(r.BrokenRecordText(), "{\"a\":oops}");
     }
   }
   EXPECT_EQ(rows, 70);
@@ -181,8 +182,16 @@ TEST_F(JsonReaderTest, JsonLinesSkipBlankLinesAndKeepLineNumbersInErrors) {
   EXPECT_EQ(failure.substr(failure.size() - 29), "Can not parse JSON on line 64");
 }
 
-TEST_F(JsonReaderTest, BadLineAmongTheFirstFiftyFailsOpen) {
-  EXPECT_THROW(Open("{\"a\":1}\n{\"a\":2}\n{\"a\":x}\n{\"a\":4}\n", {"", 1}, "bad.json"), EError);
+TEST_F(JsonReaderTest, BadLineAmongTheFirstFiftyIsOneBrokenRecord) {
+  TJsonReader& r = Open("{\"a\":1}\n{\"a\":2}\n{\"a\":x}\n{\"a\":4} {\"a\":5}\n{\"a\":6}\n", {"", 1}, "bad.json");
+  EXPECT_EQ(r.RowCount(), 5);
+  std::vector<bool> broken;
+  r.GotoIndex(1);
+  while (r.HasNext()) {
+    broken.push_back(r.RecordBroken());
+    r.Next();
+  }
+  EXPECT_EQ(broken, (std::vector<bool>{false, false, true, true, false}));
 }
 
 TEST_F(JsonReaderTest, JsonLinesRecordOnCountIsAnEstimate) {

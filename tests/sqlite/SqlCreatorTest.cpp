@@ -1,6 +1,7 @@
 #include <clocale>
 
 #include "TestDb.h"
+#include "engine/DataReader.h"
 #include "engine/TableStruct.h"
 #include "infra/Exception.h"
 #include "sqlite/SqlCreator.h"
@@ -40,14 +41,14 @@ class SqlCreator : public TTempDbTest {
 TEST_F(SqlCreator, StatementsByLoadType) {
   for (const char* lt : {"Append", "Replace", "anything"}) {
     s_.LoadType = lt;
-    EXPECT_EQ(c_.GetStatement(), "insert into [orders] ([id],[name]) \r\n  values (:p_id_0,:p_name_0) ");
+    EXPECT_EQ(c_.GetStatement(), "insert into [orders] ([id],[name]) \r\n  values (:p1,:p2) ");
   }
   s_.LoadType = "UPDATE";
   s_.Keys = "ID";
-  EXPECT_EQ(c_.GetStatement(), "update [orders] set [name]=:p_name_0\r\nwhere [id]=:p_id_0 ");
+  EXPECT_EQ(c_.GetStatement(), "update [orders] set [name]=:p2\r\nwhere [id]=:p1 ");
   s_.LoadType = "Upsert";
   EXPECT_EQ(c_.GetStatement(),
-            "INSERT INTO [orders] ([id],[name])\r\nVALUES (:p_id_0,:p_name_0)\r\n"
+            "INSERT INTO [orders] ([id],[name])\r\nVALUES (:p1,:p2)\r\n"
             "ON CONFLICT DO UPDATE SET [name]=excluded.[name]");
   EXPECT_EQ(c_.GetDeleteAllSql(), "delete from [orders]");
   EXPECT_EQ(c_.GetTruncateSql(), "truncate table [orders]");
@@ -63,8 +64,12 @@ TEST_F(SqlCreator, EmptyDatesAndNullIf) {
     EXPECT_TRUE(TSqlCreator::IsEmptyDate(v)) << v;
   EXPECT_FALSE(TSqlCreator::IsEmptyDate("NULL"));
   EXPECT_FALSE(TSqlCreator::IsEmptyDate("1900-01-02"));
+  // NULLIF texts match exactly; a null matches by its kind.
   s_.NullIfs.SetValue("name", "none");
-  EXPECT_TRUE(c_.IsNullIf("name", "NONE"));
+  EXPECT_TRUE(c_.IsNullIf("name", "none"));
+  EXPECT_FALSE(c_.IsNullIf("name", "NONE"));
+  EXPECT_TRUE(c_.IsNullIf("id", NullValue()));
+  EXPECT_FALSE(c_.IsNullIf("id", "null"));
   EXPECT_FALSE(c_.IsNullIf("id", ""));
 }
 
@@ -84,8 +89,9 @@ TEST_F(SqlCreator, LiteralsPerFieldGroup) {
       {0, "x'y", "'x''y'"},                 {1, "yes", "1"},
       {1, "", "null"},                      {2, "(12)", "12"},
       {2, "N/A", "null"},                   {2, "12,345", "12345"},
-      {3, "it's", "'it''s'"},               {3, "a'&b\r\nc", "'a&b\r\nc'"},
-      {3, "null", "null"},                  {4, "NONE", "null"},
+      {3, "it's", "'it''s'"},               {3, "a'&b\r\nc", "'a''&b\r\nc'"},
+      {3, "null", "'null'"},                {4, "none", "null"},
+      {4, "NONE", "'NONE'"},
       {3, ":p_s2_0", "':p_s2_0'"},
   };
   for (auto& k : cases) {
@@ -97,6 +103,11 @@ TEST_F(SqlCreator, LiteralsPerFieldGroup) {
     size_t at = tpl.find(ph);
     EXPECT_EQ(out.substr(at, out.size() - (tpl.size() - ph.size())), k.literal) << k.value;
   }
+  // A null, unlike the text "null", is written as the literal null.
+  TSqlCreator fresh;
+  fresh.SetTableStruct(&s_);
+  fresh.Prepare();
+  EXPECT_NE(fresh.BindLiteral(tpl, 3, NullValue()).find(",null,"), std::string::npos);
 }
 
 TEST_F(SqlCreator, PlaceholderInsideAnEarlierLiteralIsLeftAlone) {

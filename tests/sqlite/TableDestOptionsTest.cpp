@@ -127,7 +127,7 @@ TEST_F(TableDest, ScriptFileForReplaceToTheCharacter) {
             "delete from [t];\r\n"
             "insert into [t] ([a],[b]) \r\n  values ('x',1) ;\r\n"
             "insert into [t] ([a],[b]) \r\n  values ('it''s',2) ;\r\n"
-            "insert into [t] ([a],[b]) \r\n  values (null,null) ;\r\n");
+            "insert into [t] ([a],[b]) \r\n  values ('null',null) ;\r\n");
 }
 
 TEST_F(TableDest, UpsertScriptKeepsUnmappedColumnsWhenRun) {

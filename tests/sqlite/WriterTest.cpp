@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <clocale>
 
 #include "WriterFixture.h"
@@ -58,8 +60,9 @@ TEST_F(Writer, BindingRulesPerFieldType) {
       {"d", " 2024-03-05 07:08:09 ", "text:'2024-03-05 07:08:09'"},
       {"d", "2024-3-5 7:8:9", "text:'2024-3-5 7:8:9'"},
       {"m", "", "text:''"},
-      {"m", "null", "null:NULL"},
-      {"s", "(null)", "null:NULL"},
+      // Texts stay texts: only a null by its kind or a NULLIF text is NULL.
+      {"m", "null", "text:'null'"},
+      {"s", "(null)", "text:'(null)'"},
       {"s", "NULL", "text:'NULL'"},
       {"s", "it's", "text:'it''s'"},
   };
@@ -79,10 +82,11 @@ TEST_F(Writer, NullIfTextAndUnreadableNumbers) {
   Exec("create table t (s VARCHAR(20), i INTEGER)");
   auto s = Struct("t", "Append");
   s->NullIfs.SetValue("s", "null");
-  auto errors = Run(*s, {{"NULL", "1"}, {"x", "abc"}});
+  auto errors = Run(*s, {{"NULL", "1"}, {"x", "abc"}, {"null", "2"}});
   EXPECT_EQ(errors[0], "");
   EXPECT_EQ(errors[1].rfind("TOneByOneExecutor.SetValue i\r\n", 0), 0u) << errors[1];
-  EXPECT_EQ(Db("select count(*) from t where s is null"), "1");
+  // The NULLIF text matches exactly, not in any letter case.
+  EXPECT_EQ(Db("select group_concat(quote(s)) from t"), "'NULL',NULL");
 }
 
 TEST_F(Writer, ReplaceEmptiesTheTableFirstEvenAfterAnAbandonedRun) {
@@ -118,8 +122,9 @@ TEST_F(Writer, CommitsEveryThousandRowsAndAtTheEnd) {
 TEST_F(Writer, FailedRowIsReportedWithStatementAndOthersAreKept) {
   Exec("create table t (id INTEGER primary key, v TEXT not null)");
   auto s = Struct("t", "Append");
-  auto errors = Run(*s, {{"1", "a"}, {"2", "null"}, {"3", "c"}});
-  EXPECT_EQ(errors[1].rfind("insert into [t] ([id],[v]) \r\n  values (:p_id_0,:p_v_0) \r\n", 0), 0u)
+  s->NullIfs.SetValue("v", "-");
+  auto errors = Run(*s, {{"1", "a"}, {"2", "-"}, {"3", "c"}});
+  EXPECT_EQ(errors[1].rfind("insert into [t] ([id],[v]) \r\n  values (:p1,:p2) \r\n", 0), 0u)
       << errors[1];
   EXPECT_NE(errors[1].find("NOT NULL"), std::string::npos);
   EXPECT_EQ(Db("select group_concat(id) from t"), "1,3");
@@ -217,4 +222,58 @@ TEST_F(Writer, FailedEarlyRowLogsItsDates) {
   EXPECT_NE(errors[1], "");
   EXPECT_NE(log.GetText().find("In TUniDBWriter.Write, All Date: d=>\"2024-01-03\"    "), std::string::npos)
       << log.GetText();
+}
+
+TEST_F(Writer, DatabaseFailureIsNoRowErrorAndRollsBackTheOpenBatch) {
+  Exec("create table t (a INTEGER)");
+  sqlite3_busy_timeout(factory_->GetConnection()->Handle(), 50);
+  auto s = Struct("t", "Append");
+  auto writer = convert_.CreateWriter();
+  writer->SetTableStruct(s.get());
+  writer->BeforeWork();
+  for (int i = 1; i <= 1000; ++i) {
+    writer->NewRecord();
+    writer->SetValue(0, std::to_string(i));
+    writer->Write();
+  }
+  EXPECT_EQ(writer->CommittedCount(), 1000);
+  // A reader's lock lets inserts through but stops the next COMMIT.
+  auto other = Second();
+  other->ExecSql("BEGIN");
+  Scalar("select count(*) from t", other.get());
+  bool failed = false;
+  for (int i = 1001; i <= 2000 && !failed; ++i) {
+    writer->NewRecord();
+    writer->SetValue(0, std::to_string(i));
+    try {
+      writer->Write();
+    } catch (const EDestinationFailure& e) {
+      failed = true;
+      EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(writer->CommittedCount(), 1000);
+  other->ExecSql("ROLLBACK");
+  EXPECT_FALSE(writer->StopWork());
+  EXPECT_EQ(Db("select count(*) from t"), "1000");
+}
+
+TEST_F(Writer, StoppedReplaceKeepsTheOldRows) {
+  Exec("create table t (a INTEGER)");
+  Exec("insert into t values (100), (101)");
+  auto s = Struct("t", "Replace");
+  auto writer = convert_.CreateWriter();
+  writer->SetTableStruct(s.get());
+  writer->BeforeWork();
+  for (int i = 1; i <= 1500; ++i) {
+    writer->NewRecord();
+    writer->SetValue(0, std::to_string(i));
+    writer->Write();
+  }
+  // No commit inside a Replace: another connection still sees the old rows.
+  EXPECT_EQ(writer->CommittedCount(), 0);
+  EXPECT_EQ(Scalar("select group_concat(a) from t", Second().get()), "100,101");
+  EXPECT_TRUE(writer->StopWork());
+  EXPECT_EQ(Db("select group_concat(a) from t"), "100,101");
 }
