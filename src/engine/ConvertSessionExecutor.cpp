@@ -31,16 +31,20 @@ void TConvertSessionExecutor::SetSession(TTaskSession* session) {
   if (FConvertSession) FConverter->SetConvertItem(FConvertSession->Item());
 }
 
-int TConvertSessionExecutor::ExitStatus() const {
-  switch (FOutcome) {
+int ExitStatusOf(TRunOutcome outcome) {
+  switch (outcome) {
     case TRunOutcome::Success:
       return 0;
     case TRunOutcome::Partly:
+    case TRunOutcome::Stopped:
       return 2;
-    default:
-      return 1;
+    case TRunOutcome::Failed:
+      break;
   }
+  return 1;
 }
+
+int TConvertSessionExecutor::ExitStatus() const { return ExitStatusOf(FOutcome); }
 
 void TConvertSessionExecutor::SaveTemplateCopy() {
   std::string path;
@@ -65,6 +69,7 @@ bool TConvertSessionExecutor::Execute() {
   FSucceeded.clear();
   FHardFailed = 0;
   FAnyPartly = false;
+  FWasStopped = false;
   try {
     if (!FConvertSession) throw EError("TConvertSessionExecutor.Execute: no convert session");
     if (IsGUIMode()) SaveTemplateCopy();
@@ -86,6 +91,8 @@ bool TConvertSessionExecutor::Execute() {
   }
   if (!result || FHardFailed > 0)
     FOutcome = TRunOutcome::Failed;
+  else if (FWasStopped)
+    FOutcome = TRunOutcome::Stopped;
   else if (FAnyPartly)
     FOutcome = TRunOutcome::Partly;
   else
@@ -136,6 +143,8 @@ void TConvertSessionExecutor::ConvertItems() {
   Message("Start Convert");
   session.Item()->BeginRun();
   FConverter->SetRunFailed(false);
+  // A Stop before the run began is kept; one of an earlier run is not.
+  if (!FStopped) FConverter->ClearStop();
   for (int i = 0; i < FItemCount && !FStopped; ++i) {
     ++visited;
     std::string itemName;
@@ -157,6 +166,11 @@ void TConvertSessionExecutor::ConvertItems() {
     if (session.CanConvertOne()) {
       try {
         FConverter->Execute();
+      } catch (const ECancelled&) {
+        // Stopped while the reader opened: nothing of the item was written.
+        FFailed.push_back(itemName);
+        FAnyPartly = true;
+        break;
       } catch (const std::exception& e) {
         const std::string& step = FConverter->StepName();
         char buf[64];
@@ -218,7 +232,9 @@ void TConvertSessionExecutor::ConvertItems() {
     FFailed.insert(FFailed.end(), FSucceeded.begin(), FSucceeded.end());
     FSucceeded.clear();
   }
+  if (FStopped || FConverter->IsStopped()) FWasStopped = true;
   FStopped = false;
+  FConverter->ClearStop();
   Message("Total Convert Records: " + std::to_string(FTotal));
   Message("End Convert");
   if (FItemCount > 1) {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs every item of a convert session through the grid converter, with
 // per-item results, a total and a summary.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@ class TConvertSession;
 class TConvertOutputer;
 class TBatchOutputer;
 
-// How a run ended, for exit statuses: 0 all succeeded, 2 partly, 1 failed.
-enum class TRunOutcome { Success, Partly, Failed };
+// How a run ended, for exit statuses: 0 all succeeded, 2 partly or
+// stopped, 1 failed.
+enum class TRunOutcome { Success, Partly, Stopped, Failed };
+int ExitStatusOf(TRunOutcome outcome);
 
 class TConvertSessionExecutor : public TSessionExecutor {
  public:
@@ -48,7 +51,9 @@ class TConvertSessionExecutor : public TSessionExecutor {
   std::unique_ptr<TGridDataConverter> FConverter;
   TConvertOutputer* FConvertOutputer = nullptr;
   TBatchOutputer* FBatchOutputer = nullptr;
-  bool FStopped = false;
+  // Set by Stop from any thread; FWasStopped keeps it for the outcome.
+  std::atomic<bool> FStopped{false};
+  bool FWasStopped = false;
   bool FAnyPartly = false;
   std::vector<std::string> FFailed;
   std::vector<std::string> FSucceeded;

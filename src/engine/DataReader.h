@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "infra/Object.h"
+#include "infra/WorkControl.h"
 
 // A value that stands for no value at all (a JSON null) is handed out as a
 // view of this text; writers tell it from the text "null" by its address.
@@ -22,6 +23,10 @@ class TDataReader : public TObject {
   // True when the bad file of this source starts with a line of column names.
   virtual bool HasHeader();
   virtual std::string Describe();
+  // Long work of Open (counting, reading a whole document) reports to
+  // and is cancelled through this.
+  virtual void SetWorkControl(const TWorkControl& work) { FWork = work; }
+  const TWorkControl& WorkControl() const { return FWork; }
   virtual void Open() = 0;
   virtual void Close() = 0;
   virtual void OpenFirst();
@@ -48,6 +53,7 @@ class TDataReader : public TObject {
   virtual std::string BrokenRecordText() { return {}; }
 
  protected:
+  TWorkControl FWork;
   bool FHeader = false;
   int64_t FRecNo = 0;
 };

@@ -12,6 +12,10 @@ class TFilterDataReader : public TDataReader {
   std::string GetPositionText() override { return FInner->GetPositionText(); }
   bool HasHeader() override { return FInner->HasHeader(); }
   std::string Describe() override;
+  void SetWorkControl(const TWorkControl& work) override {
+    TDataReader::SetWorkControl(work);
+    FInner->SetWorkControl(work);
+  }
   void Open() override { FInner->Open(); }
   void Close() override { FInner->Close(); }
   void OpenFirst() override { Open(); }

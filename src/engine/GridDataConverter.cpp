@@ -40,8 +40,10 @@ void TGridDataConverter::Init() {
   FStatus.SourceDescription = FReader->GetDescription();
   FStatus.DestDescription = FWriter->GetDescription();
   FDebugOnRecordLevel = true;
+  FLastTurnMs = MonotonicMs();
   Log()->Debug("TGridDataConverter.SetupNeedDebugOnRecordLevel: -1");
   Log()->Debug("TGridDataConverter.Init DataReader.Open");
+  FReader->SetWorkControl(TWorkControl{FSink, &FStopped});
   FReader->Open();
   Log()->Debug("TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen");
   FItem->DoAfterDataReaderOpen();
@@ -60,7 +62,7 @@ void TGridDataConverter::CalcTotalRows() {
 }
 
 void TGridDataConverter::StartConvert() {
-  FStopped = false;
+  // The stop flag is not cleared here: a Stop while the reader opened holds.
   FLoggedErrors = 0;
   FNextFailed = false;
   FDestinationFailed = false;
@@ -197,9 +199,15 @@ void TGridDataConverter::AfterLoop() {
   UpdateProgress(true);
 }
 
-void TGridDataConverter::UpdateProgress(bool) {
+void TGridDataConverter::UpdateProgress(bool final) {
   FStatus.ConvertedCount = std::max<int64_t>(0, FRecordsSeen - FRecordErrors);
   FStatus.NotifyProgress();
+  // An idle turn of the event loop costs about as much as a small record:
+  // the sink and the event loop get one at most every 50 ms.
+  const int64_t now = MonotonicMs();
+  if (!final && now - FLastTurnMs < TWorkControl::kReportIntervalMs) return;
+  FLastTurnMs = now;
+  if (FSink) FSink->Progress(FRecordsSeen, FStatus.TotalRows);
   ProcessMessages();
 }
 
@@ -212,7 +220,7 @@ void TGridDataConverter::StopWork() {
 }
 
 void TGridDataConverter::EndConvert() {
-  const bool stopped = FStopped || FLimitReached;
+  const bool stopped = IsStopped() || FLimitReached;
   try {
     if (stopped || FRunFailed) {
       StopWork();
@@ -234,7 +242,7 @@ void TGridDataConverter::EndConvert() {
   if (FBadFile->HasRows())
     ReportStartEndError("Please see the Bad File: " + FBadFile->FileName() + ".");
   SettleCounts(false);
-  if (!FStopped) FStatus.SettleTotal();
+  if (!IsStopped()) FStatus.SettleTotal();
   FStatus.Finish();
 }
 
@@ -255,7 +263,7 @@ void TGridDataConverter::SettleCounts(bool failed) {
   FStarted = false;
   const int64_t committed = FWriter ? FWriter->CommittedCount() : -1;
   int64_t written = FWrites - FUnmatched;
-  const bool early = failed || FStopped || FLimitReached;
+  const bool early = failed || IsStopped() || FLimitReached;
   if (early && committed >= 0) {
     const int64_t itemCommitted = std::clamp<int64_t>(committed - FRunWritesBase, 0, FWrites);
     written = itemCommitted - (itemCommitted == FWrites ? FUnmatched : FUnmatchedCommitted);

@@ -83,4 +83,5 @@ class TGridDataConverter : public TIterativeConverter {
   int64_t FRunWritesBase = 0;
   int64_t FCommitted = -1;
   int64_t FResumeRecNo = 1;
+  int64_t FLastTurnMs = 0;
 };

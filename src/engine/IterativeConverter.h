@@ -5,14 +5,23 @@
 
 #include "engine/ConvertStatus.h"
 #include "infra/Object.h"
+#include "infra/WorkControl.h"
 
 class TIterativeConverter : public TObject {
  public:
   // True, or raises when a step failed; Finalize runs in every case.
   bool Execute();
-  // Takes effect before the next record.
-  void Stop() { FStopped = true; }
-  bool IsStopped() const { return FStopped; }
+  // Takes effect before the next record; safe from any thread.
+  void Stop() { FStopped.Request(); }
+  bool IsStopped() const { return FStopped.Requested(); }
+  // The flag Stop sets, cleared only by ClearStop: the window hands it to
+  // the other long work of a run (opening a reader), so that one Stop ends
+  // whatever runs.
+  TCancelRequest& CancelRequest() { return FStopped; }
+  void ClearStop() { FStopped.Clear(); }
+  // Gets records taken of the total (-1 when unknown), at most every 50 ms;
+  // it may call Stop.
+  void SetProgressSink(TProgressSink* sink) { FSink = sink; }
   // The error limit ended the loop before the last record.
   bool LimitReached() const { return FLimitReached; }
   TConvertStatus& Status() { return FStatus; }
@@ -41,7 +50,8 @@ class TIterativeConverter : public TObject {
   bool StopTest();
   void RowLoop();
 
-  bool FStopped = false;
+  TCancelRequest FStopped;
+  TProgressSink* FSink = nullptr;
   bool FLimitReached = false;
   int FErrorsToAllow = 0;
   TConvertStatus FStatus;

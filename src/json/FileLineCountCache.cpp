@@ -23,14 +23,14 @@ std::mutex gLock;
 std::unordered_map<std::string, TEntry> gCounts;
 }  // namespace
 
-std::int64_t TFileLineCountCache::LineCount(const std::string& fileName) {
+std::int64_t TFileLineCountCache::LineCount(const std::string& fileName, const TWorkControl* work) {
   const std::string stamp = FileStampText(fileName);
   {
     std::lock_guard<std::mutex> g(gLock);
     auto it = gCounts.find(fileName);
     if (it != gCounts.end() && it->second.Stamp == stamp) return it->second.Count;
   }
-  const std::int64_t n = CountLines(fileName);
+  const std::int64_t n = CountLines(fileName, work);
   std::lock_guard<std::mutex> g(gLock);
   gCounts[fileName] = TEntry{n, stamp};
   return n;

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "infra/WorkControl.h"
+
 class TFileLineCountCache {
  public:
-  static std::int64_t LineCount(const std::string& fileName);
+  // Counting a new file reports to work and stops when it is cancelled.
+  static std::int64_t LineCount(const std::string& fileName, const TWorkControl* work = nullptr);
 };
 
 // Size and modification time as text; empty when the file cannot be read.

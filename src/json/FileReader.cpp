@@ -11,7 +11,7 @@ void TFileReader::SetFileName(const std::string& path) {
   if (!FileExists(path)) throw EError("Can not find file: " + path);
   if (GetFileSize(path) == 0) throw EError("The file is empty: " + path);
   FFileName = path;
-  if (CountsLines()) FLineCount = TFileLineCountCache::LineCount(path);
+  if (CountsLines()) FLineCount = TFileLineCountCache::LineCount(path, &FWork);
   FFileNameValue = ExtractFileName(path);
   if (FileNameWithoutExt) {
     const std::string ext = ExtractFileExt(FFileNameValue);

@@ -27,6 +27,8 @@ class TFolderChoiceOptions : public TSourceSetChoiceOptions {
   std::string Describe() const override;
 
   void Refresh();
+  // Scans report to and are cancelled through work.
+  void SetWorkControl(const TWorkControl& work) { FScanner.Work = work; }
   std::string ToRelativeName(const std::string& path) const;
   std::string ToFullName(const std::string& name) const;
   std::string GetFirstItem() const override { return FScanner.FirstFile; }

@@ -12,6 +12,7 @@
 namespace fs = std::filesystem;
 
 void TFolderScanner::Reset() {
+  FEntriesSeen = 0;
   FileCount = 0;
   FirstFile.clear();
   Files.clear();
@@ -42,6 +43,7 @@ void TFolderScanner::Scan() {
   std::vector<std::string> subfolders;
   for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::directory_entry& entry = *it;
+    Work.Step(++FEntriesSeen, -1);
     std::string name = entry.path().filename().string();
     std::error_code typeError;
     if (entry.is_directory(typeError)) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "infra/WorkControl.h"
+
 class TFolderScanner {
  public:
   std::string Folder;  // ends with "/"
@@ -14,6 +16,9 @@ class TFolderScanner {
   int FileCount = 0;
   std::string FirstFile;
   std::vector<std::string> Files;  // full paths, in scan order
+  // Entries looked at so far (total unknown) go to its sink; a cancel stops
+  // the scan with ECancelled.
+  TWorkControl Work;
 
   void SetFolder(const std::string& folder) { Folder = folder; }
   void SetFilter(const std::string& filter) { Filter = filter; }
@@ -24,4 +29,7 @@ class TFolderScanner {
   // The mask rule alone: "*.*" takes every name, other masks match as in a
   // shell but without regard to case.
   static bool MatchesMask(const std::string& name, const std::string& mask);
+
+ private:
+  std::int64_t FEntriesSeen = 0;
 };

@@ -1,12 +1,11 @@
 #include "json/JsonFormatDetector.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 
+#include "infra/FileHandle.h"
 #include "json/CharsetUtil.h"
 #include "json/BlockTextReader.h"
 #include "json/MultipleLineJsonObjectReader.h"
@@ -65,29 +64,11 @@ std::int64_t LongFirstLine(const std::string& head) {
   return head.size() < kProbe ? -1 : p - b;
 }
 
-class TRawFile {
- public:
-  explicit TRawFile(const std::string& fileName) : FFd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~TRawFile() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TRawFile(const TRawFile&) = delete;
-  TRawFile& operator=(const TRawFile&) = delete;
-  std::size_t Read(std::int64_t at, char* buf, std::size_t n) const {
-    if (FFd < 0) return 0;
-    const ssize_t r = ::pread(FFd, buf, n, at);
-    return r > 0 ? static_cast<std::size_t>(r) : 0;
-  }
-
- private:
-  int FFd;
-};
-
 // Offset of the first CR or LF from the given one, or the file's size.
-std::int64_t LineEnd(const TRawFile& f, std::int64_t at) {
+std::int64_t LineEnd(const TFileHandle& f, std::int64_t at) {
   std::string buf(1u << 20, '\0');
   for (;;) {
-    const std::size_t n = f.Read(at, buf.data(), buf.size());
+    const std::size_t n = f.ReadAt(buf.data(), buf.size(), at);
     if (n == 0) return at;
     for (std::size_t i = 0; i < n; ++i)
       if (buf[i] == '\n' || buf[i] == '\r') return at + static_cast<std::int64_t>(i);
@@ -96,10 +77,10 @@ std::int64_t LineEnd(const TRawFile& f, std::int64_t at) {
 }
 
 // Whether anything but blanks follows the given offset.
-bool MoreText(const TRawFile& f, std::int64_t at) {
+bool MoreText(const TFileHandle& f, std::int64_t at) {
   std::string buf(1u << 20, '\0');
   for (;;) {
-    const std::size_t n = f.Read(at, buf.data(), buf.size());
+    const std::size_t n = f.ReadAt(buf.data(), buf.size(), at);
     if (n == 0) return false;
     for (std::size_t i = 0; i < n; ++i) {
       if (IsBom(buf.data() + i, buf.data() + n)) {
@@ -121,9 +102,9 @@ bool TJsonFormatDetector::IsCommentLine(std::string_view text) {
 bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
   const std::int64_t start = LongFirstLine(ReadProbe(fileName));
   if (start >= 0) {
-    TRawFile f(fileName);
+    TFileHandle f(fileName, std::nothrow);
     char first = 0;
-    f.Read(start, &first, 1);
+    f.ReadAt(&first, 1, start);
     if (first != '{') return false;
     const std::int64_t end = LineEnd(f, start);
     // One object line alone is a whole document; a damaged one followed by
@@ -228,8 +209,9 @@ bool TJsonFormatDetector::FirstLineIsArray(const std::string& fileName) {
   return !line.empty() && line.front() == '[';
 }
 
-std::unique_ptr<TJsonObjectReader> TJsonFormatDetector::CreateReader(const std::string& fileName) {
+std::unique_ptr<TJsonObjectReader> TJsonFormatDetector::CreateReader(const std::string& fileName,
+                                                                    const TWorkControl* work) {
   if (IsOneObjectPerLine(fileName)) return std::make_unique<TOneLineJsonObjectReader>(fileName);
   if (IsMultipleLineObjects(fileName)) return std::make_unique<TMultipleLineJsonObjectReader>(fileName);
-  return std::make_unique<TWholeJsonObjectReader>(fileName);
+  return std::make_unique<TWholeJsonObjectReader>(fileName, work);
 }

@@ -18,5 +18,7 @@ class TJsonFormatDetector {
   // of a large file).
   static bool IsOneDocument(const std::string& fileName);
   static bool FirstLineIsArray(const std::string& fileName);
-  static std::unique_ptr<TJsonObjectReader> CreateReader(const std::string& fileName);
+  // A whole document is read and parsed here, reporting to work.
+  static std::unique_ptr<TJsonObjectReader> CreateReader(const std::string& fileName,
+                                                        const TWorkControl* work = nullptr);
 };

@@ -22,13 +22,13 @@ TEntry* Find(const std::string& fileName) {
 }
 }  // namespace
 
-std::shared_ptr<TJsonObjectReader> TJsonNodeCache::GetReader(const std::string& fileName) {
+std::shared_ptr<TJsonObjectReader> TJsonNodeCache::GetReader(const std::string& fileName, const TWorkControl* work) {
   const std::string stamp = FileStampText(fileName);
   {
     std::lock_guard<std::recursive_mutex> g(gLock);
     if (TEntry* e = Find(fileName); e && e->Stamp == stamp) return e->Reader;
   }
-  std::shared_ptr<TJsonObjectReader> reader = TJsonFormatDetector::CreateReader(fileName);
+  std::shared_ptr<TJsonObjectReader> reader = TJsonFormatDetector::CreateReader(fileName, work);
   Put(fileName, reader);
   return reader;
 }

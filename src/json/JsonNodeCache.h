@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "infra/WorkControl.h"
 #include "json/JsonObjectReader.h"
 
 class TJsonNodeCache {
  public:
   static constexpr std::size_t kMaxReaders = 20;
-  static std::shared_ptr<TJsonObjectReader> GetReader(const std::string& fileName);
+  static std::shared_ptr<TJsonObjectReader> GetReader(const std::string& fileName, const TWorkControl* work = nullptr);
   static void Put(const std::string& fileName, std::shared_ptr<TJsonObjectReader> reader);
   static std::size_t Count();
   static bool Contains(const std::string& fileName);

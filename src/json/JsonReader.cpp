@@ -210,8 +210,10 @@ void TJsonReader::ComputeCounts() {
   } else {
     // The tree is in memory: count every record's elements.
     FTotalRecords = 0;
-    for (int64_t i = 0; i < FContainerCount; ++i)
+    for (int64_t i = 0; i < FContainerCount; ++i) {
       FTotalRecords += CountRecordOn(LocateRecordOnContainer(RecordNodeAt(i)));
+      FWork.Step(i + 1, FContainerCount);
+    }
   }
   FRecordNode = RecordNodeAt(0);
   FRecordOnContainer = LocateRecordOnContainer(FRecordNode);
@@ -220,7 +222,7 @@ void TJsonReader::ComputeCounts() {
 
 void TJsonReader::Open() {
   DescribeFile();
-  std::shared_ptr<TJsonObjectReader> objectReader = TJsonNodeCache::GetReader(FFileName);
+  std::shared_ptr<TJsonObjectReader> objectReader = TJsonNodeCache::GetReader(FFileName, &FWork);
   std::string settings = DataItem + '\n' + std::to_string(SubLevel) + '\n' + RecordOn + '\n' + ArrayDataMode;
   // A session opens its reader for columns and samples before the run:
   // the same document with the same settings keeps what was found, since

@@ -1,11 +1,8 @@
 #include "json/OneLineJsonObjectReader.h"
 
+#include "infra/FileHandle.h"
 #include "json/CharsetUtil.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -49,8 +46,7 @@ void TOneLineJsonObjectReader::CountRecords() {
 }
 
 std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileName, std::int64_t& commentLines) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  TFileHandle file(fileName);
   constexpr std::size_t kChunk = 4u << 20;
   std::unique_ptr<char[]> buf(new char[kChunk]);
   std::int64_t records = 0;
@@ -69,9 +65,8 @@ std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileNa
     content = false;
   };
   for (;;) {
-    ssize_t got = ::read(fd, buf.get(), kChunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    const std::size_t got = file.Read(buf.get(), kChunk);
+    if (got == 0) break;
     const char* p = buf.get();
     const char* end = p + got;
     while (p < end) {
@@ -103,7 +98,6 @@ std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileNa
     }
   }
   endLine();
-  ::close(fd);
   return records;
 }
 

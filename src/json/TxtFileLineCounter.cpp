@@ -1,20 +1,18 @@
 #include "json/TxtFileLineCounter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <memory>
+
+#include "infra/FileHandle.h"
 
 #include "json/CharsetUtil.h"
 
-std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
+std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName, const TWorkControl* work) {
   const std::string enc = GetFileEncodingName(fileName);
   const bool le = enc == kEncodingUnicode;
   const bool be = enc == kEncodingUnicodeBE;
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  TFileHandle file(fileName);
+  const std::int64_t size = work ? static_cast<std::int64_t>(file.Size()) : -1;
   // Read through a 1 MiB buffer: a fresh 64 MiB one costs more in page
   // faults than the counting; the last line is still judged per 64 MiB chunk.
   constexpr std::size_t bufSize = 1u << 20;
@@ -26,13 +24,7 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
   std::size_t lastChunkSize = 0;
   bool any = false;
   for (;;) {
-    std::size_t got = 0;
-    while (got < bufSize) {
-      const ssize_t r = ::read(fd, buf.get() + got, bufSize - got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += static_cast<std::size_t>(r);
-    }
+    const std::size_t got = file.Read(buf.get(), bufSize);
     if (got == 0) break;
     const auto* u = reinterpret_cast<const unsigned char*>(buf.get());
     if (le || be) {
@@ -48,9 +40,9 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
     lastChunkSize = static_cast<std::size_t>(offset % static_cast<std::int64_t>(kChunkSize));
     if (lastChunkSize == 0) lastChunkSize = kChunkSize;
     any = true;
+    if (work) work->Step(offset, size);
     if (got < bufSize) break;
   }
-  ::close(fd);
   if (!any) return 0;
   bool terminated;
   if (le)
@@ -62,4 +54,6 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
   return count + (terminated ? 0 : 1);
 }
 
-std::int64_t CountLines(const std::string& fileName) { return TTxtFileLineCounter::CountLines(fileName); }
+std::int64_t CountLines(const std::string& fileName, const TWorkControl* work) {
+  return TTxtFileLineCounter::CountLines(fileName, work);
+}

@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "infra/WorkControl.h"
+
 class TTxtFileLineCounter {
  public:
   static constexpr std::size_t kChunkSize = 64u << 20;
-  // 0 for a file that cannot be opened or is empty.
-  static std::int64_t CountLines(const std::string& fileName);
+  // 0 for an empty file; raises EInOutError with the file and the system's
+  // reason when it cannot be opened or read. Reports bytes read to work and
+  // raises ECancelled when it is cancelled.
+  static std::int64_t CountLines(const std::string& fileName, const TWorkControl* work = nullptr);
 };
 
-std::int64_t CountLines(const std::string& fileName);
+std::int64_t CountLines(const std::string& fileName, const TWorkControl* work = nullptr);

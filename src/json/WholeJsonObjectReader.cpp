@@ -32,14 +32,20 @@ void AppendRecords(std::string& joined, std::string_view value, TdwsJSONValueTyp
 }
 }  // namespace
 
-TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJsonObjectReader(fileName) {
+TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName, const TWorkControl* work)
+    : TJsonObjectReader(fileName) {
   try {
     // Records inside arrays stay text until read: a big array costs little
     // beyond the file itself.
-    FFirstDoc = ParseFile(fileName, true);
+    FFirstDoc = ParseFile(fileName, true, work);
     if (!FFirstDoc) throw EError("File \"" + fileName + "\" holds no JSON value.");
     TakeFollowingValues();
   } catch (const ETrailingText&) {
+    throw;
+  } catch (const ECancelled&) {
+    throw;
+  } catch (const EInOutError&) {
+    // An unreadable file is not repaired by reading it again.
     throw;
   } catch (const std::exception& e) {
     TLog::GetLogger()->Debug(std::string("ParseFile Exception: ") + e.what());

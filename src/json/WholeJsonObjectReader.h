@@ -7,7 +7,7 @@
 
 class TWholeJsonObjectReader : public TJsonObjectReader {
  public:
-  explicit TWholeJsonObjectReader(const std::string& fileName);
+  explicit TWholeJsonObjectReader(const std::string& fileName, const TWorkControl* work = nullptr);
   void CountRecords() override { FRecordCount = 1; }
   std::int64_t CurrentLineNo() override { return 1; }
   void ReadNext() override { ++FIndex; }

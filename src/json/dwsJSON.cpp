@@ -1,8 +1,5 @@
 #include "json/dwsJSON.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xxhash.h>
 
 #include <cerrno>
@@ -13,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "infra/FileHandle.h"
 #include "infra/FileUtil.h"
 #include "json/CharsetUtil.h"
 
@@ -847,26 +845,21 @@ bool TdwsJSONDocument::ParseOwned(std::string&& text, TdwsJSONDuplicatesOptions 
   return DoParse(duplicates, FLazyElements);
 }
 
-void TdwsJSONDocument::LoadBytes(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EInOutError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
-  struct stat st {};
-  const std::size_t size = ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+void TdwsJSONDocument::LoadBytes(const std::string& fileName, const TWorkControl* work) {
+  TFileHandle file(fileName);
+  const std::size_t size = static_cast<std::size_t>(file.Size());
   FText.clear();
   FTextBlock.Allocate(size);
+  // In slices, so that a big document reports and can be cancelled.
+  constexpr std::size_t kSlice = 8u << 20;
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t r = ::read(fd, FTextBlock.Data() + got, size - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw EInOutError("Cannot read file \"" + fileName + "\". " + std::strerror(err));
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
+    const std::size_t want = std::min(kSlice, size - got);
+    const std::size_t n = file.Read(FTextBlock.Data() + got, want);
+    got += n;
+    if (work) work->Step(static_cast<std::int64_t>(got), static_cast<std::int64_t>(size));
+    if (n < want) break;
   }
-  ::close(fd);
   FTextData = FTextBlock.Data();
   FTextSize = got;
 }
@@ -947,11 +940,11 @@ TdwsJSONDocumentPtr ParseStringOwned(std::string&& text, TdwsJSONDuplicatesOptio
   return doc;
 }
 
-TdwsJSONDocumentPtr ParseFile(const std::string& fileName, bool lazyElements) {
+TdwsJSONDocumentPtr ParseFile(const std::string& fileName, bool lazyElements, const TWorkControl* work) {
   if (!FileExists(fileName)) return nullptr;
   auto doc = std::make_unique<TdwsJSONDocument>();
   doc->SetLazyElements(lazyElements);
-  doc->LoadBytes(fileName);
+  doc->LoadBytes(fileName, work);
   const std::string_view bytes = doc->Text();
   std::size_t skip = 0;
   bool found;

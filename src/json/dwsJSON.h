@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "infra/Exception.h"
+#include "infra/WorkControl.h"
 #include "json/BigBlock.h"
 
 class EdwsJSONException : public EError {
@@ -197,8 +198,9 @@ class TdwsJSONDocument {
     return FArena.BytesReserved() + FTextBlock.Size() + FText.capacity() +
            FValueStack.capacity() * sizeof(TdwsJSONValue) + FPairStack.capacity() * sizeof(TdwsJSONPair);
   }
-  // Reads a file's bytes into this document's own buffer (for ParseFile).
-  void LoadBytes(const std::string& fileName);
+  // Reads a file's bytes into this document's own buffer (for ParseFile),
+  // reporting the bytes read to work and stopping when it is cancelled.
+  void LoadBytes(const std::string& fileName, const TWorkControl* work = nullptr);
   bool ParseLoaded(std::size_t skip, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
 
  private:
@@ -233,7 +235,8 @@ std::string TextPosition(std::string_view text, std::size_t offset);
 
 // Decodes a byte-order mark (UTF-8, UTF-16 LE/BE); text that is not valid
 // UTF-8 is read in the system code page. A missing file gives nothing.
-TdwsJSONDocumentPtr ParseFile(const std::string& fileName, bool lazyElements = false);
+TdwsJSONDocumentPtr ParseFile(const std::string& fileName, bool lazyElements = false,
+                              const TWorkControl* work = nullptr);
 
 // Compact writer with the state checks "Value expected" / "Name expected".
 class TdwsJSONWriter {

@@ -106,7 +106,6 @@ TEST(LineCounter, CountsLastUnterminatedLineOnce) {
   };
   int i = 0;
   for (const auto& c : cases) EXPECT_EQ(CountLines(dir.Write(std::string("c").append(std::to_string(i++)), c.Bytes)), c.Lines) << i;
-  EXPECT_EQ(CountLines(dir.Path("missing")), 0);
 }
 
 TEST(LineCounter, CacheNoticesAChangedFile) {
