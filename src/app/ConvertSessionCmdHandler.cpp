@@ -12,6 +12,7 @@ int TConvertSessionCmdHandler::Execute(const std::string& sessionPath, const std
   executor->SetSession(session.get());
   executor->SetOutputer(outputer.get());
   executor->SetUnattended(true);
+  executor->SetWorkControl(FWork);
   executor->Execute();
   const int status = executor->ExitStatus();
   // Freed in this order: the executor still refers to the outputer and the session.

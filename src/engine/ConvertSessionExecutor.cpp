@@ -44,6 +44,11 @@ int ExitStatusOf(TRunOutcome outcome) {
   return 1;
 }
 
+void TConvertSessionExecutor::SetWorkControl(const TWorkControl& work) {
+  FConverter->SetProgressSink(work.Sink);
+  FConverter->SetCancelRequest(work.Cancel);
+}
+
 int TConvertSessionExecutor::ExitStatus() const { return ExitStatusOf(FOutcome); }
 
 void TConvertSessionExecutor::SaveTemplateCopy() {
@@ -145,7 +150,7 @@ void TConvertSessionExecutor::ConvertItems() {
   FConverter->SetRunFailed(false);
   // A Stop before the run began is kept; one of an earlier run is not.
   if (!FStopped) FConverter->ClearStop();
-  for (int i = 0; i < FItemCount && !FStopped; ++i) {
+  for (int i = 0; i < FItemCount && !FStopped && !FConverter->IsStopped(); ++i) {
     ++visited;
     std::string itemName;
     try {
@@ -168,6 +173,7 @@ void TConvertSessionExecutor::ConvertItems() {
         FConverter->Execute();
       } catch (const ECancelled&) {
         // Stopped while the reader opened: nothing of the item was written.
+        NoteStop();
         FFailed.push_back(itemName);
         FAnyPartly = true;
         break;
@@ -197,6 +203,7 @@ void TConvertSessionExecutor::ConvertItems() {
     } catch (const std::exception& e) {
       Log()->Debug("ConvertSession.AfterConvertOne(" + std::to_string(i) + "): " + e.what());
     }
+    if (FConverter->IsStopped()) NoteStop();
     const TConvertStatus& status = FConverter->Status();
     FTotal += status.ConvertedCount;
     std::string result =
@@ -253,8 +260,12 @@ void TConvertSessionExecutor::ConvertItems() {
 }
 
 void TConvertSessionExecutor::Stop() {
-  FStopped = true;
-  FAnyPartly = true;
   FConverter->Stop();
+  NoteStop();
+}
+
+void TConvertSessionExecutor::NoteStop() {
+  // Said once, whether Stop was called or the cancel request set directly.
+  if (FStopped.exchange(true)) return;
   if (FOutputer) FOutputer->WriteLine("Stopped");
 }

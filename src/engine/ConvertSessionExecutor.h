@@ -28,6 +28,9 @@ class TConvertSessionExecutor : public TSessionExecutor {
   void Stop() override;
   virtual void ConvertItems();
   void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
+  // Progress of the items' long work goes to work's sink; its cancel
+  // request, when set, is the run's stop flag (a cancel there is a Stop).
+  void SetWorkControl(const TWorkControl& work);
 
   TGridDataConverter& Converter() { return *FConverter; }
   int64_t TotalConverted() const { return FTotal; }
@@ -41,6 +44,7 @@ class TConvertSessionExecutor : public TSessionExecutor {
 
  private:
   void Message(const std::string& text);
+  void NoteStop();
   void ItemFailure(const std::string& place, const std::string& message);
   void ItemResultToBatch(const std::string& result);
   void SaveTemplateCopy();

@@ -43,7 +43,7 @@ void TGridDataConverter::Init() {
   FLastTurnMs = MonotonicMs();
   Log()->Debug("TGridDataConverter.SetupNeedDebugOnRecordLevel: -1");
   Log()->Debug("TGridDataConverter.Init DataReader.Open");
-  FReader->SetWorkControl(TWorkControl{FSink, &FStopped});
+  FReader->SetWorkControl(TWorkControl{FSink, FStop});
   FReader->Open();
   Log()->Debug("TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen");
   FItem->DoAfterDataReaderOpen();

@@ -28,7 +28,7 @@ bool TIterativeConverter::Execute() {
 }
 
 bool TIterativeConverter::StopTest() {
-  if (FStopped.Requested()) return true;
+  if (IsStopped()) return true;
   if (FErrorsToAllow > 0 && FStatus.ErrorCount > FErrorsToAllow) {
     FLimitReached = true;
     FStatus.Message = "Maxinum error count (" + std::to_string(FErrorsToAllow) + ") exceeded. ";

@@ -12,13 +12,14 @@ class TIterativeConverter : public TObject {
   // True, or raises when a step failed; Finalize runs in every case.
   bool Execute();
   // Takes effect before the next record; safe from any thread.
-  void Stop() { FStopped.Request(); }
-  bool IsStopped() const { return FStopped.Requested(); }
-  // The flag Stop sets, cleared only by ClearStop: the window hands it to
-  // the other long work of a run (opening a reader), so that one Stop ends
-  // whatever runs.
-  TCancelRequest& CancelRequest() { return FStopped; }
-  void ClearStop() { FStopped.Clear(); }
+  void Stop() { FStop->Request(); }
+  bool IsStopped() const { return FStop->Requested(); }
+  // The flag Stop sets and the loop reads (its own unless one is handed
+  // in): whoever starts a run may hand the same flag to other long work, so
+  // that one Stop ends whatever runs. Cleared only by ClearStop.
+  void SetCancelRequest(TCancelRequest* cancel) { FStop = cancel ? cancel : &FOwnStop; }
+  TCancelRequest& CancelRequest() { return *FStop; }
+  void ClearStop() { FStop->Clear(); }
   // Gets records taken of the total (-1 when unknown), at most every 50 ms;
   // it may call Stop.
   void SetProgressSink(TProgressSink* sink) { FSink = sink; }
@@ -50,7 +51,8 @@ class TIterativeConverter : public TObject {
   bool StopTest();
   void RowLoop();
 
-  TCancelRequest FStopped;
+  TCancelRequest FOwnStop;
+  TCancelRequest* FStop = &FOwnStop;
   TProgressSink* FSink = nullptr;
   bool FLimitReached = false;
   int FErrorsToAllow = 0;
