@@ -2,6 +2,7 @@
 // and a discarding writer, against a plain loop touching the same values.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/DestOptions.h"
 #include "engine/GridDataConverter.h"
 #include "engine/SourceOptions.h"
+#include "infra/ProcessMessages.h"
 
 namespace {
 
@@ -103,7 +105,16 @@ void BM_PlainLoop(benchmark::State& state) {
                                                 benchmark::Counter::kIsRate);
 }
 
+// An idle turn of a window's event loop costs about 1.7 us; this hook spends
+// as much, so the window's share of a run shows here.
+void IdleEventLoopTurn() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(1700);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
 void BM_GridConverter(benchmark::State& state) {
+  if (state.range(0)) SetProcessMessagesHook(IdleEventLoopTurn);
   TBenchSource source;
   TBenchDest dest;
   TConvertTypeOptions type("BenchToDiscard");
@@ -121,6 +132,7 @@ void BM_GridConverter(benchmark::State& state) {
     converter.Execute();
     if (converter.Status().ConvertedCount != kRows) state.SkipWithError("rows lost");
   }
+  SetProcessMessagesHook(nullptr);
   benchmark::DoNotOptimize(dest.Writer.Sink);
   state.counters["values/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kRows * kColumns, benchmark::Counter::kIsRate);
@@ -129,7 +141,8 @@ void BM_GridConverter(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GridConverter)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 1: with the window's event loop taking its turns.
+BENCHMARK(BM_GridConverter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the converter's speed as a ratio of the plain loop measured in this run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -142,8 +155,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.benchmark_name().find("PlainLoop") != std::string::npos) {
         gReferenceValuesPerSecond = valuesPerSecond;
       } else if (gReferenceValuesPerSecond > 0) {
-        std::printf("row loop: %.2fM values/s (%.0f rows/s), %.3f of the plain loop\n",
-                    valuesPerSecond / 1e6, valuesPerSecond / kColumns,
+        std::printf("%s: %.2fM values/s (%.0f rows/s), %.3f of the plain loop\n",
+                    run.benchmark_name().c_str(), valuesPerSecond / 1e6, valuesPerSecond / kColumns,
                     valuesPerSecond / gReferenceValuesPerSecond);
       }
     }

@@ -1,5 +1,7 @@
 #include "json/JsonObjectReader.h"
 
+#include <exception>
+
 void TJsonObjectReader::Reset() {
   FIndex = 0;
   FCurrentText.clear();
@@ -34,7 +36,7 @@ std::string_view TrimJsonText(std::string_view s) {
 
 void TJsonObjectReader::ParseFirstRecord() {
   constexpr int kTries = 50;
-  std::string firstError;
+  std::exception_ptr firstError;
   for (int k = 0; k < kTries; ++k) {
     if (k > 0) {
       if (!HasMoreRecords()) break;
@@ -43,12 +45,12 @@ void TJsonObjectReader::ParseFirstRecord() {
     try {
       FFirstDoc = ParseString(TrimJsonText(FCurrentText), jdoOverwrite);
       if (k == 0 || (FFirstDoc && FFirstDoc->Root()->Kind() == jvtObject)) break;
-    } catch (const std::exception& e) {
-      if (firstError.empty()) firstError = e.what();
+    } catch (const std::exception&) {
+      if (!firstError) firstError = std::current_exception();
     }
     FFirstDoc.reset();
   }
-  if (!FFirstDoc && !firstError.empty()) throw EdwsJSONParseError(firstError);
+  if (!FFirstDoc && firstError) std::rethrow_exception(firstError);
   Reset();
   ReadNext();
 }

@@ -49,13 +49,19 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName, cons
     throw;
   } catch (const std::exception& e) {
     TLog::GetLogger()->Debug(std::string("ParseFile Exception: ") + e.what());
+    // Decoded as the first parse decodes the file.
+    const std::string decoded = DecodeDocumentText(ReadFileToString(fileName));
+    TRepairedJsonText repaired = RepairDecodedJsonText(decoded);
     try {
       auto doc = std::make_unique<TdwsJSONDocument>();
       doc->SetLazyElements(true);
-      const bool found = doc->ParseOwned(RepairJsonText(fileName), jdoOverwrite);
+      const bool found = doc->ParseOwned(std::move(repaired.Text), jdoOverwrite);
       FFirstDoc = found ? std::move(doc) : nullptr;
-    } catch (const std::exception& e2) {
-      throw EError(e2.what());
+    } catch (const EdwsJSONParseError& e2) {
+      // The place in the file, not in the repaired text.
+      EdwsJSONParseError placed(decoded, repaired.Start + e2.Offset, e2.Reason);
+      placed.FileName = fileName;
+      throw placed;
     }
     if (FFirstDoc) TakeFollowingValues();
   }
@@ -105,8 +111,11 @@ void TWholeJsonObjectReader::TakeFollowingValues() {
 }
 
 std::string RepairJsonText(const std::string& fileName) {
-  // Decoded as the first parse decodes the file.
-  const std::string all = DecodeDocumentText(ReadFileToString(fileName));
+  return RepairDecodedJsonText(DecodeDocumentText(ReadFileToString(fileName))).Text;
+}
+
+TRepairedJsonText RepairDecodedJsonText(std::string_view all) {
+  auto part = [&](std::string_view r) { return TRepairedJsonText{std::string(r), static_cast<std::size_t>(r.data() - all.data())}; };
   std::string_view t = Trim(all);
   if (t.empty()) return {};
   if (t.front() == '{') {
@@ -114,25 +123,29 @@ std::string RepairJsonText(const std::string& fileName) {
     if (!rest.empty() && rest.front() == '[') {
       std::string_view r = rest;
       if (!r.empty() && r.back() == '}') r.remove_suffix(1);
-      return std::string(r);
+      return part(r);
     }
-    return std::string(t);
+    return part(t);
   }
   if (t.substr(0, 5) == "data(") {
     std::string_view r = t.substr(5);
     if (!r.empty() && r.back() == ')') r.remove_suffix(1);
-    return std::string(r);
+    return part(r);
   }
   if (t.front() == '#') {
     while (!t.empty() && t.front() == '#') {
       const std::size_t lf = t.find('\n');
       t = lf == std::string_view::npos ? std::string_view() : Trim(t.substr(lf + 1));
     }
-    return std::string(t);
+    return t.empty() ? TRepairedJsonText{} : part(t);
   }
-  if (t.front() == '[') return std::string(t);
+  if (t.front() == '[') return part(t);
+  // The brace put in front stands where the first one of the text was.
   const std::size_t brace = t.find('{');
-  std::string repaired(1, '{');
-  if (brace != std::string_view::npos) repaired.append(t.substr(brace + 1));
+  TRepairedJsonText repaired{"{", static_cast<std::size_t>(t.data() - all.data())};
+  if (brace != std::string_view::npos) {
+    repaired.Start += brace;
+    repaired.Text.append(t.substr(brace + 1));
+  }
   return repaired;
 }

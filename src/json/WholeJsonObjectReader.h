@@ -18,6 +18,13 @@ class TWholeJsonObjectReader : public TJsonObjectReader {
   void TakeFollowingValues();
 };
 
-// The file's text with common wrappers removed: "data(...)", "#" comment
-// lines, leading junk, an array wrapped in braces.
+// A document's text with common wrappers removed: "data(...)", "#" comment
+// lines, leading junk, an array wrapped in braces. Text[k] stands at
+// Start + k of the text it was made from.
+struct TRepairedJsonText {
+  std::string Text;
+  std::size_t Start = 0;
+};
+TRepairedJsonText RepairDecodedJsonText(std::string_view decoded);
+// The same for a file, decoded as a first parse decodes it.
 std::string RepairJsonText(const std::string& fileName);

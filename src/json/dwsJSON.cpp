@@ -159,22 +159,7 @@ class TdwsJSONParser {
   }
 
   [[noreturn]] void Fail(const std::string& message) {
-    const char* stop = P;
-    std::size_t lines = 0;
-    const char* lineStart = nullptr;
-    for (const char* q = FStart; q < stop; ++q) {
-      q = static_cast<const char*>(std::memchr(q, '\n', stop - q));
-      if (!q) break;
-      ++lines;
-      lineStart = q + 1;
-    }
-    char pos[96];
-    if (lines == 0)
-      std::snprintf(pos, sizeof pos, "line 1, col %zu", CountChars(FStart, stop));
-    else
-      std::snprintf(pos, sizeof pos, "line %zu, col %zu (offset %zu)", lines + 1, CountChars(lineStart, stop),
-                    CountChars(FStart, stop));
-    throw EdwsJSONParseError(message + ", at " + pos, static_cast<std::size_t>(stop - FStart));
+    throw EdwsJSONParseError(std::string_view(FStart, FEnd - FStart), static_cast<std::size_t>(P - FStart), message);
   }
 
   [[noreturn]] void FailCh(const char* before, const char* after = "") {
@@ -902,6 +887,41 @@ std::size_t SkipBlanksAndComments(std::string_view text, std::size_t from) {
     }
   }
   return i;
+}
+
+EdwsJSONParseError::EdwsJSONParseError(std::string_view text, std::size_t offset, const std::string& reason)
+    : EdwsJSONParseError(Locate(text, offset), reason) {}
+
+EdwsJSONParseError::EdwsJSONParseError(TPlace place, const std::string& reason)
+    : EdwsJSONException(reason + ", at " + place.Text),
+      Offset(place.Offset),
+      Line(place.Line),
+      Column(place.Column),
+      Reason(reason) {}
+
+EdwsJSONParseError::TPlace EdwsJSONParseError::Locate(std::string_view text, std::size_t offset) {
+  TPlace place{offset, 0, 0, {}};
+  if (offset > text.size()) offset = text.size();
+  const char* start = text.data();
+  const char* stop = start + offset;
+  std::size_t lines = 0;
+  const char* lineStart = start;
+  for (const char* q = start; q < stop; ++q) {
+    q = static_cast<const char*>(std::memchr(q, '\n', stop - q));
+    if (!q) break;
+    ++lines;
+    lineStart = q + 1;
+  }
+  place.Line = lines + 1;
+  place.Column = CountChars(lineStart, stop);
+  char pos[96];
+  if (lines == 0)
+    std::snprintf(pos, sizeof pos, "line 1, col %zu", place.Column);
+  else
+    std::snprintf(pos, sizeof pos, "line %zu, col %zu (offset %zu)", place.Line, place.Column,
+                  CountChars(start, stop));
+  place.Text = pos;
+  return place;
 }
 
 std::string TextPosition(std::string_view text, std::size_t offset) {

@@ -25,9 +25,26 @@ class EdwsJSONException : public EError {
 class EdwsJSONParseError : public EdwsJSONException {
  public:
   using EdwsJSONException::EdwsJSONException;
-  EdwsJSONParseError(const std::string& message, std::size_t offset) : EdwsJSONException(message), Offset(offset) {}
-  // Where in the text the parse stopped (SIZE_MAX when not known).
+  // The message is reason + ", at " + the place (line, column, offset).
+  EdwsJSONParseError(std::string_view text, std::size_t offset, const std::string& reason);
+  // Where in the text the parse stopped, in bytes (SIZE_MAX when not known).
   std::size_t Offset = SIZE_MAX;
+  // Line (from 1) and column (characters before it on its line) of that
+  // place; 0 when not known.
+  std::size_t Line = 0;
+  std::size_t Column = 0;
+  // The message without the place.
+  std::string Reason;
+  // The file the text came from, when known.
+  std::string FileName;
+
+ private:
+  struct TPlace {
+    std::size_t Offset, Line, Column;
+    std::string Text;
+  };
+  static TPlace Locate(std::string_view text, std::size_t offset);
+  EdwsJSONParseError(TPlace place, const std::string& reason);
 };
 class EdwsJSONWriterError : public EdwsJSONException {
  public:
