@@ -204,6 +204,8 @@ void TGridDataConverter::UpdateProgress(bool final) {
   FStatus.NotifyProgress();
   // An idle turn of the event loop costs about as much as a small record:
   // the sink and the event loop get one at most every 50 ms.
+  // The clock is read every 8th record only.
+  if (!final && (FRecordsSeen & 7) != 0) return;
   const int64_t now = MonotonicMs();
   if (!final && now - FLastTurnMs < TWorkControl::kReportIntervalMs) return;
   FLastTurnMs = now;

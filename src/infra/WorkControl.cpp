@@ -1,10 +1,13 @@
 #include "infra/WorkControl.h"
 
-#include <chrono>
+#include <time.h>
 
 std::int64_t MonotonicMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  // The coarse clock (a few ms fine) costs a few ns: the row loop asks it
+  // once per record.
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 void TWorkControl::Step(std::int64_t done, std::int64_t total, bool force) const {
