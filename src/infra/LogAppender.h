@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -15,5 +16,6 @@ class TLogAppender {
   void SetInfo() { Level = llInfo; }
   void SetError() { Level = llError; }
 
-  std::uint8_t Level = llDebug;
+  // Read by whichever thread logs.
+  std::atomic<std::uint8_t> Level{llDebug};
 };

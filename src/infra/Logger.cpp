@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
-void TLogger::AddAppender(TLogAppender* appender) { appenders_.push_back(appender); }
+void TLogger::AddAppender(TLogAppender* appender) {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  appenders_.push_back(appender);
+}
+
+std::vector<TLogAppender*> TLogger::Appenders() const {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  return appenders_;
+}
 
 void TLogger::RemoveAppender(TLogAppender* appender) {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   appenders_.erase(std::remove(appenders_.begin(), appenders_.end(), appender), appenders_.end());
 }
 
@@ -20,6 +29,9 @@ const char* TLogger::LevelPrefix(int level) {
 
 void TLogger::Log(int level, const std::string& message) {
   std::string line;
+  // Held while appending: an appender removed by another thread is not
+  // used after RemoveAppender returns.
+  std::lock_guard<std::recursive_mutex> guard(lock_);
   for (TLogAppender* appender : appenders_) {
     if (level < appender->Level) continue;
     if (line.empty()) line = std::string(LevelPrefix(level)) + message;

@@ -1,10 +1,12 @@
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "infra/LogAppender.h"
 
-// A named logger; it lists appenders but never owns them.
+// A named logger; it lists appenders but never owns them. Any thread may
+// log, and add or remove appenders, at any time.
 class TLogger {
  public:
   void AddAppender(TLogAppender* appender);
@@ -15,8 +17,10 @@ class TLogger {
   void Log(int level, const std::string& message);
 
   static const char* LevelPrefix(int level);
-  const std::vector<TLogAppender*>& Appenders() const { return appenders_; }
+  std::vector<TLogAppender*> Appenders() const;
 
  private:
+  // Recursive: an appender may itself log.
+  mutable std::recursive_mutex lock_;
   std::vector<TLogAppender*> appenders_;
 };

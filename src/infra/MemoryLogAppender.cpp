@@ -4,36 +4,54 @@
 #include "infra/StrUtil.h"
 
 void TMemoryLogAppender::Append(const std::string& text) {
-  Lines.push_back(LogTimeStamp() + "\t" + text);
+  std::string line = LogTimeStamp() + "\t" + text;
+  std::lock_guard<std::mutex> guard(FLock);
+  FLines.push_back(std::move(line));
   if (SizeLimit <= 0) return;
-  if (AppendCount < 1000) {
-    ++AppendCount;
+  if (FAppendCount < 1000) {
+    ++FAppendCount;
     return;
   }
-  AppendCount = 0;
-  const std::string all = GetText();
+  FAppendCount = 0;
+  const std::string all = TextLocked();
   const std::size_t limit = static_cast<std::size_t>(SizeLimit);
   if (Utf8Length(all) <= limit) return;
   const std::size_t keep = limit > 6 ? limit - 6 : 0;
   std::string trimmed = "......";
   trimmed += Utf8Right(all, keep);
-  Lines.clear();
-  Lines.push_back(std::move(trimmed));
+  FLines.clear();
+  FLines.push_back(std::move(trimmed));
 }
 
-std::string TMemoryLogAppender::GetText() const {
+std::string TMemoryLogAppender::TextLocked() const {
   std::size_t size = 0;
-  for (const auto& l : Lines) size += l.size() + 2;
+  for (const auto& l : FLines) size += l.size() + 2;
   std::string out;
   out.reserve(size);
-  for (std::size_t i = 0; i < Lines.size(); ++i) {
+  for (std::size_t i = 0; i < FLines.size(); ++i) {
     if (i) out += "\r\n";
-    out += Lines[i];
+    out += FLines[i];
   }
   return out;
 }
 
+std::string TMemoryLogAppender::GetText() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return TextLocked();
+}
+
 void TMemoryLogAppender::Clear() {
-  Lines.clear();
-  AppendCount = 0;
+  std::lock_guard<std::mutex> guard(FLock);
+  FLines.clear();
+  FAppendCount = 0;
+}
+
+bool TMemoryLogAppender::IsEmpty() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FLines.empty();
+}
+
+std::vector<std::string> TMemoryLogAppender::Lines() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FLines;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 
 // Keeps recent lines in memory; the size limit (characters, 0 = unlimited)
 // is enforced only every 1001 appends because joining the text is costly.
+// A worker may append while the window reads.
 class TMemoryLogAppender : public TLogAppender {
  public:
   explicit TMemoryLogAppender(int sizeLimit = 0, std::uint8_t level = llDebug)
@@ -13,9 +16,16 @@ class TMemoryLogAppender : public TLogAppender {
   void Append(const std::string& text) override;
   std::string GetText() const;  // lines joined by CRLF
   void Clear();
-  bool IsEmpty() const { return Lines.empty(); }
+  bool IsEmpty() const;
+  // A copy: the list may grow while it is read.
+  std::vector<std::string> Lines() const;
 
-  int AppendCount = 0;
-  std::vector<std::string> Lines;
-  int SizeLimit = 0;
+  const int SizeLimit = 0;
+
+ private:
+  std::string TextLocked() const;
+
+  mutable std::mutex FLock;
+  int FAppendCount = 0;
+  std::vector<std::string> FLines;
 };

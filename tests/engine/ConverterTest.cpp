@@ -313,7 +313,8 @@ TEST_F(ConverterTest, LoggingCaps) {
   TLog::GetLogger()->RemoveAppender(&memory);
   ASSERT_TRUE(ok);
   auto count = [&](const std::string& text) {
-    return std::count_if(memory.Lines.begin(), memory.Lines.end(),
+    const std::vector<std::string> lines = memory.Lines();
+    return std::count_if(lines.begin(), lines.end(),
                          [&](const std::string& line) { return line.find(text) != std::string::npos; });
   };
   EXPECT_EQ(count("row rejected"), 5 + 20);

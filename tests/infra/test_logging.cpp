@@ -78,7 +78,7 @@ TEST(Logging, MemoryTrimRunsEvery1001AppendsAndKeepsExactlyTheLimit) {
   TMemoryLogAppender mem(1024);
   const std::string longLine(200, 'a');
   for (int i = 0; i < 1000; ++i) mem.Append(longLine);
-  EXPECT_EQ(mem.Lines.size(), 1000u);  // no check yet
+  EXPECT_EQ(mem.Lines().size(), 1000u);  // no check yet
   mem.Append(longLine + "END");
   const std::string text = mem.GetText();
   EXPECT_EQ(text.size(), 1024u);
@@ -87,7 +87,7 @@ TEST(Logging, MemoryTrimRunsEvery1001AppendsAndKeepsExactlyTheLimit) {
 
   TMemoryLogAppender unlimited(0);
   for (int i = 0; i < 1100; ++i) unlimited.Append(longLine);
-  EXPECT_EQ(unlimited.Lines.size(), 1100u);
+  EXPECT_EQ(unlimited.Lines().size(), 1100u);
 }
 
 TEST(Logging, DebugLogRecordsGlobalMessagesAndDoneKeys) {

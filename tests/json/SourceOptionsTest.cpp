@@ -219,9 +219,9 @@ TEST_F(SourceDownloadTest, FailedDownloadRaisesAndLogs) {
   EXPECT_EQ(Read(Path("data.json")), "[{\"a\":\"old\"}]");
   std::vector<std::string> expected = {"Start download", "From " + url, "To " + Path("data.json"),
                                        "End download"};
-  ASSERT_EQ(Log.Lines.size(), expected.size());
+  ASSERT_EQ(Log.Lines().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
-    EXPECT_NE(Log.Lines[i].find(expected[i]), std::string::npos) << Log.Lines[i];
+    EXPECT_NE(Log.Lines()[i].find(expected[i]), std::string::npos) << Log.Lines()[i];
 }
 
 }  // namespace
