@@ -18,7 +18,9 @@ class TTableStruct;
 // current record. The writer has rolled back what was not committed.
 class EDestinationFailure : public EError {
  public:
-  using EError::EError;
+  explicit EDestinationFailure(const std::string& message, int code = 0) : EError(message), Code(code) {}
+  // The destination's own result code (SQLite's extended one), 0 when none.
+  int Code = 0;
 };
 
 class TDataWriter : public TObject {

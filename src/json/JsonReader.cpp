@@ -124,7 +124,7 @@ void TJsonReader::LocateDataItemContainer() {
     UnlazyContainer();
   } catch (const std::exception& e) {
     TLog::GetLogger()->Debug(std::string("JsonReader.LocateDataItemContainer: ") + e.what());
-    throw EError(e.what());
+    throw;
   }
 }
 
@@ -178,7 +178,7 @@ const TdwsJSONValue* TJsonReader::LocateRecordOnContainer(const TdwsJSONValue* r
     return node;
   } catch (const std::exception& e) {
     TLog::GetLogger()->Debug(std::string("JsonReader.LocateRecordOnContainer: ") + e.what());
-    throw EError(e.what());
+    throw;
   }
 }
 

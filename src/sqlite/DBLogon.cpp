@@ -88,7 +88,7 @@ bool TDBLogon::ConnectWithOption(bool createMissing) {
       connection_->Connect();
     }
   } catch (const std::exception& e) {
-    throw EError(std::string(e.what()) + "  Sqlite file: " + file);
+    RethrowSqliteWith(e, std::string(e.what()) + "  Sqlite file: " + file);
   }
   std::string name = GetConnectionText();
   option_->SaveToRegistry(name);

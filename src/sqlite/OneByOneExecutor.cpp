@@ -147,7 +147,7 @@ void TOneByOneExecutor::Init() {
       }
     }
   } catch (const std::exception& e) {
-    throw EError(query_->Sql() + "\r\n" + e.what());
+    RethrowSqliteWith(e, query_->Sql() + "\r\n" + e.what());
   }
 }
 
@@ -155,7 +155,7 @@ void TOneByOneExecutor::SetValue(int row, int index, std::string_view text) {
   try {
     Bind(index, text);
   } catch (const std::exception& e) {
-    throw EError("TOneByOneExecutor.SetValue " + (*fieldNames_)[index] + "\r\n" + e.what());
+    RethrowSqliteWith(e, "TOneByOneExecutor.SetValue " + (*fieldNames_)[index] + "\r\n" + e.what());
   }
 }
 
@@ -279,9 +279,9 @@ void TOneByOneExecutor::WriteRow(int row) {
     if (db && db->IsDatabaseLevel()) {
       // Not this row's fault: the open batch cannot be trusted either.
       RollbackQuietly();
-      throw EDestinationFailure(query_->Sql() + "\r\n" + e.what());
+      throw EDestinationFailure(query_->Sql() + "\r\n" + e.what(), db->Code);
     }
-    throw EError(query_->Sql() + "\r\n" + e.what());
+    RethrowSqliteWith(e, query_->Sql() + "\r\n" + e.what());
   }
   dateLog_.clear();
   ++executed_;
@@ -300,13 +300,13 @@ void TOneByOneExecutor::CommitRows() {
   } catch (const std::exception& e) {
     RollbackQuietly();
     throw EDestinationFailure("COMMIT failed, the rows since the last commit are rolled back: " +
-                              std::string(e.what()));
+                              std::string(e.what()), SqliteCodeOf(e));
   }
   committed_ = executed_;
   try {
     c->StartTransaction();
   } catch (const std::exception& e) {
-    throw EDestinationFailure(e.what());
+    throw EDestinationFailure(e.what(), SqliteCodeOf(e));
   }
 }
 
@@ -324,7 +324,7 @@ void TOneByOneExecutor::Finish() {
     } catch (const std::exception& e) {
       RollbackQuietly();
       throw EDestinationFailure("COMMIT failed, the rows since the last commit are rolled back: " +
-                                std::string(e.what()));
+                                std::string(e.what()), SqliteCodeOf(e));
     }
     committed_ = executed_;
   }

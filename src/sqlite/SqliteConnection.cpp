@@ -27,6 +27,16 @@ std::string JournalMode(sqlite3* db) {
 }
 }  // namespace
 
+int SqliteCodeOf(const std::exception& e) {
+  const auto* db = dynamic_cast<const ESqliteError*>(&e);
+  return db ? db->Code : 0;
+}
+
+void RethrowSqliteWith(const std::exception& e, const std::string& text) {
+  if (const auto* db = dynamic_cast<const ESqliteError*>(&e)) throw ESqliteError(text, db->Code);
+  throw EError(text);
+}
+
 bool ESqliteError::IsDatabaseLevel() const {
   switch (Code & 0xFF) {
     case SQLITE_FULL:

@@ -20,6 +20,11 @@ class ESqliteError : public EError {
   bool IsDatabaseLevel() const;
 };
 
+// The extended result code of an engine failure; 0 for any other error.
+int SqliteCodeOf(const std::exception& e);
+// Raises text as the kind e is: an engine failure keeps its code.
+[[noreturn]] void RethrowSqliteWith(const std::exception& e, const std::string& text);
+
 class TSqliteConnection {
  public:
   TSqliteConnection();

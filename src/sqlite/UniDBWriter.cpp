@@ -21,8 +21,8 @@ void TUniDBWriter::EmptyTable() {
     query_->Execute();
   } catch (const std::exception& e) {
     const auto* db = dynamic_cast<const ESqliteError*>(&e);
-    if (db && db->IsDatabaseLevel()) throw EDestinationFailure(query_->Sql() + "\r\n" + e.what());
-    throw EError(query_->Sql() + "\r\n" + e.what());
+    if (db && db->IsDatabaseLevel()) throw EDestinationFailure(query_->Sql() + "\r\n" + e.what(), db->Code);
+    RethrowSqliteWith(e, query_->Sql() + "\r\n" + e.what());
   }
 }
 
@@ -45,7 +45,7 @@ void TUniDBWriter::BeforeWork() {
     try {
       c->StartTransaction();
     } catch (const std::exception& e) {
-      throw EDestinationFailure(e.what());
+      throw EDestinationFailure(e.what(), SqliteCodeOf(e));
     }
     try {
       EmptyTable();

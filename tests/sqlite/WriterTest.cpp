@@ -130,6 +130,24 @@ TEST_F(Writer, FailedRowIsReportedWithStatementAndOthersAreKept) {
   EXPECT_EQ(Db("select group_concat(id) from t"), "1,3");
 }
 
+TEST_F(Writer, RowErrorKeepsSqlitesExtendedCode) {
+  Exec("create table t (id INTEGER primary key, v TEXT not null)");
+  auto s = Struct("t", "Append");
+  auto writer = convert_.CreateWriter();
+  writer->SetTableStruct(s.get());
+  writer->BeforeWork();
+  writer->NewRecord();
+  writer->SetValue(0, "1");
+  try {
+    writer->Write();
+    ADD_FAILURE() << "no error";
+  } catch (const ESqliteError& e) {
+    EXPECT_EQ(e.Code, SQLITE_CONSTRAINT_NOTNULL) << e.what();
+    EXPECT_FALSE(e.IsDatabaseLevel());
+  }
+  writer->StopWork();
+}
+
 TEST_F(Writer, UpdateByKey) {
   Exec("create table t (id INTEGER, v TEXT, w TEXT)");
   Exec("insert into t values (1,'a','keep'),(2,'b','keep')");
@@ -250,6 +268,7 @@ TEST_F(Writer, DatabaseFailureIsNoRowErrorAndRollsBackTheOpenBatch) {
     } catch (const EDestinationFailure& e) {
       failed = true;
       EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << e.what();
+      EXPECT_EQ(e.Code & 0xFF, SQLITE_BUSY) << e.Code;
     }
   }
   EXPECT_TRUE(failed);
