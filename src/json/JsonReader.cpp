@@ -187,6 +187,8 @@ void TJsonReader::Open() {
   DescribeFile();
   std::shared_ptr<TJsonObjectReader> objectReader = TJsonNodeCache::GetReader(FFileName);
   std::string settings = DataItem + '\n' + std::to_string(SubLevel) + '\n' + RecordOn + '\n' + ArrayDataMode;
+  for (const std::string& wanted : WantedColumns) settings += '\n' + wanted;
+  if (GrowColumns) settings += "\ngrow";
   // A session opens its reader for columns and samples before the run:
   // the same document with the same settings keeps what was found, since
   // finding the columns of a whole document reads every record.
@@ -244,6 +246,8 @@ void TJsonReader::Open() {
   } else {
     CollectColumns(0, FContainer, SubLevel);
   }
+
+  AddWantedColumns();
 
   if (IsTopLevelItem()) {
     FTopNames.emplace_back("{}");
@@ -566,8 +570,25 @@ void TJsonReader::FlattenArray(int node, const TdwsJSONValue* arr, int level, st
   }
 }
 
+void TJsonReader::AddWantedColumns() {
+  for (const std::string& wanted : WantedColumns) {
+    if (wanted.empty() || FColumnByLowerName.count(LowerCase(wanted))) continue;
+    int node = 0;
+    for (const std::string& part : SplitString(wanted, '/')) node = GetOrCreateChild(node, part);
+    AddColumn(node);
+  }
+}
+
 void TJsonReader::ReadRowValues() {
   ClearSlots(FRowSlots);
+  if (GrowColumns && IsRecordsOfFile() && FContainer) {
+    CollectColumns(0, FContainer, SubLevel);
+    if (FColumns.size() != FRowSlots.size()) {
+      ClearSlots(FRecordOnSlots);
+      FRowSlots.resize(FColumns.size());
+      FRecordOnSlots.resize(FColumns.size());
+    }
+  }
   FlattenValue(0, FContainer, SubLevel, FRowSlots);
 }
 

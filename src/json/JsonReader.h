@@ -27,6 +27,13 @@ class TJsonReader : public TFileReader {
   int SubLevel = 1;
   std::string RecordOn;
   std::string ArrayDataMode = kUseFirstItem;
+  // Column paths ("addr/city") read even when the sampled records lack them:
+  // a session names the columns it maps, and a member first seen late in
+  // the file must still reach its column.
+  std::vector<std::string> WantedColumns;
+  // Records of a file add the members they bring as new columns while they
+  // are read (a pass that finds every column).
+  bool GrowColumns = false;
 
   int64_t RecNo() override { return FRowIndex + 1; }
   bool HasHeader() override { return true; }
@@ -97,6 +104,7 @@ class TJsonReader : public TFileReader {
   void FlattenValue(int node, const TdwsJSONValue* value, int level, std::vector<TSlot>& slots);
   void FlattenObject(int node, const TdwsJSONValue* obj, int level, std::vector<TSlot>& slots);
   void FlattenArray(int node, const TdwsJSONValue* arr, int level, std::vector<TSlot>& slots);
+  void AddWantedColumns();
   void ReadRowValues();
   void ReadRecordOnValues();
   void NextDataItem();

@@ -2,6 +2,7 @@
 
 #include "infra/Log.h"
 #include "infra/StrUtil.h"
+#include "json/CompressedInput.h"
 #include "json/TextFileUtil.h"
 
 namespace {
@@ -12,7 +13,7 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJ
   try {
     // Records inside arrays stay text until read: a big array costs little
     // beyond the file itself.
-    FFirstDoc = ParseFile(fileName, true);
+    FFirstDoc = IsCompressedFile(fileName) ? ParseCompressedFile(fileName, true) : ParseFile(fileName, true);
     if (FFirstDoc && FFirstDoc->LineCount(2) == 1) {
       const std::string_view t = Trim(FFirstDoc->Text());
       if (t.empty() || t.back() != '}')
