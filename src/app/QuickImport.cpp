@@ -247,7 +247,7 @@ std::string TQuickImport::DefaultTableName() const {
     if (!FFolder.empty())
       name = ExtractFileName(FFolder);
     else if (FOptions.Source != "-")
-      name = BaseName(FSourceUrl.empty() ? FSourceFile : FSourceFile);
+      name = BaseName(FSourceUrl.empty() ? FSourceFile : FSourceUrl.substr(0, FSourceUrl.find_first_of("?#")));
   }
   if (name.empty()) throw EError("Option table: needed when the source has no name (standard input).");
   std::unique_ptr<TTableCreator> creator = TDBObjectFactory::CreateTableCreator(FDest->GetDBType());
@@ -381,7 +381,8 @@ void TQuickImport::BuildSession() {
   dest->TableOptions.LoadType = FOptions.LoadType;
   dest->TableOptions.UpdateKey = FOptions.UpdateKey;
   dest->ClearColumns();
-  for (const std::string& field : FFieldNames) dest->AddColumn(field, FFormats.Value(field), "", false);
+  // As the Target page maps: JSON null stays NULL.
+  for (const std::string& field : FFieldNames) dest->AddColumn(field, FFormats.Value(field), "NULL", false);
   TConvertRowsSelectOptions* rows = FSession->RowsSelect();
   if (FOptions.SkipRows > 0 || FOptions.ConvertRows > 0) {
     rows->LoadRowsType = "part";
