@@ -306,6 +306,8 @@ void TQuickImport::MapToTable(const std::string& table) {
 
 void TQuickImport::PlanTable() {
   TQuickImportTypeScan scan;
+  TQuickImportProgress display(FTerminal, FOut);
+  scan.OnProgress = [&](std::int64_t n) { display.ShowScan(n); };
   for (const std::string& file : FFiles) {
     TJsonReader reader;
     ConfigReader(reader, file);

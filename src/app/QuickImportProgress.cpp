@@ -6,6 +6,19 @@ std::int64_t TQuickImportProgress::Elapsed() const {
   return FStarted < 0 ? 0 : TConvertStatus::NowMs() - FStarted;
 }
 
+void TQuickImportProgress::OnStartEvent() {
+  if (FStarted < 0) FStarted = TConvertStatus::NowMs();
+}
+
+void TQuickImportProgress::ShowScan(std::int64_t records) {
+  const std::int64_t now = TConvertStatus::NowMs();
+  if (!FEnabled || now - FLastDraw < 100) return;
+  FLastDraw = now;
+  std::fprintf(FOut, "\rlooking at every record for the column types: %lld\x1b[K", static_cast<long long>(records));
+  std::fflush(FOut);
+  FDrawn = true;
+}
+
 void TQuickImportProgress::OnProgressEvent() {
   const std::int64_t now = TConvertStatus::NowMs();
   if (FStarted < 0) FStarted = now;

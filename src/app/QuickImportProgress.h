@@ -15,6 +15,7 @@ class TQuickImportProgress : public TLogConvertOutputer {
   explicit TQuickImportProgress(bool enabled, std::FILE* out = stderr) : FEnabled(enabled), FOut(out) {}
   ~TQuickImportProgress() override { ClearLine(); }
 
+  void OnStartEvent() override;
   void OnProgressEvent() override;
   // Also keeps the reasons of failed items.
   void WriteLine(const std::string& text) override;
@@ -25,6 +26,8 @@ class TQuickImportProgress : public TLogConvertOutputer {
   std::int64_t Errors() const { return FDoneErrors; }
   std::int64_t Elapsed() const;
   void ClearLine();
+  // The pass that looks at every record before a table is created.
+  void ShowScan(std::int64_t records);
 
  private:
   bool FEnabled;

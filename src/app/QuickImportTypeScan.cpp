@@ -89,6 +89,7 @@ void TQuickImportTypeScan::Scan(TDataReader& reader) {
     const int count = static_cast<int>(map.size());
     for (int i = 0; i < count; ++i) Observe(FColumns[map[i]], reader.GetValue(i));
     ++FRecords;
+    if (OnProgress && (FRecords & 1023) == 0) OnProgress(FRecords);
     reader.Next();
   }
   MapColumns(reader, map);

@@ -3,6 +3,7 @@
 // source: every record is looked at, so a decimal in the last record still
 // turns an integer column into REAL, and a member first seen late is a column.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class TQuickImportTypeScan {
   // Columns in first-appearance order with their types.
   std::vector<TScannedColumn> Result() const;
   std::int64_t Records() const { return FRecords; }
+  // Called now and then with the records seen so far.
+  std::function<void(std::int64_t)> OnProgress;
 
  private:
   struct TStats {
