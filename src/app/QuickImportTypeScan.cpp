@@ -9,32 +9,40 @@
 
 namespace {
 
-bool IsInteger(std::string_view v) {
-  std::int64_t n = 0;
-  const char* b = v.data();
-  const char* e = b + v.size();
-  if (b < e && *b == '+') ++b;
-  const auto r = std::from_chars(b, e, n);
-  return r.ec == std::errc() && r.ptr == e && b < e;
+// The JSON grammar of numbers: no "+", no leading zeros; so a string such as
+// "007" or a postcode keeps its digits as TEXT.
+std::size_t IntegerPart(std::string_view v, std::size_t i) {
+  if (i < v.size() && v[i] == '-') ++i;
+  if (i >= v.size() || v[i] < '0' || v[i] > '9') return std::string_view::npos;
+  if (v[i] == '0') return i + 1;
+  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+  return i;
 }
 
-// A JSON number: digits with an optional fraction and exponent.
+// An integer that fits 64 bits; a longer one would lose digits as INTEGER or REAL.
+bool IsInteger(std::string_view v) {
+  if (IntegerPart(v, 0) != v.size()) return false;
+  std::int64_t n = 0;
+  const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+  return r.ec == std::errc() && r.ptr == v.data() + v.size();
+}
+
 bool IsNumber(std::string_view v) {
-  std::size_t i = 0;
-  if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
-  bool digits = false;
-  while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i, digits = true;
-  if (i < v.size() && v[i] == '.') {
-    ++i;
-    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i, digits = true;
+  std::size_t i = IntegerPart(v, 0);
+  if (i == std::string_view::npos) return false;
+  // An integer too long for 64 bits is no REAL either.
+  if (i == v.size()) return IsInteger(v);
+  if (v[i] == '.') {
+    const std::size_t digits = ++i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    if (i == digits) return false;
   }
-  if (!digits) return false;
   if (i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
     ++i;
     if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
-    bool exp = false;
-    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i, exp = true;
-    if (!exp) return false;
+    const std::size_t digits = i;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9') ++i;
+    if (i == digits) return false;
   }
   return i == v.size();
 }

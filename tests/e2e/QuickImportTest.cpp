@@ -99,13 +99,16 @@ TEST_F(QuickImportTest, TypesComeFromEveryRecord) {
   std::string text;
   for (int i = 1; i <= 600; ++i) {
     text += "{\"id\": " + std::to_string(i) + ", \"n\": " + (i == 21 ? std::string("2.5") : std::to_string(i));
+    // Digits that INTEGER or REAL would not keep.
+    text += ", \"zip\": \"0" + std::to_string(i) + "\", \"big\": " + (i == 7 ? "123456789012345678901" : "1");
     if (i >= 500) text += ", \"late\": \"x" + std::to_string(i) + "\"";
     text += "}\n";
   }
   WriteFile("late.jsonl", text);
   ASSERT_EQ(Quick("source=late.jsonl sqlite_database=db.sqlite"), 0) << Err();
   EXPECT_EQ(Query("db.sqlite", "SELECT name, type FROM pragma_table_info('late') ORDER BY cid"),
-            "id|INTEGER\nn|REAL\nlate|TEXT");
+            "id|INTEGER\nn|REAL\nzip|TEXT\nbig|TEXT\nlate|TEXT");
+  EXPECT_EQ(Query("db.sqlite", "SELECT zip, big FROM late WHERE id = 7"), "07|123456789012345678901");
   EXPECT_EQ(Query("db.sqlite", "SELECT count(*), sum(n), count(NULLIF(late, '')), min(NULLIF(late, '')) FROM late"),
             "600|180281.5|101|x500");
 }
