@@ -297,6 +297,7 @@ void TQuickImport::MapToTable(const std::string& table) {
     if (format.empty() && IsDateType(info->Types.Value(fields[k]))) format = std::string(TDateFormatParser::kAutoDetect);
     if (!format.empty()) FFormats.SetValue(fields[k], format);
   }
+  if (!FSourceNames.empty()) ResolveUpdateKey();
   if (FSourceNames.empty()) {
     std::string fieldList;
     for (const std::string& f : fields) fieldList += (fieldList.empty() ? "" : ", ") + f;
@@ -344,6 +345,9 @@ void TQuickImport::PlanTable() {
     FFieldNames.push_back(name);
     if (!format.empty()) FFormats.SetValue(name, format);
   }
+  ResolveUpdateKey();
+  // Update and upsert find rows by the key: the new table makes it its primary key.
+  if (!FOptions.UpdateKey.empty()) info.PrimaryKeys.SetValue(FOptions.UpdateKey, TTableInfo::kTrue);
   creator->SetTableInfo(&info);
   creator->SetExecutor(FDest->GetSqlExecutor());
   creator->Build();
@@ -352,6 +356,19 @@ void TQuickImport::PlanTable() {
     if (c != '\r') FCreateSql += c;
   while (!FCreateSql.empty() && static_cast<unsigned char>(FCreateSql.back()) <= ' ') FCreateSql.pop_back();
   if (!creator->Run()) throw EError("Can not create table " + FTable + ".");
+}
+
+void TQuickImport::ResolveUpdateKey() {
+  if (FOptions.LoadType != "Update" && FOptions.LoadType != "Upsert") return;
+  const std::string key(Trim(FOptions.UpdateKey));
+  for (std::size_t i = 0; i < FFieldNames.size(); ++i)
+    if (SameText(FFieldNames[i], key) || SameText(FSourceNames[i], key)) {
+      FOptions.UpdateKey = FFieldNames[i];
+      return;
+    }
+  std::string list;
+  for (const std::string& f : FFieldNames) list += (list.empty() ? "" : ", ") + f;
+  throw EError("Option update_key: \"" + key + "\" is not one of the imported columns (" + list + ").");
 }
 
 void TQuickImport::BuildSession() {

@@ -41,6 +41,8 @@ class TQuickImport {
   std::vector<std::string> SourceColumns();
   void MapToTable(const std::string& table);
   void PlanTable();
+  // The update key as the name of a mapped table field.
+  void ResolveUpdateKey();
   void BuildSession();
   void SaveSession();
   int Execute();

@@ -194,12 +194,23 @@ TEST_F(QuickImportTest, ExistingTableMapsColumnsByName) {
 
 TEST_F(QuickImportTest, UpsertTwiceGivesTheSameTable) {
   WriteFile("in.jsonl", JsonLines());
+  // Into an existing table, and into one the first run creates with the key as primary key.
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, price REAL, day DATE)");
-  for (int run = 0; run < 2; ++run) {
-    ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t load_type=UPSERT update_key=id"), 0)
-        << Err();
-    EXPECT_EQ(Rows(), kRows);
+  for (const char* table : {"t", "fresh"}) {
+    SCOPED_TRACE(table);
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_EQ(Quick(std::string("source=in.jsonl sqlite_database=db.sqlite load_type=UPSERT update_key=ID table=") +
+                      table),
+                0)
+          << Err();
+      EXPECT_EQ(Rows(table), kRows);
+    }
   }
+  EXPECT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite load_type=update update_key=nope table=other"), 1);
+  EXPECT_NE(Err().find("Option update_key: \"nope\" is not one of the imported columns (id, name, price, day)."),
+            std::string::npos)
+      << Err();
+  EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM sqlite_master WHERE name = 'other'"), "0");
 }
 
 TEST_F(QuickImportTest, DryRunWritesNothing) {
