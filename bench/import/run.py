@@ -56,7 +56,9 @@ def timed(cmd):
     wall = re.search(r"Elapsed \(wall clock\) time.*: (?:(\d+):)?(\d+):([\d.]+)", out.stderr)
     seconds = (int(wall.group(1) or 0) * 3600 + int(wall.group(2)) * 60 + float(wall.group(3)))
     rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", out.stderr).group(1))
-    return seconds, rss
+    cpu = sum(float(re.search(r"%s time \(seconds\): ([\d.]+)" % kind, out.stderr).group(1))
+              for kind in ("User", "System"))
+    return seconds, rss, cpu
 
 
 def main():
@@ -99,16 +101,19 @@ def main():
     if only:
         tools = [t for t in tools if any(k in t[0] for k in only.split(","))]
     results = {name: [] for name, _ in tools}
+    cpu = {name: [] for name, _ in tools}
     checks = {}
     for r in range(ROUNDS):
         for name, cmd in tools:
             fresh_db(db, create="create" not in name)
-            seconds, rss = timed(cmd())
+            seconds, rss, used = timed(cmd())
+            cpu[name].append(used)
             con = sqlite3.connect(db)
             checks[name] = con.execute(CHECKSUM).fetchone()
             con.close()
             results[name].append((seconds, rss))
-            print("round %d  %-24s %7.2f s  %8.1f MB" % (r + 1, name, seconds, rss / 1024.0), flush=True)
+            print("round %d  %-24s %7.2f s  %8.1f MB  %7.2f s CPU" % (r + 1, name, seconds, rss / 1024.0, used),
+                  flush=True)
     base = statistics.median(s for s, _ in results[tools[0][0]]) if tools else 1
     ref_names = [n for n, _ in tools if n.startswith("ferrolune")]
     print()
@@ -125,7 +130,15 @@ def main():
                        ("quick create (JSON Lines)", "ferrolune (JSON Lines)", 1.5),
                        ("quick (JSON Lines .gz)", "quick (JSON Lines)", 1.3)):
         if a in results and b in results:
-            print("%s / %s: %.2fx (goal <= %.2fx)" % (a, b, median(a) / median(b), goal))
+            # The best round shows the cost with the least interference from
+            # other work on the machine.
+            best_a = min(s for s, _ in results[a])
+            best_b = min(s for s, _ in results[b])
+            # CPU time (user + system) is what the machine's other work
+            # disturbs least.
+            print("%s / %s: %.2fx median, %.2fx best, %.2fx CPU time (goal <= %.2fx)"
+                  % (a, b, median(a) / median(b), best_a / best_b,
+                     statistics.median(cpu[a]) / statistics.median(cpu[b]), goal))
     for name in results:
         if "Lines" in name and name.startswith(("ferrolune", "quick")):
             print("%s peak RSS: %.1f MB (goal < 100 MB)" % (name, max(m for _, m in results[name]) / 1024.0))

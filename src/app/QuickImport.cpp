@@ -430,6 +430,7 @@ void TQuickImport::SaveSession() {
   // The files the session names must outlive this run.
   FTempFiles.erase(std::remove(FTempFiles.begin(), FTempFiles.end(), FSourceFile), FTempFiles.end());
   Say("session saved to " + path);
+  if (FOptions.Source == "-") Say("standard input is kept in " + FSourceFile + " for the saved session");
 }
 
 int TQuickImport::Execute() {
@@ -459,6 +460,8 @@ int TQuickImport::Execute() {
   std::string bad;
   TBadFileCreator& badFile = FSession->Item()->BadFileCreator();
   if (rejected > 0 && badFile.RowCount() > 0) bad = " (bad file: " + badFile.FileName() + ")";
+  if (FOptions.ErrorsToAllow > 0 && rejected > FOptions.ErrorsToAllow)
+    bad += "; stopped after more than " + std::to_string(FOptions.ErrorsToAllow) + " rejected (errors_to_allow)";
   if (FOptions.DryRun) {
     const std::int64_t after = CountRows(FDest, FTable);
     std::int64_t inserted = written, updated = 0;

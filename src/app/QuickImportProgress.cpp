@@ -20,9 +20,10 @@ void TQuickImportProgress::ShowScan(std::int64_t records) {
 }
 
 void TQuickImportProgress::OnProgressEvent() {
+  if (!FEnabled) return;
   const std::int64_t now = TConvertStatus::NowMs();
   if (FStarted < 0) FStarted = now;
-  if (!FEnabled || now - FLastDraw < 100) return;
+  if (now - FLastDraw < 100) return;
   FLastDraw = now;
   const std::int64_t done = FDoneConverted + FDoneErrors + FStatus->ConvertedCount + FStatus->ErrorCount;
   const double seconds = (now - FStarted) / 1000.0;

@@ -178,8 +178,15 @@ TEST_F(QuickImportTest, Url) {
     TTestHttpServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(data.size()) +
                                   "\r\nConnection: close\r\n\r\n" + data);
   });
-  ASSERT_EQ(Quick("source=" + server.Url("/data.jsonl.gz") + " sqlite_database=db.sqlite"), 0) << Err();
+  ASSERT_EQ(Quick("source=" + server.Url("/data.jsonl.gz") + " sqlite_database=db.sqlite save_session=u.jif"), 0)
+      << Err();
   EXPECT_EQ(Rows("data"), kRows);
+  // The saved session fetches the address again.
+  Exec("db.sqlite", "DELETE FROM data");
+  const int requests = server.RequestCount();
+  ASSERT_EQ(Run({"session=u.jif", "logfile=run.log"}), 0) << ReadFile("run.log");
+  EXPECT_EQ(Rows("data"), kRows);
+  EXPECT_EQ(server.RequestCount(), requests + 1);
 }
 
 TEST_F(QuickImportTest, ExistingTableMapsColumnsByName) {
