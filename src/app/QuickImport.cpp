@@ -23,7 +23,8 @@
 #include "json/FileDownloader.h"
 #include "json/FolderChoiceOptions.h"
 #include "json/FolderScanner.h"
-#include "json/JsonFormatDetector.h"
+#include "json/JsonNodeCache.h"
+#include "json/JsonObjectReader.h"
 #include "json/JsonReader.h"
 #include "json/JsonSourceOptions.h"
 #include "sqlite/DBDictionary.h"
@@ -227,9 +228,12 @@ void TQuickImport::Logon(const TNameValueList& params) {
 }
 
 std::string TQuickImport::DefaultDataItem(const std::string& file) const {
-  if (TJsonFormatDetector::FirstLineIsArray(file) || TJsonFormatDetector::IsOneObjectPerLine(file) ||
-      TJsonFormatDetector::IsMultipleLineObjects(file))
-    return "[]";
+  // The object reader the run will use tells the layout: records one after
+  // another, or a document whose root is an array, are the root "[]".
+  const std::shared_ptr<TJsonObjectReader> objects = TJsonNodeCache::GetReader(file);
+  if (objects->IsMultiRecord()) return "[]";
+  const TdwsJSONValue* root = objects->FirstValue();
+  if (root && root->Kind() == jvtArray) return "[]";
   TJsonReader reader;
   reader.SetFileName(file);
   reader.DataItem = "{}";
@@ -307,6 +311,8 @@ void TQuickImport::MapToTable(const std::string& table) {
 
 void TQuickImport::PlanTable() {
   TQuickImportTypeScan scan;
+  // A column with a given date format needs no detection.
+  for (const auto& [column, format] : FOptions.DateFormats) scan.KnownDateColumns.push_back(LowerCase(column));
   TQuickImportProgress display(FTerminal, FOut);
   scan.OnProgress = [&](std::int64_t n) { display.ShowScan(n); };
   for (const std::string& file : FFiles) {

@@ -83,6 +83,8 @@ void TQuickImportTypeScan::MapColumns(TDataReader& reader, std::vector<int>& map
     const auto [it, added] = FIndexByLowerName.emplace(LowerCase(name), static_cast<int>(FColumns.size()));
     if (added) {
       TStats s;
+      for (const std::string& known : KnownDateColumns)
+        if (known == it->first) s.DateIndex = -1;
       s.Name = std::move(name);
       FColumns.push_back(std::move(s));
     }

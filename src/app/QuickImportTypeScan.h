@@ -31,6 +31,8 @@ class TQuickImportTypeScan {
   // Columns in first-appearance order with their types.
   std::vector<TScannedColumn> Result() const;
   std::int64_t Records() const { return FRecords; }
+  // Lower-case names of columns whose date format is given.
+  std::vector<std::string> KnownDateColumns;
   // Called now and then with the records seen so far.
   std::function<void(std::int64_t)> OnProgress;
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -56,6 +57,7 @@ void TBlockTextReader::Reset() {
     FStream->Rewind();
     FCarry.clear();
     FStreamEnd = false;
+    FStreamBlock = 0;
     std::string skip(64u << 10, '\0');
     for (std::int64_t left = FStart; left > 0;) {
       const std::size_t want = left < static_cast<std::int64_t>(skip.size()) ? static_cast<std::size_t>(left) : skip.size();
@@ -127,11 +129,13 @@ bool TBlockTextReader::LoadStreamBlock() {
   if (!MoreRaw()) return false;
   FRaw.swap(FCarry);
   FCarry.clear();
+  FStreamBlock = FStreamBlock == 0 ? std::min<std::size_t>(FBlockSize, 64u << 10) : std::min(FBlockSize, FStreamBlock * 2);
+  const std::size_t want = std::max(FStreamBlock, FRaw.size() + 1);
   std::size_t have = FRaw.size();
-  if (!FStreamEnd && have < FBlockSize) {
-    FRaw.resize(FBlockSize);
-    while (have < FBlockSize) {
-      const std::size_t got = FStream->Read(FRaw.data() + have, FBlockSize - have);
+  if (!FStreamEnd && have < want) {
+    FRaw.resize(want);
+    while (have < want) {
+      const std::size_t got = FStream->Read(FRaw.data() + have, want - have);
       if (got == 0) {
         FStreamEnd = true;
         break;

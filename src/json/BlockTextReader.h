@@ -66,4 +66,8 @@ class TBlockTextReader {
   std::unique_ptr<TRawInput> FStream;
   std::string FCarry;
   bool FStreamEnd = false;
+  // Blocks of a stream start small after each reset and double up to the
+  // block size: a reader that only looks at the first records (a sample,
+  // the layout) then inflates little.
+  std::size_t FStreamBlock = 0;
 };

@@ -547,7 +547,10 @@ void TJsonReader::FlattenObject(int node, const TdwsJSONValue* obj, int level, s
   const TdwsJSONPair* pairs = obj->Pairs();
   for (int i = 0; i < n; ++i) {
     const int child = FindChild(node, pairs[i].Name());
-    if (child < 0) continue;
+    if (child < 0) {
+      FMissedMember = true;
+      continue;
+    }
     const TdwsJSONValue* v = &pairs[i].Value;
     if (level < 2 || v->IsImmediate())
       Store(child, v, slots);
@@ -566,7 +569,10 @@ void TJsonReader::FlattenArray(int node, const TdwsJSONValue* arr, int level, st
   const int limit = std::min(n, kMaxArrayItems);
   for (int i = 0; i < limit; ++i) {
     const int child = FindChild(node, kIndexNames[i]);
-    if (child >= 0) FlattenValue(child, arr->ElementAt(i), level, slots);
+    if (child >= 0)
+      FlattenValue(child, arr->ElementAt(i), level, slots);
+    else
+      FMissedMember = true;
   }
 }
 
@@ -579,17 +585,27 @@ void TJsonReader::AddWantedColumns() {
   }
 }
 
+// A record that brings new members adds their columns (the slots move, so
+// the caller reads the record's values again).
+bool TJsonReader::GrowForMissedMembers() {
+  if (!FMissedMember || !GrowColumns || !IsRecordsOfFile() || !FContainer) return false;
+  FMissedMember = false;
+  CollectColumns(0, FContainer, SubLevel);
+  if (FColumns.size() == FRowSlots.size()) return false;
+  FRowSlots.resize(FColumns.size());
+  FRecordOnSlots.resize(FColumns.size());
+  return true;
+}
+
 void TJsonReader::ReadRowValues() {
   ClearSlots(FRowSlots);
-  if (GrowColumns && IsRecordsOfFile() && FContainer) {
-    CollectColumns(0, FContainer, SubLevel);
-    if (FColumns.size() != FRowSlots.size()) {
-      ClearSlots(FRecordOnSlots);
-      FRowSlots.resize(FColumns.size());
-      FRecordOnSlots.resize(FColumns.size());
-    }
-  }
+  FMissedMember = false;
   FlattenValue(0, FContainer, SubLevel, FRowSlots);
+  if (GrowForMissedMembers()) {
+    ClearSlots(FRowSlots);
+    ClearSlots(FRecordOnSlots);
+    FlattenValue(0, FContainer, SubLevel, FRowSlots);
+  }
 }
 
 void TJsonReader::ReadRecordOnValues() {
@@ -597,8 +613,16 @@ void TJsonReader::ReadRecordOnValues() {
   if (FRecordOnNode < 0 || !IsArray(FRecordOnContainer)) return;
   // Elements are flattened at the level their columns were collected with,
   // so nested members of an element land in their own columns.
+  FMissedMember = false;
   FlattenValue(FRecordOnNode, FRecordOnContainer->ElementAt(static_cast<int>(FRecordOnIndex)), FRecordOnLevel,
                FRecordOnSlots);
+  if (GrowForMissedMembers()) {
+    ClearSlots(FRowSlots);
+    ClearSlots(FRecordOnSlots);
+    FlattenValue(0, FContainer, SubLevel, FRowSlots);
+    FlattenValue(FRecordOnNode, FRecordOnContainer->ElementAt(static_cast<int>(FRecordOnIndex)), FRecordOnLevel,
+                 FRecordOnSlots);
+  }
 }
 
 void RegisterJsonClasses() {

@@ -105,6 +105,9 @@ class TJsonReader : public TFileReader {
   void FlattenObject(int node, const TdwsJSONValue* obj, int level, std::vector<TSlot>& slots);
   void FlattenArray(int node, const TdwsJSONValue* arr, int level, std::vector<TSlot>& slots);
   void AddWantedColumns();
+  // GrowColumns: adds the columns of members met without one; true when
+  // the slots grew and the values must be read again.
+  bool GrowForMissedMembers();
   void ReadRowValues();
   void ReadRecordOnValues();
   void NextDataItem();
@@ -144,6 +147,8 @@ class TJsonReader : public TFileReader {
   bool FFlatMode = false;
   std::vector<TSlot> FRowSlots;
   std::vector<TSlot> FRecordOnSlots;
+  // A member without a column was met while flattening (GrowColumns).
+  bool FMissedMember = false;
 };
 
 // Registers the classes of this layer that are created by name.

@@ -144,3 +144,27 @@ TEST(JsonReaderColumns, WantedAndGrowingColumnsReachLateMembers) {
     EXPECT_EQ(reader.Columns(), (std::vector<std::string>{"id", "addr/city"}));
   }
 }
+
+TEST(JsonReaderColumns, GrowingColumnsInsideRecordOnElements) {
+  TTempFolder dir;
+  std::string text;
+  for (int i = 1; i <= 60; ++i)
+    text += "{\"id\": " + std::to_string(i) + ", \"items\": [{\"sku\": \"a\"}" +
+            (i == 55 ? ", {\"sku\": \"b\", \"qty\": 7}" : "") + "]}\n";
+  const std::string file = dir.Write("items.jsonl", text);
+  TJsonReader reader;
+  reader.SetFileName(file);
+  reader.SubLevel = 2;
+  reader.RecordOn = "items";
+  reader.GrowColumns = true;
+  reader.Open();
+  std::vector<std::string> seen;
+  while (reader.HasNext()) {
+    for (int i = 0; i < reader.ColumnCount(); ++i)
+      if (reader.GetColumnName(i) == "items/qty" && !reader.GetFieldValue(i).empty())
+        seen.push_back(std::string(reader.GetFieldValue(0)) + ":" + std::string(reader.GetFieldValue(i)));
+    reader.Next();
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"55:7"}));
+  EXPECT_EQ(reader.Columns(), (std::vector<std::string>{"id", "items/sku", "items/qty"}));
+}
