@@ -54,6 +54,8 @@ TQuickImportOptions TQuickImportOptions::Parse(const TNameValueList& params) {
   TQuickImportOptions o;
   o.Source = Value(params, "source");
   if (o.Source.empty()) Fail("source", "a file, a folder, an http(s) URL or \"-\" for standard input is needed.");
+  for (const char* job : {"session", "workspace", "sql", "dest_sql", "source_sql"})
+    if (!Value(params, job).empty()) Fail("source", std::string("cannot be combined with ") + job + "=.");
   o.Table = Value(params, "table");
   o.DataItem = Value(params, "data_item");
   o.Sublevel = Number(params, "sublevel", 1, 1, 10);

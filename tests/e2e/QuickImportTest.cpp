@@ -1,5 +1,8 @@
 // The one-command import (source=...) through the real executable.
 #include <zlib.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zstd.h>
 
 #include "../json/DownloadTestServer.h"
@@ -270,6 +273,7 @@ TEST_F(QuickImportTest, BadOptionsNameTheOptionAndTheAllowedValues) {
       {"load_type=upsert", "Option update_key: load_type=upsert needs the key column(s)"},
       {"save_session=x.ini", "Option save_session: \"x.ini\" is not allowed"},
       {"date_format=day", "Option date_format: \"day\" is not allowed"},
+      {"session=s.jif", "Option source: cannot be combined with session=."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -281,4 +285,34 @@ TEST_F(QuickImportTest, BadOptionsNameTheOptionAndTheAllowedValues) {
             std::string::npos);
   EXPECT_EQ(Quick("source=in.jsonl"), 1);
   EXPECT_NE(Err().find("Option sqlite_database"), std::string::npos);
+}
+
+TEST_F(QuickImportTest, ProgressOnATerminalOnly) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "{\"id\": " + std::to_string(i) + ", \"s\": \"" + std::string(40, 'x') + "\"}\n";
+  WriteFile("in.jsonl", text);
+  // On a terminal: a progress line redrawn with "\r", then the summary.
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(dir_.c_str()) != 0) _exit(127);
+    setenv("HOME", (dir_ / "home").c_str(), 1);
+    execl(FERROLUNE_EXE, FERROLUNE_EXE, "source=in.jsonl", "sqlite_database=db.sqlite", "table=a",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string screen;
+  char buf[4096];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) screen.append(buf, static_cast<size_t>(n));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << screen;
+  EXPECT_NE(screen.find(" records/s"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("40000 records read, 40000 rows written to a, 0 rejected"), std::string::npos) << screen;
+  // Elsewhere: only the summary (and the table it made).
+  ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=b"), 0);
+  EXPECT_EQ(Err().find('\r'), std::string::npos) << Err();
+  EXPECT_EQ(Err().find("records/s"), std::string::npos) << Err();
 }
