@@ -106,7 +106,13 @@ TQuickImport::TQuickImport(TDBObjectFactory* dest, TConvertSessionObjectFactory*
 
 TQuickImport::~TQuickImport() { Cleanup(); }
 
-void TQuickImport::Say(const std::string& text) const {
+void TQuickImport::Say(const std::string& text, bool error) const {
+  if (FLogger) {
+    if (error)
+      FLogger->Error(text);
+    else
+      FLogger->Info(text);
+  }
   std::fputs(("ferrolune: " + text + "\n").c_str(), FOut);
   std::fflush(FOut);
 }
@@ -136,8 +142,7 @@ int TQuickImport::Run(const TNameValueList& params) {
     if (!FOptions.SaveSession.empty()) SaveSession();
     status = Execute();
   } catch (const std::exception& e) {
-    if (FLogger) FLogger->Error(e.what());
-    Say(e.what());
+    Say(e.what(), true);
     status = 1;
   }
   Cleanup();
@@ -147,6 +152,8 @@ int TQuickImport::Run(const TNameValueList& params) {
 void TQuickImport::ResolveSource() {
   const std::string& s = FOptions.Source;
   if (s == "-") {
+    if (::isatty(STDIN_FILENO) == 1)
+      throw EError("Option source: standard input is a terminal; pipe the JSON in, e.g. zcat x.jsonl.gz | ferrolune source=- ...");
     // Read more than once (layout, columns, rows): kept in a file meanwhile.
     FSourceFile = TempPath("stdin.json");
     FTempFiles.push_back(FSourceFile);

@@ -47,7 +47,8 @@ class TQuickImport {
   void SaveSession();
   int Execute();
   void Cleanup();
-  void Say(const std::string& text) const;
+  // On standard error and in the job log.
+  void Say(const std::string& text, bool error = false) const;
   void ConfigReader(class TJsonReader& reader, const std::string& file) const;
 
   TDBObjectFactory* FDest;
