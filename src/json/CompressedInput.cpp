@@ -41,6 +41,7 @@ struct TRawInput::TState {
   z_stream Z{};
   bool ZReady = false;
   ZSTD_DCtx* Zstd = nullptr;
+  std::size_t ZstdHint = 0;  // 0 once a frame is complete
 
   ~TState() {
     if (ZReady) inflateEnd(&Z);
@@ -142,10 +143,13 @@ std::size_t TRawInput::Read(char* buf, std::size_t n) {
                           ZSTD_getErrorName(rc));
       s.InPos += in.pos;
       out += o.pos;
+      s.ZstdHint = rc;
     }
   }
-  if (out == 0 && s.FileEnd && FKind == TCompression::Gzip && !s.StreamEnd && s.ZReady && s.Z.total_in > 0)
-    throw EInOutError("Cannot read file \"" + FFileName + "\". The gzip data ends too early.");
+  if (out == 0 && s.FileEnd) {
+    const bool cut = FKind == TCompression::Gzip ? !s.StreamEnd && s.Z.total_in > 0 : s.ZstdHint != 0;
+    if (cut) throw EInOutError("Cannot read file \"" + FFileName + "\". The compressed data ends too early.");
+  }
   return out;
 }
 

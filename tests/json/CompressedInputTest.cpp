@@ -85,9 +85,11 @@ TEST(CompressedInput, RecognisedByContentNotName) {
 TEST(CompressedInput, DamagedDataNamesTheFile) {
   TTempFolder dir;
   const std::string gz = Gzip(Sample());
+  const std::string zst = Zstd(Sample());
   std::string bad = gz;
   bad[bad.size() / 2] ^= 0x55;
-  for (const std::string& file : {dir.Write("cut.gz", gz.substr(0, gz.size() / 2)), dir.Write("bad.gz", bad)}) {
+  for (const std::string& file : {dir.Write("cut.gz", gz.substr(0, gz.size() / 2)), dir.Write("bad.gz", bad),
+                                  dir.Write("cut.zst", zst.substr(0, zst.size() / 2))}) {
     SCOPED_TRACE(file);
     try {
       TRawInput in(file);
