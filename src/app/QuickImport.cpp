@@ -79,6 +79,12 @@ std::string CleanName(std::string_view name) {
   return out;
 }
 
+// Where the bad file of a source goes (beside it, as the file reader names it).
+std::string BadFileOf(const std::string& source) {
+  const std::string ext = ExtractFileExt(source);
+  return source.substr(0, source.size() - ext.size()) + "_bad.txt";
+}
+
 bool IsDateType(const std::string& type) { return ContainsText(type, "DATE") || ContainsText(type, "TIME"); }
 
 std::int64_t CountRows(TDBObjectFactory* factory, const std::string& table) {
@@ -449,6 +455,12 @@ void TQuickImport::SaveSession() {
 int TQuickImport::Execute() {
   const bool countRows = FOptions.DryRun && FTableExists;
   const std::int64_t before = countRows ? CountRows(FDest, FTable) : 0;
+  // A dry run leaves nothing beside the sources: bad files it makes move to
+  // the temporary folder.
+  std::vector<std::string> newBadFiles;
+  if (FOptions.DryRun)
+    for (const std::string& file : FFiles)
+      if (!FileExists(BadFileOf(file))) newBadFiles.push_back(BadFileOf(file));
   TQuickImportProgress progress(FTerminal, FOut);
   progress.SetLogFile(FLogFile);
   std::unique_ptr<TConvertSessionExecutor> executor = FSessions->CreateExecutor();
@@ -472,7 +484,19 @@ int TQuickImport::Execute() {
   const std::int64_t rejected = progress.Errors();
   std::string bad;
   TBadFileCreator& badFile = FSession->Item()->BadFileCreator();
-  if (rejected > 0 && badFile.RowCount() > 0) bad = " (bad file: " + badFile.FileName() + ")";
+  std::string badPath = badFile.FileName();
+  for (const std::string& path : newBadFiles) {
+    if (!FileExists(path)) continue;
+    const std::string moved = TempPath("dry-run-" + ExtractFileName(path));
+    std::error_code ec;
+    fs::rename(path, moved, ec);
+    if (ec) {
+      fs::copy_file(path, moved, fs::copy_options::overwrite_existing, ec);
+      DeleteFile(path);
+    }
+    if (path == badPath) badPath = moved;
+  }
+  if (rejected > 0 && badFile.RowCount() > 0) bad = " (bad file: " + badPath + ")";
   if (FOptions.ErrorsToAllow > 0 && rejected > FOptions.ErrorsToAllow)
     bad += "; stopped after more than " + std::to_string(FOptions.ErrorsToAllow) + " rejected (errors_to_allow)";
   if (FOptions.DryRun) {

@@ -234,6 +234,13 @@ TEST_F(QuickImportTest, DryRunWritesNothing) {
   EXPECT_NE(Err().find("dry run: 3 records read, 2 would be inserted, 1 updated, 0 rejected"), std::string::npos)
       << Err();
   EXPECT_EQ(ReadFile("db.sqlite"), before);
+  // Rejected records are reported, and their bad file is not left beside the source.
+  ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t dry_run=1"), 2) << Err();
+  EXPECT_NE(Err().find("dry run: 3 records read, 2 would be inserted, 0 updated, 1 rejected (bad file: "),
+            std::string::npos)
+      << Err();
+  EXPECT_FALSE(Exists("in_bad.txt"));
+  EXPECT_EQ(ReadFile("db.sqlite"), before);
   // A table that would be created is not.
   ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=fresh dry_run=1"), 0) << Err();
   EXPECT_NE(Err().find("would create table"), std::string::npos) << Err();
@@ -315,4 +322,12 @@ TEST_F(QuickImportTest, ProgressOnATerminalOnly) {
   ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=b"), 0);
   EXPECT_EQ(Err().find('\r'), std::string::npos) << Err();
   EXPECT_EQ(Err().find("records/s"), std::string::npos) << Err();
+}
+
+TEST_F(QuickImportTest, SkipAndConvertRows) {
+  WriteFile("in.jsonl", JsonLines());
+  ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t skip_rows=1 convert_rows=1"), 0) << Err();
+  EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t"), "2");
+  ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t skip_rows=2"), 0) << Err();
+  EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY id"), "2\n3");
 }
