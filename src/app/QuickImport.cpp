@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -46,13 +47,6 @@ const char kFolderFilter[] = "*.json;*.jsonl;*.json.gz;*.jsonl.gz;*.json.zst;*.j
 bool IsUrl(const std::string& s) {
   const std::string lower = LowerCase(s.substr(0, 8));
   return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-}
-
-std::string TempPath(const std::string& name) {
-  std::error_code ec;
-  fs::path dir = fs::temp_directory_path(ec);
-  if (ec) dir = "/tmp";
-  return (dir / ("ferrolune-" + std::to_string(::getpid()) + "-" + name)).string();
 }
 
 std::string Absolute(const std::string& path) {
@@ -111,6 +105,20 @@ TQuickImport::TQuickImport(TDBObjectFactory* dest, TConvertSessionObjectFactory*
 }
 
 TQuickImport::~TQuickImport() { Cleanup(); }
+
+// Temporary files live in a folder of this run's own (mode 0700, a fresh
+// name), so nobody can plant a link where they are written.
+std::string TQuickImport::TempPath(const std::string& name) {
+  if (FTempDir.empty()) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "ferrolune-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw EInOutError("Cannot create a temporary folder in " + base.string() + ": " + std::strerror(errno));
+    FTempDir = pattern;
+  }
+  return JoinPath(FTempDir, name);
+}
 
 void TQuickImport::Say(const std::string& text, bool error) const {
   if (FLogger) {
@@ -442,14 +450,24 @@ void TQuickImport::SaveSession() {
     fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
     DeleteFile(path);
   }
+  // Standard input and a download live in this run's temporary folder; the
+  // session keeps its own copy beside the session file ("orders-stdin.json",
+  // "orders-data.jsonl.gz"), which a replay of a URL fetches afresh.
+  if (FOptions.Source == "-" || !FSourceUrl.empty()) {
+    const std::string absolute = Absolute(path);
+    const std::string base = ChangeFileExt(ExtractFileName(absolute), "");
+    const std::string kept =
+        JoinPath(ExtractFileDir(absolute), base + "-" + (FSourceUrl.empty() ? "stdin.json" : ExtractFileName(FSourceFile)));
+    std::error_code ec;
+    fs::copy_file(FSourceFile, kept, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw EInOutError("Cannot copy the source to \"" + kept + "\": " + ec.message());
+    FSession->SourceOptions()->SetSourceName(kept);
+    if (FOptions.Source == "-") Say("standard input kept in " + kept + " for the saved session");
+  }
   FSession->SaveToFile(path);
   // The database goes with the session, so that session=FILE alone replays it.
-  if (FOptions.DryRun) return;
-  FDest->GetLogon()->Option()->SaveToIni(path, "TargetDB");
-  // The files the session names must outlive this run.
-  FTempFiles.erase(std::remove(FTempFiles.begin(), FTempFiles.end(), FSourceFile), FTempFiles.end());
+  if (!FOptions.DryRun) FDest->GetLogon()->Option()->SaveToIni(path, "TargetDB");
   Say("session saved to " + path);
-  if (FOptions.Source == "-") Say("standard input is kept in " + FSourceFile + " for the saved session");
 }
 
 int TQuickImport::Execute() {
@@ -520,10 +538,13 @@ int TQuickImport::Execute() {
 }
 
 void TQuickImport::Cleanup() {
-  if (FDryRunDb.empty() && FTempFiles.empty()) return;
+  if (FDryRunDb.empty() && FTempFiles.empty() && FTempDir.empty()) return;
   FSession.reset();
   if (!FDryRunDb.empty() && FDest) FDest->GetLogon()->Disconnect();
   for (const std::string& path : FTempFiles) DeleteFile(path);
   FTempFiles.clear();
   FDryRunDb.clear();
+  // Stays when it holds what a saved session or a dry run's report names.
+  if (!FTempDir.empty()) ::rmdir(FTempDir.c_str());
+  FTempDir.clear();
 }

@@ -48,6 +48,7 @@ class TQuickImport {
   int Execute();
   void Cleanup();
   // On standard error and in the job log.
+  std::string TempPath(const std::string& name);
   void Say(const std::string& text, bool error = false) const;
   void ConfigReader(class TJsonReader& reader, const std::string& file) const;
 
@@ -64,6 +65,7 @@ class TQuickImport {
   std::string FFolder;
   std::vector<std::string> FFiles;  // every file read
   std::vector<std::string> FTempFiles;
+  std::string FTempDir;
   std::string FDryRunDb;
   std::string FRealDb;
   std::string FDataItem;
