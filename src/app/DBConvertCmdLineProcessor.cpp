@@ -1,6 +1,7 @@
 #include "app/DBConvertCmdLineProcessor.h"
 
 #include "app/ConvertSessionCmdHandler.h"
+#include "app/QuickImport.h"
 #include "app/TextFileLoader.h"
 #include "engine/ConvertSessionObjectFactory.h"
 #include "infra/FileUtil.h"
@@ -12,6 +13,11 @@
 #include "sqlite/UniSqlExecutor.h"
 
 bool TDBConvertCmdLineProcessor::ProcessCmd() {
+  if (TQuickImportOptions::IsRequested(Params())) {
+    TQuickImport quick(FDestDBObjectFactory, FSessionObjectFactory, FLogger, FLogFile);
+    ReportStatus(quick.Run(Params()));
+    return true;
+  }
   FSession = GetParam("session");
   if (!Logon()) return false;
   FWorkspace = GetParam("workspace");

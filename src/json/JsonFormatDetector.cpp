@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 #include "json/BlockTextReader.h"
 #include "json/MultipleLineJsonObjectReader.h"
 #include "json/OneLineJsonObjectReader.h"
@@ -36,6 +37,7 @@ bool IsBom(const char* p, const char* end) { return end - p >= 3 && std::memcmp(
 std::string ReadProbe(const std::string& fileName) {
   const std::string bom = ReadBom(fileName);
   if (bom == "\xFF\xFE" || bom == "\xFE\xFF") return {};
+  if (IsCompressedFile(fileName)) return ReadOriginalHead(fileName, kProbe);
   std::ifstream in(fileName, std::ios::binary);
   std::string head(kProbe, '\0');
   in.read(head.data(), static_cast<std::streamsize>(kProbe));
@@ -120,7 +122,8 @@ bool TJsonFormatDetector::IsCommentLine(std::string_view text) {
 
 bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
   const std::int64_t start = LongFirstLine(ReadProbe(fileName));
-  if (start >= 0) {
+  // Offsets into a compressed file mean nothing: its lines are read below.
+  if (start >= 0 && !IsCompressedFile(fileName)) {
     TRawFile f(fileName);
     char first = 0;
     f.Read(start, &first, 1);

@@ -70,6 +70,9 @@ void TJsonSourceOptions::ConfigDataReader() {
   reader->SubLevel = Sublevel;
   reader->RecordOn = RecordOn;
   reader->ArrayDataMode = ArrayDataMode;
+  reader->WantedColumns.clear();
+  for (const std::string& name : SelectedColumnNames)
+    if (!(AddFileNameColumn && name == "FileName")) reader->WantedColumns.push_back(name);
   std::string item = DataItem;
   if (SetType == "SetTypeNToN" && !reader->TryDataItem(DataItem))
     item = reader->GetFirstMemberName();

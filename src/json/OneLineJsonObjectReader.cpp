@@ -1,6 +1,7 @@
 #include "json/OneLineJsonObjectReader.h"
 
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,8 +50,10 @@ void TOneLineJsonObjectReader::CountRecords() {
 }
 
 std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileName, std::int64_t& commentLines) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  std::unique_ptr<TRawInput> stream;
+  if (IsCompressedFile(fileName)) stream = std::make_unique<TRawInput>(fileName);
+  const int fd = stream ? -1 : ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!stream && fd < 0) return 0;
   constexpr std::size_t kChunk = 4u << 20;
   std::unique_ptr<char[]> buf(new char[kChunk]);
   std::int64_t records = 0;
@@ -69,7 +72,7 @@ std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileNa
     content = false;
   };
   for (;;) {
-    ssize_t got = ::read(fd, buf.get(), kChunk);
+    ssize_t got = stream ? static_cast<ssize_t>(stream->Read(buf.get(), kChunk)) : ::read(fd, buf.get(), kChunk);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     const char* p = buf.get();
@@ -103,7 +106,7 @@ std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileNa
     }
   }
   endLine();
-  ::close(fd);
+  if (fd >= 0) ::close(fd);
   return records;
 }
 

@@ -8,13 +8,22 @@
 #include <memory>
 
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 
 std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
   const std::string enc = GetFileEncodingName(fileName);
   const bool le = enc == kEncodingUnicode;
   const bool be = enc == kEncodingUnicodeBE;
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  std::unique_ptr<TRawInput> stream;
+  if (IsCompressedFile(fileName)) {
+    try {
+      stream = std::make_unique<TRawInput>(fileName);
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  const int fd = stream ? -1 : ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!stream && fd < 0) return 0;
   // Read through a 1 MiB buffer: a fresh 64 MiB one costs more in page
   // faults than the counting; the last line is still judged per 64 MiB chunk.
   constexpr std::size_t bufSize = 1u << 20;
@@ -27,7 +36,8 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
   bool any = false;
   for (;;) {
     std::size_t got = 0;
-    while (got < bufSize) {
+    if (stream) got = stream->Read(buf.get(), bufSize);
+    while (!stream && got < bufSize) {
       const ssize_t r = ::read(fd, buf.get() + got, bufSize - got);
       if (r < 0 && errno == EINTR) continue;
       if (r <= 0) break;
@@ -50,7 +60,7 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName) {
     any = true;
     if (got < bufSize) break;
   }
-  ::close(fd);
+  if (fd >= 0) ::close(fd);
   if (!any) return 0;
   bool terminated;
   if (le)

@@ -4,6 +4,7 @@
 #include "infra/Log.h"
 #include "infra/StrUtil.h"
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 
 namespace {
 // Raised for text after a document: the message names the place, and no
@@ -36,7 +37,7 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName) : TJ
   try {
     // Records inside arrays stay text until read: a big array costs little
     // beyond the file itself.
-    FFirstDoc = ParseFile(fileName, true);
+    FFirstDoc = IsCompressedFile(fileName) ? ParseCompressedFile(fileName, true) : ParseFile(fileName, true);
     if (!FFirstDoc) throw EError("File \"" + fileName + "\" holds no JSON value.");
     TakeFollowingValues();
   } catch (const ETrailingText&) {
@@ -100,7 +101,8 @@ void TWholeJsonObjectReader::TakeFollowingValues() {
 
 std::string RepairJsonText(const std::string& fileName) {
   // Decoded as the first parse decodes the file.
-  const std::string all = DecodeDocumentText(ReadFileToString(fileName));
+  const std::string all =
+      DecodeDocumentText(IsCompressedFile(fileName) ? ReadOriginalBytes(fileName) : ReadFileToString(fileName));
   std::string_view t = Trim(all);
   if (t.empty()) return {};
   if (t.front() == '{') {
