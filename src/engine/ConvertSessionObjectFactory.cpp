@@ -10,6 +10,8 @@
 #include "engine/NTo1ItemMapOptions.h"
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
+#include "infra/IniValue.h"
+#include "infra/MyIniFile.h"
 #include "infra/RttiUtil.h"
 
 std::string TConvertSessionObjectFactory::ConvertTypeOfExtension(const std::string& ext) const {
@@ -35,7 +37,33 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewSession(
   return session;
 }
 
+void TConvertSessionObjectFactory::CheckSessionFile(const std::string& path) const {
+  if (!FileExists(path)) throw EError("Can not find file: " + path);
+  const std::string kind = SessionKindOfFile(path);
+  // Without its section every key would take its default: nothing the
+  // user saved would run.
+  if (kind.empty())
+    throw EError("Session file \"" + path + "\" holds no section [Load]: it is empty or not a session file.");
+  TMyIniFile ini(path);
+  const std::string convertType = ini.ReadString(kind, "ConvertType", "");
+  if (convertType.empty()) return;
+  if (!GetSessionFileSetting(convertType)) {
+    std::string allowed;
+    for (const auto& [type, setting] : FFileSettings) allowed += (allowed.empty() ? "\"" : ", \"") + type + "\"";
+    RaiseInvalidValue(ini, kind, "ConvertType", allowed);
+  }
+  // The two halves must be those of the conversion type, or the session
+  // would be built for another shape than the one it names.
+  const TConvertTypeOptions expected(convertType);
+  for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"SourceType", expected.SourceType},
+                                   {"DestType", expected.DestType}}) {
+    const std::string stored = ini.ReadString(kind, key, "");
+    if (!stored.empty() && stored != value) RaiseInvalidValue(ini, kind, key, "\"" + value + "\"");
+  }
+}
+
 std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const std::string& path) {
+  CheckSessionFile(path);
   auto type = TConvertTypeOptions::FromSessionFile(path);
   if (!type)
     type = std::make_unique<TConvertTypeOptions>(ConvertTypeOfExtension(ExtractFileExt(path)));

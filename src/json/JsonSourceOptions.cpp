@@ -1,6 +1,7 @@
 #include "json/JsonSourceOptions.h"
 
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 #include "infra/StrUtil.h"
 #include "json/JsonReader.h"
 
@@ -36,9 +37,10 @@ void TJsonSourceOptions::SaveToIni(TIniFile& ini, const std::string& section) {
 void TJsonSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
   TFileSourceOptions::LoadFromIni(ini, section);
   SetDataItem(ini.ReadString(section, "DataItem", ""));
-  Sublevel = ini.ReadInteger(section, "Sublevel", 1);
+  Sublevel = ReadCheckedInteger(ini, section, "Sublevel", 1, 1, 10);
   RecordOn = ini.ReadString(section, "RecordOn", "");
-  ArrayDataMode = ini.ReadString(section, "ArrayDataMode", kUseFirstItem);
+  ArrayDataMode = ReadCheckedChoice(ini, section, "ArrayDataMode", kUseFirstItem,
+                                    {kUseFirstItem, kFlatArrayItems});
 }
 
 bool TJsonSourceOptions::Equals(const TDataConvertModel& other) const {
