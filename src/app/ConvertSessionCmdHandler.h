@@ -3,13 +3,20 @@
 #include <string>
 
 class TConvertSessionObjectFactory;
+class TLogAppender;
+struct TJobCounts;
 
 class TConvertSessionCmdHandler {
  public:
   explicit TConvertSessionCmdHandler(TConvertSessionObjectFactory* factory) : FFactory(factory) {}
+  // Not owned: where the run's failure lines also go, and the job's counts.
+  void SetErrorOutput(TLogAppender* output) { FErrorOutput = output; }
+  void SetCounts(TJobCounts* counts) { FCounts = counts; }
   // Returns the exit status of the run (0 success, 2 partly, 1 failed).
   int Execute(const std::string& sessionPath, const std::string& logPath);
 
  private:
   TConvertSessionObjectFactory* FFactory;
+  TLogAppender* FErrorOutput = nullptr;
+  TJobCounts* FCounts = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "infra/AppFolders.h"
 #include "infra/Exception.h"
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 #include "infra/Registry.h"
 #include "infra/StrUtil.h"
 
@@ -10,6 +11,12 @@ namespace {
 std::string gDefaultFieldType;
 bool gNotCreateEmptyExportFile = false;
 bool gShowLaunch = true;
+constexpr int kDefaultConnectTimeout = 30;
+constexpr int kDefaultStallTimeout = 60;
+constexpr int kMaxTimeout = 86400;
+int gConnectTimeout = kDefaultConnectTimeout;
+int gStallTimeout = kDefaultStallTimeout;
+std::string gDownloadSettingsError;
 
 // "-1" / "0" as the registry keeps them; also "true"/"false"; else false.
 bool TextToBool(std::string_view text) {
@@ -35,10 +42,19 @@ bool TextToBool(std::string_view text) {
 void TSettings::Load() {
   gDefaultFieldType.clear();
   gNotCreateEmptyExportFile = false;
+  gConnectTimeout = kDefaultConnectTimeout;
+  gStallTimeout = kDefaultStallTimeout;
+  gDownloadSettingsError.clear();
   try {
     TIniFile ini(GetConfigIniPath());
     gDefaultFieldType = ini.ReadString("DBImport", "DefaultFieldType", "");
     gNotCreateEmptyExportFile = ini.ReadBool("DBExport", "NotCreateEmptyExportFile", false);
+    try {
+      gConnectTimeout = ReadCheckedInteger(ini, "Download", "ConnectTimeout", kDefaultConnectTimeout, 1, kMaxTimeout);
+      gStallTimeout = ReadCheckedInteger(ini, "Download", "StallTimeout", kDefaultStallTimeout, 1, kMaxTimeout);
+    } catch (const EInvalidValue& e) {
+      gDownloadSettingsError = e.what();
+    }
   } catch (const EError&) {
     // No per-user folder: defaults.
   }
@@ -54,6 +70,10 @@ void TSettings::SetDefaultFieldType(const std::string& value) {
 }
 
 bool TSettings::NotCreateEmptyExportFile() { return gNotCreateEmptyExportFile; }
+
+int TSettings::DownloadConnectTimeout() { return gConnectTimeout; }
+int TSettings::DownloadStallTimeout() { return gStallTimeout; }
+const std::string& TSettings::DownloadSettingsError() { return gDownloadSettingsError; }
 
 bool TSettings::ShowLaunch() { return gShowLaunch; }
 

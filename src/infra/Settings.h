@@ -9,6 +9,12 @@ class TSettings {
   // Stores the value and writes config.ini [DBImport] DefaultFieldType.
   static void SetDefaultFieldType(const std::string& value);
   static bool NotCreateEmptyExportFile();
+  // config.ini [Download] ConnectTimeout and StallTimeout, in seconds
+  // (defaults 30 and 60). An invalid value keeps the default and leaves its
+  // message in DownloadSettingsError, which refuses every download.
+  static int DownloadConnectTimeout();
+  static int DownloadStallTimeout();
+  static const std::string& DownloadSettingsError();
   static bool ShowLaunch();
   // Stores the value and writes NotShowLaunch ("-1" / "0").
   static void SetShowLaunch(bool value);

@@ -205,6 +205,10 @@ bool TFileDownloader::Download(const std::string& url, const std::string& target
             CURLE_OK)
       throw EError("The HTTP client cannot restrict protocols or verify TLS peers.");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(FConnectTimeout));
+    // Less than one byte a second for the whole stall time ends the transfer.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(FStallTimeout));
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &TFileDownloader::OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &TFileDownloader::OnWrite);
@@ -230,6 +234,15 @@ bool TFileDownloader::Download(const std::string& url, const std::string& target
     if (t.CallbackError) std::rethrow_exception(t.CallbackError);
     if (!t.HttpError.empty()) throw EError(t.HttpError);
     if (!t.WriteError.empty()) throw EInOutError(CannotCreateText(target, t.WriteError));
+    if (res == CURLE_OPERATION_TIMEDOUT) {
+      curl_off_t connectTime = 0;
+      curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectTime);
+      if (connectTime <= 0)
+        throw EError("No connection to " + url + " within " + std::to_string(FConnectTimeout) +
+                     " seconds (config.ini [Download] ConnectTimeout).");
+      throw EError("No data from " + url + " for " + std::to_string(FStallTimeout) +
+                   " seconds (config.ini [Download] StallTimeout).");
+    }
     if (res != CURLE_OK) throw EError(errorText[0] ? errorText : curl_easy_strerror(res));
     if (closeResult != 0) throw EInOutError(CannotCreateText(target, closeErr));
     if (!t.Begun) WorkBegin(t);

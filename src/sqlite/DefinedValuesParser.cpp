@@ -109,9 +109,9 @@ std::string TDefinedValuesParser::Substitute(const std::string& text) const {
     const std::size_t hits = CountOf(result, reference);
     if (hits == 0) continue;
     if (value.size() > reference.size() &&
-        (value.size() - reference.size()) > (kMaxScriptLength - std::min(result.size(), kMaxScriptLength)) / hits)
-      throw EError("The defined values make the script longer than " +
-                   std::to_string(kMaxScriptLength >> 20) + " MB (\"&&" + name + "\").");
+        (value.size() - reference.size()) > (FMaxScriptLength - std::min(result.size(), FMaxScriptLength)) / hits)
+      throw EError("The defined values make the script longer than " + std::to_string(FMaxScriptLength) +
+                   " bytes (\"&&" + name + "\").");
     result = ReplaceAll(result, reference, value);
   }
   return result;

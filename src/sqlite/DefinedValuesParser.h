@@ -10,15 +10,17 @@
 
 class TDefinedValuesParser {
  public:
-  // Substituted scripts longer than this are refused: values that hold
-  // references to one another can double the text with every definition.
+  // Substituted scripts longer than the limit are refused: values that
+  // hold references to one another can double the text with every definition.
   static constexpr std::size_t kMaxScriptLength = 64u << 20;
+  explicit TDefinedValuesParser(std::size_t maxScriptLength = kMaxScriptLength)
+      : FMaxScriptLength(maxScriptLength) {}
 
   // Rebuilds the definitions from every "DEFINE..." text in the lines.
   void Collect(const std::vector<std::string>& lines);
   // Replaces every defined reference of the text; the text stays as it is
   // when there are no definitions. Throws EError when the result would
-  // exceed kMaxScriptLength.
+  // exceed the limit.
   std::string Substitute(const std::string& text) const;
   // Collect over the text's lines, then Substitute.
   std::string Apply(const std::string& text);
@@ -30,5 +32,6 @@ class TDefinedValuesParser {
   static std::vector<std::string> SplitTokens(std::string_view text);
 
  private:
+  std::size_t FMaxScriptLength;
   TNameValueList FDefinitions;
 };
