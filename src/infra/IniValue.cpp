@@ -1,6 +1,7 @@
 #include "infra/IniValue.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "infra/IniFile.h"
 #include "infra/StrUtil.h"
@@ -56,8 +57,11 @@ std::string InvalidValueText(std::string_view file, std::string_view section, st
 
 void RaiseInvalidValue(TIniFile& ini, std::string_view section, std::string_view key,
                        std::string_view allowed) {
-  throw EInvalidValue(
-      InvalidValueText(ini.FileName(), section, key, ini.ReadString(section, key, ""), allowed));
+  // The full path: the user may have named the file relative to another folder.
+  std::error_code ec;
+  std::string file = std::filesystem::absolute(ini.FileName(), ec).string();
+  if (ec) file = ini.FileName();
+  throw EInvalidValue(InvalidValueText(file, section, key, ini.ReadString(section, key, ""), allowed));
 }
 
 int ReadCheckedInteger(TIniFile& ini, std::string_view section, std::string_view key, int def,
