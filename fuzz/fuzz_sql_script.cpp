@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  TDefinedValuesParser parser;
+  TDefinedValuesParser parser(1 << 16);  // the limit itself, not its size, is under test
   std::string script;
   try {
     script = parser.Apply(text);
