@@ -45,15 +45,17 @@ void TConvertSessionObjectFactory::CheckSessionFile(const std::string& path) con
   if (kind.empty())
     throw EError("Session file \"" + path + "\" holds no section [Load]: it is empty or not a session file.");
   TMyIniFile ini(path);
-  const std::string convertType = ini.ReadString(kind, "ConvertType", "");
-  if (convertType.empty()) return;
-  if (!GetSessionFileSetting(convertType)) {
+  std::string convertType = ini.ReadString(kind, "ConvertType", "");
+  if (!convertType.empty() && !GetSessionFileSetting(convertType)) {
     std::string allowed;
     for (const auto& [type, setting] : FFileSettings) allowed += (allowed.empty() ? "\"" : ", \"") + type + "\"";
     RaiseInvalidValue(ini, kind, "ConvertType", allowed);
   }
-  // The two halves must be those of the conversion type, or the session
-  // would be built for another shape than the one it names.
+  // The two halves must be those of the conversion type (named, or given
+  // by the extension), or the session would be built for another shape
+  // than the one it names.
+  if (convertType.empty()) convertType = ConvertTypeOfExtension(ExtractFileExt(path));
+  if (convertType.empty()) return;
   const TConvertTypeOptions expected(convertType);
   for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"SourceType", expected.SourceType},
                                    {"DestType", expected.DestType}}) {

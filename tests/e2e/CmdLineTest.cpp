@@ -319,10 +319,15 @@ TEST_F(CmdLineTest, InvalidSessionValuesAreRefused) {
                        "\": \"" + c.Value + "\". Allowed values: " + c.Allowed + ".\n");
     EXPECT_EQ(Rows(), "0");
   }
+  // Without a ConvertType the extension names the type, and the halves must still fit it.
+  WriteSession("bad.jif", {{"SourceFile", Path("in.json")}, {"ConvertType", ""}, {"SourceType", "JsonSet"}});
+  std::string err;
+  EXPECT_EQ(RunPrinting({"session=bad.jif", "sqlite_database=db.sqlite"}, err), 1);
+  EXPECT_EQ(err, "[error]\tInvalid value in \"" + Path("bad.jif") +
+                     "\", section [Load], key \"SourceType\": \"JsonSet\". Allowed values: \"Json\".\n");
   // The stored logon is checked the same way.
   WriteSession("logon.jif", {{"SourceFile", Path("in.json")}, {"DestFields", "id*INTEGER**"}},
                "[TargetDB]\r\nDBType=Sqlite\r\nUseUnicode=maybe\r\nDatabase=" + Path("db.sqlite") + "\r\n");
-  std::string err;
   EXPECT_EQ(RunPrinting({"session=logon.jif"}, err), 1);
   EXPECT_EQ(err, "[error]\tInvalid value in \"" + Path("logon.jif") +
                      "\", section [TargetDB], key \"UseUnicode\": \"maybe\". Allowed values: \"True\", \"False\".\n");
