@@ -4,18 +4,14 @@
 
 #include "engine/BadFileCreator.h"
 #include "engine/ConvertItem.h"
-#include "infra/Exception.h"
+#include "infra/FileLogAppender.h"
 #include "infra/Logger.h"
 
 void TCmdLineConvertOutputer::WriteLine(const std::string& text) {
-  try {
+  if (FJobLog)
+    FJobLog->Append(text);
+  else
     TLogConvertOutputer::WriteLine(text);
-  } catch (const EInOutError& e) {
-    FLogFile.clear();
-    if (FErrorOutput)
-      FErrorOutput->Append(std::string(TLogger::LevelPrefix(llError)) + e.what() +
-                           " - logging to this file stopped.");
-  }
 }
 
 void TCmdLineConvertOutputer::WriteErrorLine(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "engine/LogConvertOutputer.h"
 
 class TConvertItem;
+class TFileLogAppender;
 class TLogAppender;
 
 // What the sessions of one job did, for its summary line.
@@ -22,13 +23,14 @@ struct TJobCounts {
 
 class TCmdLineConvertOutputer : public TLogConvertOutputer {
  public:
-  // Neither is owned; each may be nullptr. The item's bad file is named in
+  // None is owned; each may be nullptr. The item's bad file is named in
   // the counts.
   TCmdLineConvertOutputer(TLogAppender* errorOutput, TJobCounts* counts, TConvertItem* item)
       : FErrorOutput(errorOutput), FCounts(counts), FItem(item) {}
+  // The job's own log file: the lines go through it, so a file that can no
+  // longer be written is reported once for the whole job and the run goes on.
+  void SetJobLog(TFileLogAppender* jobLog) { FJobLog = jobLog; }
 
-  // A log file that can no longer be written is reported once on the error
-  // output; the run goes on without it.
   void WriteLine(const std::string& text) override;
   void WriteErrorLine(const std::string& text) override;
   void OnEndEvent() override;
@@ -37,4 +39,5 @@ class TCmdLineConvertOutputer : public TLogConvertOutputer {
   TLogAppender* FErrorOutput;
   TJobCounts* FCounts;
   TConvertItem* FItem;
+  TFileLogAppender* FJobLog = nullptr;
 };

@@ -10,6 +10,7 @@ int TConvertSessionCmdHandler::Execute(const std::string& sessionPath, const std
   // The conversion log, which also shows failures and keeps the job's counts.
   auto outputer = std::make_unique<TCmdLineConvertOutputer>(FErrorOutput, FCounts, session->Item());
   outputer->SetLogFile(logPath);
+  outputer->SetJobLog(FJobLog);
   std::unique_ptr<TConvertSessionExecutor> executor = FFactory->CreateExecutor();
   executor->SetSession(session.get());
   executor->SetOutputer(outputer.get());

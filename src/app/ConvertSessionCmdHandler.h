@@ -3,6 +3,7 @@
 #include <string>
 
 class TConvertSessionObjectFactory;
+class TFileLogAppender;
 class TLogAppender;
 struct TJobCounts;
 
@@ -12,6 +13,8 @@ class TConvertSessionCmdHandler {
   // Not owned: where the run's failure lines also go, and the job's counts.
   void SetErrorOutput(TLogAppender* output) { FErrorOutput = output; }
   void SetCounts(TJobCounts* counts) { FCounts = counts; }
+  // The job log's appender, which the conversion log then writes through.
+  void SetJobLog(TFileLogAppender* jobLog) { FJobLog = jobLog; }
   // Returns the exit status of the run (0 success, 2 partly, 1 failed).
   int Execute(const std::string& sessionPath, const std::string& logPath);
 
@@ -19,4 +22,5 @@ class TConvertSessionCmdHandler {
   TConvertSessionObjectFactory* FFactory;
   TLogAppender* FErrorOutput = nullptr;
   TJobCounts* FCounts = nullptr;
+  TFileLogAppender* FJobLog = nullptr;
 };

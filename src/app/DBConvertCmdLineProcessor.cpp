@@ -166,6 +166,7 @@ void TDBConvertCmdLineProcessor::RunSession() {
     TConvertSessionCmdHandler handler(FSessionObjectFactory);
     handler.SetErrorOutput(FErrorOutput);
     handler.SetCounts(&FCounts);
+    handler.SetJobLog(FAppender.get());
     ReportStatus(handler.Execute(FSession, FLogFile));
   } catch (const std::exception& e) {
     FLogger->Error(e.what());

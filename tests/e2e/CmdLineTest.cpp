@@ -240,13 +240,18 @@ TEST_F(CmdLineTest, RejectedRowsEndWithASummaryLine) {
   EXPECT_TRUE(Contains(ReadFile("run.log"), summary.substr(0, summary.size() - 1) + "\r\n"));
 }
 
-TEST_F(CmdLineTest, ALogFileThatCannotBeOpenedIsReportedAndTheJobRuns) {
+TEST_F(CmdLineTest, ALogFileThatCannotBeWrittenIsReportedAndTheJobRuns) {
   std::string err;
   EXPECT_EQ(RunPrinting({"session=a.jif", "sqlite_database=db.sqlite", "logfile=no-folder/run.log"}, err), 0);
   EXPECT_EQ(err,
             "[error]\tCannot open log file \"no-folder/run.log\": No such file or directory. "
             "The job runs without it.\n");
   EXPECT_EQ(Rows(), "2");
+  // A full disk: said once for the whole job, which still runs.
+  if (!std::filesystem::exists("/dev/full")) return;
+  EXPECT_EQ(RunPrinting({"session=a.jif", "sqlite_database=db.sqlite", "logfile=/dev/full"}, err), 0);
+  EXPECT_EQ(err, "[error]\tI/O error: cannot write \"/dev/full\" - logging to this file stopped.\n");
+  EXPECT_EQ(Rows(), "4");
 }
 
 // A server that takes the connection and never answers: the download ends
