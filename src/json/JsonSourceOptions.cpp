@@ -1,5 +1,6 @@
 #include "json/JsonSourceOptions.h"
 
+#include "infra/Exception.h"
 #include "infra/IniFile.h"
 #include "infra/IniValue.h"
 #include "infra/StrUtil.h"
@@ -68,6 +69,8 @@ void TJsonSourceOptions::SetDataItem(const std::string& path) {
 void TJsonSourceOptions::ConfigDataReader() {
   TFileSourceOptions::ConfigDataReader();
   TJsonReader* reader = JsonReader();
+  if (SourceFile.empty())
+    throw EError("Can not find file: no source file is named (key \"SourceFile\" of the session is empty).");
   reader->SetFileName(SourceFile);
   reader->SubLevel = Sublevel;
   reader->RecordOn = RecordOn;

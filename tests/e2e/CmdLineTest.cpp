@@ -336,6 +336,10 @@ TEST_F(CmdLineTest, InvalidSessionValuesAreRefused) {
   EXPECT_EQ(RunPrinting({"session=logon.jif"}, err), 1);
   EXPECT_EQ(err, "[error]\tInvalid value in \"" + Path("logon.jif") +
                      "\", section [TargetDB], key \"UseUnicode\": \"maybe\". Allowed values: \"True\", \"False\".\n");
+  // A session without a source says so instead of naming an empty file.
+  WriteSession("nosource.jif", {{"DestFields", "id*INTEGER**"}});
+  EXPECT_EQ(RunPrinting({"session=nosource.jif", "sqlite_database=db.sqlite"}, err), 1);
+  EXPECT_EQ(err, "[error]\tCan not find file: no source file is named (key \"SourceFile\" of the session is empty).\n");
   // Empty, garbage and binary files are no sessions, and say so by name.
   for (const std::string& text : {std::string(), std::string("garbage\n"), std::string("\x01\xff\x00\x02", 4)}) {
     WriteFile("junk.jif", text);
