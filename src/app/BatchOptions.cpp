@@ -39,7 +39,8 @@ std::string TBatchOptions::PathProblem(const std::string& path) {
   }
   if (lineBreak)
     return "The path \"" + shown +
-           "\" holds a line break, which a script line and a session file cannot keep. Please choose another name.";
+           "\" holds a line break, which a script line and a session file cannot keep. Please choose "
+           "another name.";
   if (!SystemCodePageIsUtf8() && AnsiToUtf8(Utf8ToAnsi(path)) != path)
     return "The path \"" + path + "\" has characters that the code page " + SystemCodePageName() +
            " cannot write, so the script would name another file. Please choose another name.";

@@ -45,7 +45,9 @@ bool TDBConvertCmdLineProcessor::CheckParams() {
     hasJob = true;
   }
   if (!hasJob) {
-    RefuseArgument("Nothing to run: give session=FILE, workspace=FILE, dest_sql=FILE, sql=FILE or source_sql=FILE.");
+    RefuseArgument(
+        "Nothing to run: give session=FILE, workspace=FILE, dest_sql=FILE, sql=FILE or "
+        "source_sql=FILE.");
     return false;
   }
   return true;

@@ -48,7 +48,8 @@ void TConvertSessionObjectFactory::CheckSessionFile(const std::string& path) con
   std::string convertType = ini.ReadString(kind, "ConvertType", "");
   if (!convertType.empty() && !GetSessionFileSetting(convertType)) {
     std::string allowed;
-    for (const auto& [type, setting] : FFileSettings) allowed += (allowed.empty() ? "\"" : ", \"") + type + "\"";
+    for (const auto& [type, setting] : FFileSettings)
+      allowed += (allowed.empty() ? "\"" : ", \"") + type + "\"";
     RaiseInvalidValue(ini, kind, "ConvertType", allowed);
   }
   // The two halves must be those of the conversion type (named, or given

@@ -50,7 +50,8 @@ void TSettings::Load() {
     gDefaultFieldType = ini.ReadString("DBImport", "DefaultFieldType", "");
     gNotCreateEmptyExportFile = ini.ReadBool("DBExport", "NotCreateEmptyExportFile", false);
     try {
-      gConnectTimeout = ReadCheckedInteger(ini, "Download", "ConnectTimeout", kDefaultConnectTimeout, 1, kMaxTimeout);
+      gConnectTimeout =
+          ReadCheckedInteger(ini, "Download", "ConnectTimeout", kDefaultConnectTimeout, 1, kMaxTimeout);
       gStallTimeout = ReadCheckedInteger(ini, "Download", "StallTimeout", kDefaultStallTimeout, 1, kMaxTimeout);
     } catch (const EInvalidValue& e) {
       gDownloadSettingsError = e.what();

@@ -109,7 +109,8 @@ std::string TDefinedValuesParser::Substitute(const std::string& text) const {
     const std::size_t hits = CountOf(result, reference);
     if (hits == 0) continue;
     if (value.size() > reference.size() &&
-        (value.size() - reference.size()) > (FMaxScriptLength - std::min(result.size(), FMaxScriptLength)) / hits)
+        (value.size() - reference.size()) >
+            (FMaxScriptLength - std::min(result.size(), FMaxScriptLength)) / hits)
       throw EError("The defined values make the script longer than " + std::to_string(FMaxScriptLength) +
                    " bytes (\"&&" + name + "\").");
     result = ReplaceAll(result, reference, value);

@@ -75,7 +75,8 @@ void TTableDestOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
   const int loadType =
       ini.ReadString(section, "LoadType", "").empty() ? 0 : ini.ReadInteger(section, "LoadType", -1);
   if (loadType < 0 || loadType > 3)
-    RaiseInvalidValue(ini, section, "LoadType", "\"0\" (Append), \"1\" (Replace), \"2\" (Update), \"3\" (Upsert)");
+    RaiseInvalidValue(ini, section, "LoadType",
+                      "\"0\" (Append), \"1\" (Replace), \"2\" (Update), \"3\" (Upsert)");
   t.LoadType = kLoadTypes[loadType];
   t.UpdateKey = ini.ReadString(section, "UpdateKey", "");
   t.SaveToSql = ReadCheckedBool(ini, section, "SaveToSql", false);
