@@ -5,6 +5,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/ConvertSession.h"
+#include "engine/ConvertSessionSaveLoadAgent.h"
 #include "engine/FerrobaseSessionObjectFactory.h"
 #include "engine/NItemSourceSetOptions.h"
 #include "engine/OptionList.h"
@@ -110,6 +111,17 @@ TEST_F(SessionTest, FileWithoutSessionSectionIsRefused) {
   } catch (const EError& e) {
     EXPECT_EQ(std::string(e.what()), "Can not find file: " + Path("gone.tif"));
   }
+}
+
+// The wizard's load refuses the same files before touching the session.
+TEST_F(SessionTest, WizardLoadRefusesAFileThatIsNoSession) {
+  auto session = Filled();
+  TConvertSessionFormMapper mapper;
+  TConvertSessionSaveLoadAgent agent(session.get(), &mapper, nullptr);
+  std::ofstream(Path("junk.tif"), std::ios::binary) << "no sections here";
+  EXPECT_THROW(agent.Load(Path("junk.tif")), EError);
+  EXPECT_EQ(session->FilePath, "");
+  EXPECT_EQ(static_cast<TTestSourceOptions&>(*session->SourceOptions()).SourceFile, "/data/orders.json");
 }
 
 TEST_F(SessionTest, RecentListKeepsTenMostRecentFirst) {
