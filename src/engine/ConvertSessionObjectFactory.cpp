@@ -70,6 +70,11 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const
   auto type = TConvertTypeOptions::FromSessionFile(path);
   if (!type)
     type = std::make_unique<TConvertTypeOptions>(ConvertTypeOfExtension(ExtractFileExt(path)));
+  // Typed before the session is made, so that its settings (the section
+  // to read) are those of the type; typed after loading, a file without
+  // "ConvertType" was read from a section it does not have.
+  else if (type->ConvertType.empty())
+    type->ConvertType = ConvertTypeOfExtension(ExtractFileExt(path));
   std::string convertType = type->ConvertType;
   auto session = std::make_unique<TConvertSession>(std::move(type), this);
   if (auto* setting = GetSessionFileSetting(convertType)) session->ApplySetting(*setting);

@@ -348,3 +348,13 @@ TEST_F(CmdLineTest, InvalidSessionValuesAreRefused) {
   }
   EXPECT_EQ(Rows(), "0");
 }
+
+// Without "ConvertType" the extension types the session, and its keys are
+// still read from its own section (not silently taken as defaults).
+TEST_F(CmdLineTest, ASessionWithoutConvertTypeIsTypedByItsExtension) {
+  WriteSession("typed.jif", {{"SourceFile", Path("in.json")}, {"DestFields", "id*INTEGER**"}, {"ConvertType", ""}});
+  std::string err;
+  EXPECT_EQ(RunPrinting({"session=typed.jif", "sqlite_database=db.sqlite"}, err), 0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Rows(), "2");
+}
