@@ -3,13 +3,24 @@
 #include <string>
 
 class TConvertSessionObjectFactory;
+class TFileLogAppender;
+class TLogAppender;
+struct TJobCounts;
 
 class TConvertSessionCmdHandler {
  public:
   explicit TConvertSessionCmdHandler(TConvertSessionObjectFactory* factory) : FFactory(factory) {}
+  // Not owned: where the run's failure lines also go, and the job's counts.
+  void SetErrorOutput(TLogAppender* output) { FErrorOutput = output; }
+  void SetCounts(TJobCounts* counts) { FCounts = counts; }
+  // The job log's appender, which the conversion log then writes through.
+  void SetJobLog(TFileLogAppender* jobLog) { FJobLog = jobLog; }
   // Returns the exit status of the run (0 success, 2 partly, 1 failed).
   int Execute(const std::string& sessionPath, const std::string& logPath);
 
  private:
   TConvertSessionObjectFactory* FFactory;
+  TLogAppender* FErrorOutput = nullptr;
+  TJobCounts* FCounts = nullptr;
+  TFileLogAppender* FJobLog = nullptr;
 };
