@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev sqlite3
   libpcre2-dev
   libcurl4-openssl-dev ca-certificates
+  zlib1g-dev libzstd-dev
   libxxhash-dev
   nettle-dev
   qt6-base-dev libgl-dev

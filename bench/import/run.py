@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Imports the same generated records with Ferrolune, the sqlite3 shell and
 sqlite-utils, 3 rounds interleaved, and prints median wall time, peak RSS,
-rows and a checksum per tool plus each tool's time relative to Ferrolune's."""
+rows and a checksum per tool plus each tool's time relative to Ferrolune's.
+The one-command import (source=...) is measured against the session import:
+into the existing table, with the table created from a pass over the file,
+and from the gzip-compressed JSON Lines file."""
+import gzip
 import os
 import re
 import sqlite3
@@ -33,12 +37,13 @@ def session(path, source):
         f.write("[Load]\r\n" + "".join("%s=%s\r\n" % kv for kv in keys))
 
 
-def fresh_db(path):
+def fresh_db(path, create=True):
     for p in (path, path + "-journal", path + "-wal"):
         if os.path.exists(p):
             os.remove(p)
     con = sqlite3.connect(path)
-    con.execute(TABLE)
+    if create:
+        con.execute(TABLE)
     con.commit()
     con.close()
 
@@ -51,7 +56,9 @@ def timed(cmd):
     wall = re.search(r"Elapsed \(wall clock\) time.*: (?:(\d+):)?(\d+):([\d.]+)", out.stderr)
     seconds = (int(wall.group(1) or 0) * 3600 + int(wall.group(2)) * 60 + float(wall.group(3)))
     rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", out.stderr).group(1))
-    return seconds, rss
+    cpu = sum(float(re.search(r"%s time \(seconds\): ([\d.]+)" % kind, out.stderr).group(1))
+              for kind in ("User", "System"))
+    return seconds, rss, cpu
 
 
 def main():
@@ -61,7 +68,17 @@ def main():
     if not (os.path.exists(array) and os.path.exists(lines)) or os.environ.get("BENCH_REGEN"):
         print("generating %d records in %s ..." % (N, WORK), flush=True)
         subprocess.run([sys.executable, os.path.join(HERE, "gen_data.py"), str(N), array, lines], check=True)
+    packed = lines + ".gz"
+    if not os.path.exists(packed) or os.path.getmtime(packed) < os.path.getmtime(lines):
+        with open(lines, "rb") as src, gzip.open(packed, "wb", compresslevel=6) as dst:
+            while True:
+                chunk = src.read(1 << 20)
+                if not chunk:
+                    break
+                dst.write(chunk)
     db = os.path.join(WORK, "t.sqlite")
+    quick = ["sqlite_database=" + db, "table=t", "date_format=created:yyyy-mm-dd hh24:mi:ss",
+             "errors_to_allow=0"]
     session(os.path.join(WORK, "array.jif"), array)
     session(os.path.join(WORK, "lines.jif"), lines)
     select = ("INSERT INTO t SELECT json_extract(value,'$.id'), json_extract(value,'$.name'), "
@@ -73,6 +90,9 @@ def main():
                                             "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "lines.log")]),
         ("ferrolune (array)", lambda: [EXE, "session=" + os.path.join(WORK, "array.jif"),
                                        "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "array.log")]),
+        ("quick (JSON Lines)", lambda: [EXE, "source=" + lines] + quick),
+        ("quick create (JSON Lines)", lambda: [EXE, "source=" + lines] + quick),
+        ("quick (JSON Lines .gz)", lambda: [EXE, "source=" + packed] + quick),
         ("sqlite3 shell (array)", lambda: ["sqlite3", db, "BEGIN; " + select + " COMMIT;"]),
         ("sqlite-utils --nl", lambda: ["sqlite-utils", "insert", db, "t", lines, "--nl"]),
         ("sqlite-utils (array)", lambda: ["sqlite-utils", "insert", db, "t", array]),
@@ -81,16 +101,19 @@ def main():
     if only:
         tools = [t for t in tools if any(k in t[0] for k in only.split(","))]
     results = {name: [] for name, _ in tools}
+    cpu = {name: [] for name, _ in tools}
     checks = {}
     for r in range(ROUNDS):
         for name, cmd in tools:
-            fresh_db(db)
-            seconds, rss = timed(cmd())
+            fresh_db(db, create="create" not in name)
+            seconds, rss, used = timed(cmd())
+            cpu[name].append(used)
             con = sqlite3.connect(db)
             checks[name] = con.execute(CHECKSUM).fetchone()
             con.close()
             results[name].append((seconds, rss))
-            print("round %d  %-24s %7.2f s  %8.1f MB" % (r + 1, name, seconds, rss / 1024.0), flush=True)
+            print("round %d  %-24s %7.2f s  %8.1f MB  %7.2f s CPU" % (r + 1, name, seconds, rss / 1024.0, used),
+                  flush=True)
     base = statistics.median(s for s, _ in results[tools[0][0]]) if tools else 1
     ref_names = [n for n, _ in tools if n.startswith("ferrolune")]
     print()
@@ -101,6 +124,24 @@ def main():
         same = "ferrolune (JSON Lines)" if ("--nl" in name or "Lines" in name) else "ferrolune (array)"
         ref = statistics.median(s for s, _ in results[same]) if same in results else base
         print("%-24s %10.2f %12.1f %10d %.2fx" % (name, med, rss, checks[name][0], med / ref))
+    def median(name):
+        return statistics.median(s for s, _ in results[name])
+    for a, b, goal in (("quick (JSON Lines)", "ferrolune (JSON Lines)", 1.05),
+                       ("quick create (JSON Lines)", "ferrolune (JSON Lines)", 1.5),
+                       ("quick (JSON Lines .gz)", "quick (JSON Lines)", 1.3)):
+        if a in results and b in results:
+            # The best round shows the cost with the least interference from
+            # other work on the machine.
+            best_a = min(s for s, _ in results[a])
+            best_b = min(s for s, _ in results[b])
+            # CPU time (user + system) is what the machine's other work
+            # disturbs least.
+            print("%s / %s: %.2fx median, %.2fx best, %.2fx CPU time (goal <= %.2fx)"
+                  % (a, b, median(a) / median(b), best_a / best_b,
+                     statistics.median(cpu[a]) / statistics.median(cpu[b]), goal))
+    for name in results:
+        if "Lines" in name and name.startswith(("ferrolune", "quick")):
+            print("%s peak RSS: %.1f MB (goal < 100 MB)" % (name, max(m for _, m in results[name]) / 1024.0))
     if "sqlite3 shell (array)" in results:
         shell = statistics.median(s for s, _ in results["sqlite3 shell (array)"])
         for name in ref_names:

@@ -16,11 +16,35 @@ bool TBatchOptions::Validate() {
     Message = "Please enter log file name.";
   } else if (BatchFile.empty()) {
     Message = "Please enter batch file name.";
+  } else if (!(Message = PathProblem(SessionFile)).empty() || !(Message = PathProblem(LogFile)).empty() ||
+             !(Message = PathProblem(BatchFile)).empty() || !(Message = PathProblem(Executable)).empty()) {
+    return false;
   } else {
     Message.clear();
     return true;
   }
   return false;
+}
+
+std::string TBatchOptions::PathProblem(const std::string& path) {
+  std::string shown;
+  bool lineBreak = false;
+  for (char c : path) {
+    if (c == '\n' || c == '\r' || c == '\0') {
+      lineBreak = true;
+      shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\0";
+    } else {
+      shown += c;
+    }
+  }
+  if (lineBreak)
+    return "The path \"" + shown +
+           "\" holds a line break, which a script line and a session file cannot keep. Please choose "
+           "another name.";
+  if (!SystemCodePageIsUtf8() && AnsiToUtf8(Utf8ToAnsi(path)) != path)
+    return "The path \"" + path + "\" has characters that the code page " + SystemCodePageName() +
+           " cannot write, so the script would name another file. Please choose another name.";
+  return {};
 }
 
 std::string TBatchOptions::ShellQuote(const std::string& text) {

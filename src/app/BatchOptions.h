@@ -19,6 +19,11 @@ class TBatchOptions {
   // throws EInOutError when it cannot be written.
   virtual void CreateFiles();
 
+  // Why the path cannot go into a script line or a session file: a line
+  // break, or characters the system code page lacks (the script would name
+  // another file); empty when it can.
+  static std::string PathProblem(const std::string& path);
+
   // The script's one line, every path single-quoted for the shell.
   std::string BatchLine() const;
   // The path of the running executable.

@@ -1,6 +1,9 @@
 #include "app/CmdLineProcessor.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "infra/FileLogAppender.h"
 #include "infra/Log.h"
@@ -24,8 +27,9 @@ bool SplitArgument(std::string argument, std::string& name, std::string& value) 
 TCmdLineProcessor::TCmdLineProcessor() = default;
 
 TCmdLineProcessor::~TCmdLineProcessor() {
-  // The named logger outlives this processor: never leave it our appender.
+  // The named logger outlives this processor: never leave it our appenders.
   if (FLogger && FAppender) FLogger->RemoveAppender(FAppender.get());
+  if (FLogger && FErrorOutput) FLogger->RemoveAppender(FErrorOutput);
 }
 
 std::string TCmdLineProcessor::GetParam(const std::string& name) const {
@@ -49,28 +53,83 @@ void TCmdLineProcessor::ReportStatus(int status) {
   if (status == jsFailed || (status == jsPartly && FExitStatus == jsSuccess)) FExitStatus = status;
 }
 
+void TCmdLineProcessor::RefuseArgument(const std::string& message) {
+  FLogger->Error(message + " See \"ferrolune --help\".");
+}
+
+bool TCmdLineProcessor::CheckParams() {
+  bool ok = true;
+  std::string name, value;
+  for (const std::string& argument : FArguments) {
+    if (!SplitArgument(argument, name, value)) {
+      RefuseArgument("Argument \"" + argument + "\" is not an option of the form name=value.");
+      ok = false;
+    } else if (!IsKnownOption(name)) {
+      RefuseArgument("Unknown option \"" + name + "\" in \"" + argument + "\".");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+void TCmdLineProcessor::OpenLogFile() {
+  if (FLogFile.empty()) return;
+  // Tried once up front: a log that cannot be opened is said at once, and
+  // the job still runs.
+  if (std::FILE* f = std::fopen(FLogFile.c_str(), "ab")) {
+    std::fclose(f);
+    return;
+  }
+  const std::string reason = std::strerror(errno);
+  if (FErrorOutput)
+    FErrorOutput->Append(std::string(TLogger::LevelPrefix(llError)) + "Cannot open log file \"" +
+                         FLogFile + "\": " + reason + ". The job runs without it.");
+  FLogFile.clear();
+}
+
+std::string TCmdLineProcessor::SummaryText(const TJobCounts& counts) {
+  std::string text = "Summary: " + std::to_string(counts.Read) + " records read, " +
+                     std::to_string(counts.Written) + " rows written, " +
+                     std::to_string(counts.Rejected) + " rejected";
+  for (size_t i = 0; i < counts.BadFiles.size(); ++i)
+    text += (i == 0 ? " (bad file: " : ", ") + counts.BadFiles[i];
+  if (!counts.BadFiles.empty()) text += ")";
+  if (counts.Stopped) text += "; the run was stopped";
+  return text + ".";
+}
+
 bool TCmdLineProcessor::Execute(const std::vector<std::string>& arguments) {
   FExitStatus = jsSuccess;
+  FCounts = TJobCounts();
   if (arguments.empty()) {
     FExitStatus = jsFailed;
     return false;
   }
   FArguments.insert(FArguments.end(), arguments.begin(), arguments.end());
-  FLogFile = GetParam("logfile");
-  FAppender = std::make_unique<TFileLogAppender>(FLogFile, llInfo);
   FLogger = TLog::GetLogger("cmdline");
+  if (FErrorOutput) {
+    FErrorOutput->Level = llWarn;
+    // First, so that a line reaches the screen even when the file fails.
+    FLogger->AddAppender(FErrorOutput);
+  }
+  FLogFile = GetParam("logfile");
+  OpenLogFile();
+  FAppender = std::make_unique<TFileLogAppender>(FLogFile, llInfo);
+  FAppender->SetFailureOutput(FErrorOutput);
   FLogger->AddAppender(FAppender.get());
+  bool result = false;
   try {
     if (!CheckParams()) {
       FExitStatus = jsFailed;
       return false;
     }
-    const bool result = ProcessCmd();
+    result = ProcessCmd();
     if (!result) ReportStatus(jsFailed);
-    return result;
   } catch (const std::exception& e) {
     FLogger->Error(e.what());
     FExitStatus = jsFailed;
-    return false;
+    result = false;
   }
+  if (FCounts.Rejected > 0 || FCounts.Stopped) FLogger->Log(llWarn, SummaryText(FCounts));
+  return result;
 }

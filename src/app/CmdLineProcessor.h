@@ -1,14 +1,19 @@
 #pragma once
 // The unattended job: collects the name=value arguments, opens the job log
-// and runs the job inside an error trap. Nothing is ever shown on screen.
+// and runs the job inside an error trap. Every error line of the job also
+// goes to the error output (standard error), and a run that rejected rows
+// or was stopped ends there with one summary line; a clean run prints
+// nothing.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/CmdLineConvertOutputer.h"
 #include "engine/NameValueList.h"
 
 class TConvertSessionObjectFactory;
 class TFileLogAppender;
+class TLogAppender;
 class TLogger;
 
 // Exit statuses of the job.
@@ -20,7 +25,11 @@ class TCmdLineProcessor {
   virtual ~TCmdLineProcessor();
 
   void SetSessionObjectFactory(TConvertSessionObjectFactory* factory) { FSessionObjectFactory = factory; }
-  // The whole job; false when there are no arguments or the job raised.
+  // Not owned; nullptr shows nothing. Receives the job's lines of level
+  // warn and above without their time stamp.
+  void SetErrorOutput(TLogAppender* output) { FErrorOutput = output; }
+  // The whole job; false when there are no arguments, they are refused or
+  // the job raised.
   bool Execute(const std::vector<std::string>& arguments);
   // Exit status of the last Execute (see TJobStatus).
   int ExitStatus() const { return FExitStatus; }
@@ -30,9 +39,17 @@ class TCmdLineProcessor {
   // Every argument that has a name, in order; a repeated name keeps its first value.
   TNameValueList Params() const;
 
+  // "One summary line": records read, rows written, rejected and the bad files.
+  static std::string SummaryText(const TJobCounts& counts);
+
  protected:
   virtual bool ProcessCmd() { return false; }
-  virtual bool CheckParams() { return true; }
+  // Refuses arguments that are not name=value and names IsKnownOption
+  // does not know, each with a message naming it.
+  virtual bool CheckParams();
+  virtual bool IsKnownOption(const std::string& name) const { return true; }
+  // Logs an argument error with a pointer to the help text.
+  void RefuseArgument(const std::string& message);
   // Keeps the worst status seen: failed beats partly beats success.
   void ReportStatus(int status);
 
@@ -41,5 +58,10 @@ class TCmdLineProcessor {
   TConvertSessionObjectFactory* FSessionObjectFactory = nullptr;
   TLogger* FLogger = nullptr;
   std::unique_ptr<TFileLogAppender> FAppender;
+  TLogAppender* FErrorOutput = nullptr;
+  TJobCounts FCounts;
   int FExitStatus = jsSuccess;
+
+ private:
+  void OpenLogFile();
 };

@@ -1,13 +1,16 @@
 #include "app/ConvertSessionCmdHandler.h"
 
-#include "engine/ConvertOutputer.h"
+#include "app/CmdLineConvertOutputer.h"
 #include "engine/ConvertSession.h"
 #include "engine/ConvertSessionExecutor.h"
 #include "engine/ConvertSessionObjectFactory.h"
 
 int TConvertSessionCmdHandler::Execute(const std::string& sessionPath, const std::string& logPath) {
   std::unique_ptr<TConvertSession> session = FFactory->LoadSession(sessionPath);
-  std::unique_ptr<TConvertOutputer> outputer = FFactory->CreateOutputer(sessionPath, logPath);
+  // The conversion log, which also shows failures and keeps the job's counts.
+  auto outputer = std::make_unique<TCmdLineConvertOutputer>(FErrorOutput, FCounts, session->Item());
+  outputer->SetLogFile(logPath);
+  outputer->SetJobLog(FJobLog);
   std::unique_ptr<TConvertSessionExecutor> executor = FFactory->CreateExecutor();
   executor->SetSession(session.get());
   executor->SetOutputer(outputer.get());
@@ -15,6 +18,7 @@ int TConvertSessionCmdHandler::Execute(const std::string& sessionPath, const std
   executor->SetWorkControl(FWork);
   executor->Execute();
   const int status = executor->ExitStatus();
+  if (FCounts && executor->Outcome() == TRunOutcome::Stopped) FCounts->Stopped = true;
   // Freed in this order: the executor still refers to the outputer and the session.
   executor.reset();
   outputer.reset();

@@ -5,10 +5,18 @@
 #include "infra/WorkControl.h"
 
 class TConvertSessionObjectFactory;
+class TFileLogAppender;
+class TLogAppender;
+struct TJobCounts;
 
 class TConvertSessionCmdHandler {
  public:
   explicit TConvertSessionCmdHandler(TConvertSessionObjectFactory* factory) : FFactory(factory) {}
+  // Not owned: where the run's failure lines also go, and the job's counts.
+  void SetErrorOutput(TLogAppender* output) { FErrorOutput = output; }
+  void SetCounts(TJobCounts* counts) { FCounts = counts; }
+  // The job log's appender, which the conversion log then writes through.
+  void SetJobLog(TFileLogAppender* jobLog) { FJobLog = jobLog; }
   // Returns the exit status of the run (0 success, 2 partly or stopped,
   // 1 failed).
   int Execute(const std::string& sessionPath, const std::string& logPath);
@@ -18,4 +26,7 @@ class TConvertSessionCmdHandler {
  private:
   TConvertSessionObjectFactory* FFactory;
   TWorkControl FWork;
+  TLogAppender* FErrorOutput = nullptr;
+  TJobCounts* FCounts = nullptr;
+  TFileLogAppender* FJobLog = nullptr;
 };

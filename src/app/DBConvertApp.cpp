@@ -6,6 +6,7 @@
 
 #include "app/DBConvertCmdLineProcessor.h"
 #include "infra/Exception.h"
+#include "infra/StreamLogAppender.h"
 #include "sqlite/DBConvertObjectFactory.h"
 #include "sqlite/DBFactories.h"
 #include "sqlite/DBObjectFactory.h"
@@ -138,7 +139,9 @@ std::string TDBConvertApp::GetSystemInfo() {
 }
 
 int TDBConvertApp::ProcessCmdLine() {
+  TStreamLogAppender errorOutput(stderr);
   TDBConvertCmdLineProcessor processor;
+  processor.SetErrorOutput(&errorOutput);
   processor.SetSessionObjectFactory(SessionObjectFactory());
   processor.SetSourceDBObjectFactory(FSourceDBObjectFactory.get());
   processor.SetDestDBObjectFactory(FDestDBObjectFactory.get());

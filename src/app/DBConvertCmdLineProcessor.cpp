@@ -1,6 +1,7 @@
 #include "app/DBConvertCmdLineProcessor.h"
 
 #include "app/ConvertSessionCmdHandler.h"
+#include "app/QuickImport.h"
 #include "app/TextFileLoader.h"
 #include "engine/ConvertSessionObjectFactory.h"
 #include "infra/FileUtil.h"
@@ -11,8 +12,62 @@
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/UniSqlExecutor.h"
 
+namespace {
+// Every option name the job knows (any case). New options go here.
+const char* const kKnownOptions[] = {
+    "session", "workspace", "source_sql", "dest_sql", "sql", "logfile",
+    // The SQLite logon (the shorter names are read when the longer are absent).
+    "sqlite_database", "sqlite_password", "sqlite_unicode", "database", "password"};
+}  // namespace
+
+const std::vector<std::string>& TDBConvertCmdLineProcessor::JobOptions() {
+  static const std::vector<std::string> kJobOptions = {"workspace", "session", "source_sql", "dest_sql",
+                                                       "sql",       "source"};
+  return kJobOptions;
+}
+
+bool TDBConvertCmdLineProcessor::IsKnownOption(const std::string& name) const {
+  for (const char* known : kKnownOptions)
+    if (SameText(name, known)) return true;
+  for (const std::string& known : TQuickImportOptions::OptionNames())
+    if (SameText(name, known)) return true;
+  return false;
+}
+
+bool TDBConvertCmdLineProcessor::CheckParams() {
+  if (!TCmdLineProcessor::CheckParams()) return false;
+  bool hasJob = false;
+  for (const auto& [name, value] : Params()) {
+    bool isJob = false;
+    for (const std::string& job : JobOptions()) isJob = isJob || SameText(name, job);
+    if (!isJob) continue;
+    if (value.empty()) {
+      RefuseArgument("Option \"" + name + "\" has no value.");
+      return false;
+    }
+    hasJob = true;
+  }
+  if (!hasJob) {
+    RefuseArgument(
+        "Nothing to run: give source=JSON, session=FILE, workspace=FILE, dest_sql=FILE, sql=FILE or "
+        "source_sql=FILE.");
+    return false;
+  }
+  return true;
+}
+
 bool TDBConvertCmdLineProcessor::ProcessCmd() {
+  if (TQuickImportOptions::IsRequested(Params())) {
+    TQuickImport quick(FDestDBObjectFactory, FSessionObjectFactory, FLogger, FLogFile);
+    ReportStatus(quick.Run(Params()));
+    return true;
+  }
   FSession = GetParam("session");
+  // A session that is not there would only lead to a logon message.
+  if (GetParam("workspace").empty() && !FSession.empty() && !FileExists(FSession)) {
+    FLogger->Error("session file: " + FSession + " not exists.");
+    return false;
+  }
   if (!Logon()) return false;
   FWorkspace = GetParam("workspace");
   if (!FWorkspace.empty()) {
@@ -119,6 +174,9 @@ void TDBConvertCmdLineProcessor::RunSession() {
   // alone: the other sessions of a workspace still run.
   try {
     TConvertSessionCmdHandler handler(FSessionObjectFactory);
+    handler.SetErrorOutput(FErrorOutput);
+    handler.SetCounts(&FCounts);
+    handler.SetJobLog(FAppender.get());
     ReportStatus(handler.Execute(FSession, FLogFile));
   } catch (const std::exception& e) {
     FLogger->Error(e.what());

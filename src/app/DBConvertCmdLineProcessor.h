@@ -2,6 +2,7 @@
 // The database side of the unattended job: logon, then a workspace, a
 // session or an SQL script.
 #include <string>
+#include <vector>
 
 #include "app/CmdLineProcessor.h"
 
@@ -23,8 +24,14 @@ class TDBConvertCmdLineProcessor : public TCmdLineProcessor {
   void RunSession();
   void ExecuteSqlFile();
 
+  // The options that choose what the job runs, in the order they are tried.
+  static const std::vector<std::string>& JobOptions();
+
  protected:
   bool ProcessCmd() override;
+  // Also refuses a command line without a job and a job option without a value.
+  bool CheckParams() override;
+  bool IsKnownOption(const std::string& name) const override;
 
  private:
   bool LogonSide(TDBObjectFactory* factory, bool fromCmdLine, const std::string& section);

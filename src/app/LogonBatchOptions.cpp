@@ -8,6 +8,8 @@ bool TLogonBatchOptions::Validate() {
       Message = option->Message;
       return false;
     }
+    // The logon is written into the session file with the script.
+    if (option && !(Message = PathProblem(option->DatabaseText())).empty()) return false;
   }
   return TBatchOptions::Validate();
 }

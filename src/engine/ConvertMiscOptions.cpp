@@ -1,6 +1,7 @@
 #include "engine/ConvertMiscOptions.h"
 
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 
 void TConvertMiscOptions::SaveToIni(TIniFile& ini, const std::string& section) {
   ini.WriteInteger(section, "ErrorsToAllow", ErrorsToAllow);
@@ -8,7 +9,8 @@ void TConvertMiscOptions::SaveToIni(TIniFile& ini, const std::string& section) {
 }
 
 void TConvertMiscOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
-  ErrorsToAllow = ini.ReadInteger(section, "ErrorsToAllow", 50);
+  // 0 is "no limit"; a negative count would silently mean the same.
+  ErrorsToAllow = ReadCheckedInteger(ini, section, "ErrorsToAllow", 50, 0);
   LogFile = ini.ReadString(section, "LogFile", "");
 }
 

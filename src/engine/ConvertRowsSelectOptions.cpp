@@ -1,6 +1,7 @@
 #include "engine/ConvertRowsSelectOptions.h"
 
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 #include "infra/StrUtil.h"
 
 bool TConvertRowsSelectOptions::IsPart() const { return LowerCase(LoadRowsType) == "part"; }
@@ -13,8 +14,8 @@ void TConvertRowsSelectOptions::SaveToIni(TIniFile& ini, const std::string& sect
 
 void TConvertRowsSelectOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
   LoadRowsType = ini.ReadString(section, "LoadRowsType", "");
-  LoadRows = ini.ReadInteger(section, "LoadRows", 0);
-  SkipRows = ini.ReadInteger(section, "SkipRows", 0);
+  LoadRows = ReadCheckedInteger(ini, section, "LoadRows", 0, 0);
+  SkipRows = ReadCheckedInteger(ini, section, "SkipRows", 0, 0);
 }
 
 bool TConvertRowsSelectOptions::Equals(const TDataConvertModel& other) const {

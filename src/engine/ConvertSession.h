@@ -31,6 +31,7 @@ class TConvertSession : public TTaskSession {
   TConvertRowsSelectOptions* RowsSelect() const { return FRowsSelect; }
   TConvertMiscOptions* Misc() const { return FMisc; }
   TConvertItem* Item() const { return FItem.get(); }
+  TConvertSessionObjectFactory* Factory() const { return FFactory; }
   const std::vector<std::unique_ptr<TDataConvertModel>>& Models() const { return FModels; }
   // The source and destination options of the current item.
   TSourceOptions* SourceOptions() const { return FSourceSet->SourceOptions(); }

@@ -90,7 +90,7 @@ bool TConvertSessionExecutor::Execute() {
     }
     ConvertItems();
   } catch (const std::exception& e) {
-    if (FOutputer) FOutputer->WriteLine(e.what());
+    if (FOutputer) FOutputer->WriteErrorLine(e.what());
     Log()->Error(std::string("In TConvertSessionExecutor.Execute, ") + e.what());
     result = false;
   }
@@ -117,7 +117,7 @@ void TConvertSessionExecutor::ItemFailure(const std::string& place, const std::s
   if (FOutputer) {
     FOutputer->WriteLine("Convert Failed");
     FOutputer->WriteLine("ConvertSessionExecutor.Convert " + place + " Exception");
-    FOutputer->WriteLine(message);
+    FOutputer->WriteErrorLine(message);
     if (Trim(message) == "I/O error 32")
       FOutputer->WriteLine("Please close data file if it is opened in other application.");
   }

@@ -10,6 +10,8 @@
 #include "engine/NTo1ItemMapOptions.h"
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
+#include "infra/IniValue.h"
+#include "infra/MyIniFile.h"
 #include "infra/RttiUtil.h"
 
 std::string TConvertSessionObjectFactory::ConvertTypeOfExtension(const std::string& ext) const {
@@ -35,10 +37,44 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewSession(
   return session;
 }
 
+void TConvertSessionObjectFactory::CheckSessionFile(const std::string& path) const {
+  if (!FileExists(path)) throw EError("Can not find file: " + path);
+  const std::string kind = SessionKindOfFile(path);
+  // Without its section every key would take its default: nothing the
+  // user saved would run.
+  if (kind.empty())
+    throw EError("Session file \"" + path + "\" holds no section [Load]: it is empty or not a session file.");
+  TMyIniFile ini(path);
+  std::string convertType = ini.ReadString(kind, "ConvertType", "");
+  if (!convertType.empty() && !GetSessionFileSetting(convertType)) {
+    std::string allowed;
+    for (const auto& [type, setting] : FFileSettings)
+      allowed += (allowed.empty() ? "\"" : ", \"") + type + "\"";
+    RaiseInvalidValue(ini, kind, "ConvertType", allowed);
+  }
+  // The two halves must be those of the conversion type (named, or given
+  // by the extension), or the session would be built for another shape
+  // than the one it names.
+  if (convertType.empty()) convertType = ConvertTypeOfExtension(ExtractFileExt(path));
+  if (convertType.empty()) return;
+  const TConvertTypeOptions expected(convertType);
+  for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"SourceType", expected.SourceType},
+                                   {"DestType", expected.DestType}}) {
+    const std::string stored = ini.ReadString(kind, key, "");
+    if (!stored.empty() && stored != value) RaiseInvalidValue(ini, kind, key, "\"" + value + "\"");
+  }
+}
+
 std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const std::string& path) {
+  CheckSessionFile(path);
   auto type = TConvertTypeOptions::FromSessionFile(path);
   if (!type)
     type = std::make_unique<TConvertTypeOptions>(ConvertTypeOfExtension(ExtractFileExt(path)));
+  // Typed before the session is made, so that its settings (the section
+  // to read) are those of the type; typed after loading, a file without
+  // "ConvertType" was read from a section it does not have.
+  else if (type->ConvertType.empty())
+    type->ConvertType = ConvertTypeOfExtension(ExtractFileExt(path));
   std::string convertType = type->ConvertType;
   auto session = std::make_unique<TConvertSession>(std::move(type), this);
   if (auto* setting = GetSessionFileSetting(convertType)) session->ApplySetting(*setting);

@@ -31,7 +31,10 @@ class TConvertSessionObjectFactory : public TObject {
 
   // Extension equals a registered one, case-sensitively.
   virtual bool IsSessionFile(const std::string& path) const;
+  // Refuses a missing file, a file without a session section and a
+  // conversion type (or its halves) that is not registered.
   virtual std::unique_ptr<TConvertSession> LoadSession(const std::string& path);
+  void CheckSessionFile(const std::string& path) const;
   // A new, unsaved session for "JsonToTable" or "JsonSetToTable".
   virtual std::unique_ptr<TConvertSession> NewSession(const std::string& convertType);
   virtual std::unique_ptr<TConvertSessionExecutor> CreateExecutor();

@@ -1,6 +1,6 @@
 #include "engine/LogConvertOutputer.h"
 
-void TLogConvertOutputer::OnErrorEvent() { WriteLine(FStatus->ErrorText); }
+void TLogConvertOutputer::OnErrorEvent() { WriteErrorLine(FStatus->ErrorText); }
 
 void TLogConvertOutputer::OnMessageEvent() { WriteLine(FStatus->Message); }
 

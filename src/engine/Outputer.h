@@ -10,6 +10,9 @@ class TOutputer : public TObject {
   virtual void Clear() {}
   // Appends "[time] " + text to the log file when one is set.
   virtual void WriteLine(const std::string& text);
+  // A line that reports a failure (a rejected row, a failed item); the
+  // command line also shows these.
+  virtual void WriteErrorLine(const std::string& text) { WriteLine(text); }
   void SetLogFile(const std::string& path) { FLogFile = path; }
   const std::string& LogFile() const { return FLogFile; }
 

@@ -1,5 +1,6 @@
 #include "engine/SourceOptions.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "engine/DataReader.h"
@@ -7,6 +8,7 @@
 #include "engine/TableStruct.h"
 #include "infra/Exception.h"
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 #include "infra/StrUtil.h"
 
 namespace {
@@ -51,11 +53,12 @@ void TSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
     char* end = nullptr;
     std::string copy(text);
     long number = std::strtol(copy.c_str(), &end, 10);
-    if (copy.empty() || *end != '\0') throw EError("'" + piece + "' is not a valid integer value");
+    if (copy.empty() || *end != '\0' || number < 1 || number > INT_MAX)
+      RaiseInvalidValue(ini, section, "Columns", "column numbers of at least 1 joined by \"|\"");
     SelectedColumns.push_back(static_cast<int>(number) - 1);
   }
   SelectedColumnNames = ReadList(ini, section, "SelectedColumnNames");
-  MapColumns = ini.ReadBool(section, "MapColumns", false);
+  MapColumns = ReadCheckedBool(ini, section, "MapColumns", false);
 }
 
 bool TSourceOptions::Equals(const TDataConvertModel& other) const {

@@ -9,5 +9,13 @@ class TFileLogAppender : public TLogAppender {
       : FileName(std::move(fileName)) { Level = level; }
   void Append(const std::string& text) override;
 
+  // Not owned. When set, a line that cannot be written is reported there
+  // once and the appender stops writing, instead of raising to the caller
+  // (a job must not fail because its log cannot be written).
+  void SetFailureOutput(TLogAppender* output) { FFailureOutput = output; }
+
   std::string FileName;
+
+ private:
+  TLogAppender* FFailureOutput = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "infra/AppFolders.h"
 #include "infra/Exception.h"
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 #include "infra/Registry.h"
 #include "infra/StrUtil.h"
 
@@ -13,6 +14,12 @@ std::string gDefaultFieldType;
 bool gNotCreateEmptyExportFile = false;
 bool gShowLaunch = true;
 int gBusyTimeout = 5000;
+constexpr int kDefaultConnectTimeout = 30;
+constexpr int kDefaultStallTimeout = 60;
+constexpr int kMaxTimeout = 86400;
+int gConnectTimeout = kDefaultConnectTimeout;
+int gStallTimeout = kDefaultStallTimeout;
+std::string gDownloadSettingsError;
 
 // "-1" / "0" as the registry keeps them; also "true"/"false"; else false.
 bool TextToBool(std::string_view text) {
@@ -39,11 +46,21 @@ void TSettings::Load() {
   gDefaultFieldType.clear();
   gNotCreateEmptyExportFile = false;
   gBusyTimeout = 5000;
+  gConnectTimeout = kDefaultConnectTimeout;
+  gStallTimeout = kDefaultStallTimeout;
+  gDownloadSettingsError.clear();
   try {
     TIniFile ini(GetConfigIniPath());
     gDefaultFieldType = ini.ReadString("DBImport", "DefaultFieldType", "");
     gNotCreateEmptyExportFile = ini.ReadBool("DBExport", "NotCreateEmptyExportFile", false);
     gBusyTimeout = std::max(0, ini.ReadInteger("DBImport", "BusyTimeout", 5000));
+    try {
+      gConnectTimeout =
+          ReadCheckedInteger(ini, "Download", "ConnectTimeout", kDefaultConnectTimeout, 1, kMaxTimeout);
+      gStallTimeout = ReadCheckedInteger(ini, "Download", "StallTimeout", kDefaultStallTimeout, 1, kMaxTimeout);
+    } catch (const EInvalidValue& e) {
+      gDownloadSettingsError = e.what();
+    }
   } catch (const EError&) {
     // No per-user folder: defaults.
   }
@@ -61,6 +78,9 @@ void TSettings::SetDefaultFieldType(const std::string& value) {
 bool TSettings::NotCreateEmptyExportFile() { return gNotCreateEmptyExportFile; }
 
 int TSettings::BusyTimeout() { return gBusyTimeout; }
+int TSettings::DownloadConnectTimeout() { return gConnectTimeout; }
+int TSettings::DownloadStallTimeout() { return gStallTimeout; }
+const std::string& TSettings::DownloadSettingsError() { return gDownloadSettingsError; }
 
 bool TSettings::ShowLaunch() { return gShowLaunch; }
 

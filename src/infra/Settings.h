@@ -12,6 +12,12 @@ class TSettings {
   // Milliseconds a database statement waits for another process's lock
   // ([DBImport] BusyTimeout, default 5000).
   static int BusyTimeout();
+  // config.ini [Download] ConnectTimeout and StallTimeout, in seconds
+  // (defaults 30 and 60). An invalid value keeps the default and leaves its
+  // message in DownloadSettingsError, which refuses every download.
+  static int DownloadConnectTimeout();
+  static int DownloadStallTimeout();
+  static const std::string& DownloadSettingsError();
   static bool ShowLaunch();
   // Stores the value and writes NotShowLaunch ("-1" / "0").
   static void SetShowLaunch(bool value);

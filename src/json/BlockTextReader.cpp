@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "infra/Exception.h"
 #include "infra/Log.h"
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 
+TBlockTextReader::TBlockTextReader() = default;
 TBlockTextReader::~TBlockTextReader() { Close(); }
 
 void TBlockTextReader::Open(const std::string& fileName) {
@@ -22,6 +25,7 @@ void TBlockTextReader::Open(const std::string& fileName) {
   if (FFd < 0) throw EInOutError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
   struct stat st {};
   FFileSize = ::fstat(FFd, &st) == 0 ? st.st_size : 0;
+  if (IsCompressedFile(fileName)) FStream = std::make_unique<TRawInput>(fileName);
   FStart = 0;
   Reset();
 }
@@ -48,6 +52,20 @@ void TBlockTextReader::Seek(std::int64_t offset) {
 }
 
 void TBlockTextReader::Reset() {
+  if (FStream) {
+    // A stream cannot seek: start over and pass the bytes before FStart.
+    FStream->Rewind();
+    FCarry.clear();
+    FStreamEnd = false;
+    FStreamBlock = 0;
+    std::string skip(64u << 10, '\0');
+    for (std::int64_t left = FStart; left > 0;) {
+      const std::size_t want = left < static_cast<std::int64_t>(skip.size()) ? static_cast<std::size_t>(left) : skip.size();
+      const std::size_t got = FStream->Read(skip.data(), want);
+      if (got == 0) break;
+      left -= static_cast<std::int64_t>(got);
+    }
+  }
   FPos = FStart;
   FText.clear();
   FTextPos = 0;
@@ -59,6 +77,9 @@ void TBlockTextReader::Reset() {
 void TBlockTextReader::Close() {
   if (FFd >= 0) ::close(FFd);
   FFd = -1;
+  FStream.reset();
+  FCarry.clear();
+  FCarry.shrink_to_fit();
   FText.clear();
   FText.shrink_to_fit();
   FRaw.clear();
@@ -67,9 +88,12 @@ void TBlockTextReader::Close() {
   FLine = {};
 }
 
-bool TBlockTextReader::HasMoreLines() const {
-  return FTextPos < FText.size() || (FFd >= 0 && FPos < FFileSize);
+bool TBlockTextReader::MoreRaw() const {
+  if (FStream) return !FStreamEnd || !FCarry.empty();
+  return FFd >= 0 && FPos < FFileSize;
 }
+
+bool TBlockTextReader::HasMoreLines() const { return FTextPos < FText.size() || MoreRaw(); }
 
 // Ends the block after its last line feed so that no character is cut;
 // a block without one ends on a character boundary.
@@ -99,27 +123,63 @@ std::size_t TBlockTextReader::CutBlock(const char* raw, std::size_t n) const {
   return n;
 }
 
-bool TBlockTextReader::LoadBlock() {
-  if (FFd < 0 || FPos >= FFileSize) return false;
-  const std::int64_t remaining = FFileSize - FPos;
-  std::size_t n = remaining < static_cast<std::int64_t>(FBlockSize) ? static_cast<std::size_t>(remaining) : FBlockSize;
+// The next block of a compressed file: what was left after the last cut,
+// then fresh bytes up to the block size.
+bool TBlockTextReader::LoadStreamBlock() {
+  if (!MoreRaw()) return false;
+  FRaw.swap(FCarry);
+  FCarry.clear();
+  FStreamBlock = FStreamBlock == 0 ? std::min<std::size_t>(FBlockSize, 64u << 10) : std::min(FBlockSize, FStreamBlock * 2);
+  const std::size_t want = std::max(FStreamBlock, FRaw.size() + 1);
+  std::size_t have = FRaw.size();
+  if (!FStreamEnd && have < want) {
+    FRaw.resize(want);
+    while (have < want) {
+      const std::size_t got = FStream->Read(FRaw.data() + have, want - have);
+      if (got == 0) {
+        FStreamEnd = true;
+        break;
+      }
+      have += got;
+    }
+    FRaw.resize(have);
+  }
+  if (have == 0) return false;
+  std::size_t n = FStreamEnd ? have : CutBlock(FRaw.data(), have);
+  if (n > have) n = have;
+  FCarry.assign(FRaw, n, std::string::npos);
   FRaw.resize(n);
-  std::size_t got = 0;
-  while (got < n) {
-    const ssize_t r = ::pread(FFd, FRaw.data() + got, n - got, FPos + static_cast<std::int64_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  if (got < n) {
-    // The file shrank under us; read what is there.
-    n = got;
-    FFileSize = FPos + static_cast<std::int64_t>(got);
-    if (n == 0) return false;
-  }
-  if (FPos + static_cast<std::int64_t>(n) < FFileSize) n = CutBlock(FRaw.data(), n);
-  if (n > got) n = got;
   FPos += static_cast<std::int64_t>(n);
+  return true;
+}
+
+bool TBlockTextReader::LoadBlock() {
+  std::size_t n = 0;
+  if (FStream) {
+    if (!LoadStreamBlock()) return false;
+    n = FRaw.size();
+  } else {
+    if (FFd < 0 || FPos >= FFileSize) return false;
+    const std::int64_t remaining = FFileSize - FPos;
+    n = remaining < static_cast<std::int64_t>(FBlockSize) ? static_cast<std::size_t>(remaining) : FBlockSize;
+    FRaw.resize(n);
+    std::size_t got = 0;
+    while (got < n) {
+      const ssize_t r = ::pread(FFd, FRaw.data() + got, n - got, FPos + static_cast<std::int64_t>(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    if (got < n) {
+      // The file shrank under us; read what is there.
+      n = got;
+      FFileSize = FPos + static_cast<std::int64_t>(got);
+      if (n == 0) return false;
+    }
+    if (FPos + static_cast<std::int64_t>(n) < FFileSize) n = CutBlock(FRaw.data(), n);
+    if (n > got) n = got;
+    FPos += static_cast<std::int64_t>(n);
+  }
 
   if (FTextPos > 0) {
     FText.erase(0, FTextPos);
@@ -164,7 +224,7 @@ void TBlockTextReader::ReadLine() {
     if (eol) {
       std::size_t skip = 1;
       if (*eol == '\r') {
-        if (eol + 1 == FText.data() + FText.size() && FPos < FFileSize && LoadBlock()) continue;
+        if (eol + 1 == FText.data() + FText.size() && MoreRaw() && LoadBlock()) continue;
         if (eol + 1 < FText.data() + FText.size() && eol[1] == '\n') skip = 2;
       }
       FLine = std::string_view(b, static_cast<std::size_t>(eol - b));

@@ -1,16 +1,20 @@
 #pragma once
 // Reads a text file line by line in blocks of 4 MiB, decoding each block to
 // UTF-8 from the file's encoding. Lines end at CR LF, CR or LF; a line that
-// straddles a block boundary is handed out whole.
+// straddles a block boundary is handed out whole. A gzip or zstd file is
+// read as its original text, streamed.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+class TRawInput;
 
 class TBlockTextReader {
  public:
   static constexpr std::size_t kBlockSize = 4u << 20;
 
-  TBlockTextReader() = default;
+  TBlockTextReader();
   ~TBlockTextReader();
   TBlockTextReader(const TBlockTextReader&) = delete;
   TBlockTextReader& operator=(const TBlockTextReader&) = delete;
@@ -38,6 +42,8 @@ class TBlockTextReader {
  private:
   enum TDecoder { dcAnsi, dcUtf8, dcUtf16LE, dcUtf16BE };
   bool LoadBlock();
+  bool LoadStreamBlock();
+  bool MoreRaw() const;
   std::size_t CutBlock(const char* raw, std::size_t n) const;
 
   std::string FFileName;
@@ -55,4 +61,13 @@ class TBlockTextReader {
   std::string FEncoding;
   std::string FBom;
   TDecoder FDecoder = dcAnsi;
+  // Set for a compressed file; FPos then counts original bytes and the
+  // bytes after the last cut wait in FCarry.
+  std::unique_ptr<TRawInput> FStream;
+  std::string FCarry;
+  bool FStreamEnd = false;
+  // Blocks of a stream start small after each reset and double up to the
+  // block size: a reader that only looks at the first records (a sample,
+  // the layout) then inflates little.
+  std::size_t FStreamBlock = 0;
 };

@@ -4,10 +4,12 @@
 #include <fstream>
 
 #include "infra/CodePage.h"
+#include "json/CompressedInput.h"
 
 namespace {
 
 std::string ReadHead(const std::string& fileName, std::size_t n) {
+  if (IsCompressedFile(fileName)) return ReadOriginalHead(fileName, n);
   std::ifstream in(fileName, std::ios::binary);
   std::string buf(n, '\0');
   if (!in) return {};

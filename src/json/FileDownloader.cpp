@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,8 +59,13 @@ int CreateTempBeside(const std::string& target, std::string& tempPath) {
 }  // namespace
 
 struct TFileDownloader::TTransfer {
+  using TClock = std::chrono::steady_clock;
   TFileDownloader* Owner = nullptr;
+  CURL* Curl = nullptr;
   int Fd = -1;
+  TClock::time_point Start = TClock::now();
+  TClock::time_point LastByte = Start;
+  bool StalledOut = false;
   std::int64_t Received = 0;
   bool Begun = false;
   // Headers of the response being read; a redirect's are replaced by the next one's.
@@ -79,6 +86,7 @@ std::size_t TFileDownloader::OnHeader(char* data, std::size_t size, std::size_t 
                                       void* user) {
   auto& t = *static_cast<TTransfer*>(user);
   std::size_t n = size * count;
+  t.LastByte = TTransfer::TClock::now();
   std::string_view line(data, n);
   std::string_view text = Trim(line);
   try {
@@ -118,6 +126,7 @@ std::size_t TFileDownloader::OnWrite(char* data, std::size_t size, std::size_t c
   auto& t = *static_cast<TTransfer*>(user);
   TFileDownloader& self = *t.Owner;
   std::size_t n = size * count;
+  t.LastByte = TTransfer::TClock::now();
   if (self.FStopped) return 0;
   try {
     if (!t.Begun) self.WorkBegin(t);
@@ -143,7 +152,21 @@ std::size_t TFileDownloader::OnWrite(char* data, std::size_t size, std::size_t c
 int TFileDownloader::OnXferInfo(void* user, std::int64_t, std::int64_t, std::int64_t,
                                 std::int64_t) {
   auto& t = *static_cast<TTransfer*>(user);
-  return t.Owner->FStopped ? 1 : 0;
+  if (t.Owner->FStopped) return 1;
+  // Once connected, the time since the last byte (or since the connection,
+  // while the server has said nothing yet) ends a stalled transfer. Kept
+  // here rather than as curl's low-speed limit, which averages over several
+  // seconds and so waits longer than set after a first burst of data.
+  curl_off_t connectTime = 0;
+  if (curl_easy_getinfo(t.Curl, CURLINFO_CONNECT_TIME_T, &connectTime) != CURLE_OK || connectTime <= 0)
+    return 0;
+  const auto connected = t.Start + std::chrono::microseconds(connectTime);
+  const auto quietSince = std::max(t.LastByte, connected);
+  if (TTransfer::TClock::now() - quietSince >= std::chrono::seconds(t.Owner->FStallTimeout)) {
+    t.StalledOut = true;
+    return 1;
+  }
+  return 0;
 }
 
 void TFileDownloader::WorkBegin(TTransfer& t) {
@@ -205,6 +228,7 @@ bool TFileDownloader::Download(const std::string& url, const std::string& target
             CURLE_OK)
       throw EError("The HTTP client cannot restrict protocols or verify TLS peers.");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(FConnectTimeout));
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &TFileDownloader::OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &TFileDownloader::OnWrite);
@@ -213,6 +237,8 @@ bool TFileDownloader::Download(const std::string& url, const std::string& target
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
+    t.Curl = c;
+    t.Start = t.LastByte = TTransfer::TClock::now();
     CURLcode res = curl_easy_perform(c);
     int closeResult = ::close(t.Fd);
     int closeErr = errno;
@@ -230,6 +256,12 @@ bool TFileDownloader::Download(const std::string& url, const std::string& target
     if (t.CallbackError) std::rethrow_exception(t.CallbackError);
     if (!t.HttpError.empty()) throw EError(t.HttpError);
     if (!t.WriteError.empty()) throw EInOutError(CannotCreateText(target, t.WriteError));
+    if (t.StalledOut)
+      throw EError("No data from " + url + " for " + std::to_string(FStallTimeout) +
+                   " seconds (config.ini [Download] StallTimeout).");
+    if (res == CURLE_OPERATION_TIMEDOUT)
+      throw EError("No connection to " + url + " within " + std::to_string(FConnectTimeout) +
+                   " seconds (config.ini [Download] ConnectTimeout).");
     if (res != CURLE_OK) throw EError(errorText[0] ? errorText : curl_easy_strerror(res));
     if (closeResult != 0) throw EInOutError(CannotCreateText(target, closeErr));
     if (!t.Begun) WorkBegin(t);

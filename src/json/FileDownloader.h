@@ -18,8 +18,18 @@ class TFileDownloader {
   TFileDownloader(const TFileDownloader&) = delete;
   TFileDownloader& operator=(const TFileDownloader&) = delete;
 
+  static constexpr int kDefaultConnectTimeout = 30;  // seconds
+  static constexpr int kDefaultStallTimeout = 60;
+
   // Not owned; nullptr reports nowhere.
   void SetProgressMonitor(TProgressMonitor* monitor) { FMonitor = monitor; }
+  // Seconds to wait for the connection, and for any byte once connected (a
+  // server that accepts and never answers, or a body that stalls); a
+  // timeout ends the transfer like Stop but raises an error naming the URL.
+  void SetTimeouts(int connectSeconds, int stallSeconds) {
+    FConnectTimeout = connectSeconds;
+    FStallTimeout = stallSeconds;
+  }
   // Returns true when the file was written, false after Stop; raises the
   // transfer's error otherwise (an HTTP status of 400 or more is an error).
   bool Download(const std::string& url, const std::string& target);
@@ -46,4 +56,6 @@ class TFileDownloader {
   std::int64_t FContentLength = -1;
   bool FLengthKnown = false;
   int FSimulatedPosition = 0;
+  int FConnectTimeout = kDefaultConnectTimeout;
+  int FStallTimeout = kDefaultStallTimeout;
 };

@@ -4,6 +4,7 @@
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
 #include "infra/Log.h"
+#include "json/CompressedInput.h"
 #include "json/FileLineCountCache.h"
 #include "json/TextFileUtil.h"
 
@@ -11,7 +12,9 @@ void TFileReader::SetFileName(const std::string& path) {
   if (!FileExists(path)) throw EError("Can not find file: " + path);
   if (GetFileSize(path) == 0) throw EError("The file is empty: " + path);
   FFileName = path;
-  if (CountsLines()) FLineCount = TFileLineCountCache::LineCount(path, &FWork);
+  // The lines of a compressed file are only known after inflating all of
+  // it; they serve the log alone, so they are not counted (-1).
+  if (CountsLines()) FLineCount = IsCompressedFile(path) ? -1 : TFileLineCountCache::LineCount(path, &FWork);
   FFileNameValue = ExtractFileName(path);
   if (FileNameWithoutExt) {
     const std::string ext = ExtractFileExt(FFileNameValue);
@@ -26,7 +29,7 @@ void TFileReader::DescribeFile() {
   TLogger* log = TLog::GetLogger();
   log->Debug(FFileName);
   log->Debug(GetFileSizeText(FFileName));
-  if (CountsLines()) log->Debug(std::to_string(FLineCount) + " lines");
+  if (CountsLines()) log->Debug(FLineCount < 0 ? std::string("compressed, lines not counted") : std::to_string(FLineCount) + " lines");
   if (LogsPreview()) log->Debug(GetPreviewText(FFileName, FLineCount));
 }
 

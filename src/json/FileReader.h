@@ -16,6 +16,7 @@ class TFileReader : public TDataReader {
   // Throws "Can not find file: " / "The file is empty: " + path.
   virtual void SetFileName(const std::string& path);
   const std::string& FileName() const { return FFileName; }
+  // -1 for a compressed file.
   std::int64_t LineCount() const { return FLineCount; }
   const std::vector<std::string>& Columns() const { return FColumns; }
 

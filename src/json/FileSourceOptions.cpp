@@ -7,6 +7,7 @@
 #include "infra/FileUtil.h"
 #include "infra/IniFile.h"
 #include "infra/Log.h"
+#include "infra/Settings.h"
 #include "infra/StrUtil.h"
 #include "json/FileDownloader.h"
 #include "json/FileReader.h"
@@ -88,10 +89,13 @@ void TFileSourceOptions::Download() {
   TMockProgressMonitor monitor;
   TFileDownloader downloader;
   downloader.SetProgressMonitor(&monitor);
+  downloader.SetTimeouts(TSettings::DownloadConnectTimeout(), TSettings::DownloadStallTimeout());
   bool failed = false;
-  std::string failure;
+  std::string failure = TSettings::DownloadSettingsError();
   try {
-    if (!downloader.Download(SourceUrl, SourceFile)) {
+    if (!failure.empty()) {
+      failed = true;
+    } else if (!downloader.Download(SourceUrl, SourceFile)) {
       failed = true;
       failure = "Download Stopped.";
     }

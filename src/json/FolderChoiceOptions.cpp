@@ -11,6 +11,7 @@
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 #include "infra/Log.h"
 #include "json/FileSourceOptions.h"
 
@@ -64,16 +65,16 @@ void TFolderChoiceOptions::SaveToIni(TIniFile& ini, const std::string& section) 
 
 void TFolderChoiceOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
   DataFolder = ini.ReadString(section, "DataFolder", "");
-  Recursive = ini.ReadBool(section, "Recursive", false);
+  Recursive = ReadCheckedBool(ini, section, "Recursive", false);
   Filter = ini.ReadString(section, "Filter", "");
   if (Filter.empty()) {
     std::string ext = ini.ReadString(section, "Ext", "");
     Filter = ext.empty() || ext == "all" ? "*.*" : "*." + ext;
   }
-  MoveFiles = ini.ReadBool(section, "MoveFiles", false);
+  MoveFiles = ReadCheckedBool(ini, section, "MoveFiles", false);
   MoveToFolder = ini.ReadString(section, "MoveToFolder", "");
-  FileNameAsColumn = ini.ReadBool(section, "FileNameAsColumn", false);
-  WithoutFileExt = ini.ReadBool(section, "WithoutFileExt", false);
+  FileNameAsColumn = ReadCheckedBool(ini, section, "FileNameAsColumn", false);
+  WithoutFileExt = ReadCheckedBool(ini, section, "WithoutFileExt", false);
   Refresh();
 }
 

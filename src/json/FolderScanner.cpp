@@ -38,7 +38,15 @@ bool NameBefore(const std::string& a, const std::string& b) {
 
 void TFolderScanner::Scan() {
   std::error_code ec;
-  const std::string filterExt = ExtractFileExt(Filter);
+  // Several masks may be given, separated by ";".
+  const std::vector<std::string> masks = SplitString(Filter, ';');
+  auto matches = [&](const std::string& name) {
+    for (const std::string& mask : masks) {
+      const std::string filterExt = ExtractFileExt(mask);
+      if (MatchesMask(name, mask) && (filterExt == ".*" || ExtractFileExt(name) == filterExt)) return true;
+    }
+    return false;
+  };
   std::vector<fs::directory_entry> files;
   std::vector<std::string> subfolders;
   for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -51,9 +59,8 @@ void TFolderScanner::Scan() {
       if (Recursive && !entry.is_symlink(typeError)) subfolders.push_back(name);
       continue;
     }
-    if (!MatchesMask(name, Filter)) continue;
+    if (!matches(name)) continue;
     if (name.find("DS_Store") != std::string::npos) continue;
-    if (filterExt != ".*" && ExtractFileExt(name) != filterExt) continue;
     files.push_back(entry);
   }
   std::sort(files.begin(), files.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {

@@ -7,6 +7,7 @@
 
 #include "infra/FileHandle.h"
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 #include "json/BlockTextReader.h"
 #include "json/MultipleLineJsonObjectReader.h"
 #include "json/OneLineJsonObjectReader.h"
@@ -35,6 +36,7 @@ bool IsBom(const char* p, const char* end) { return end - p >= 3 && std::memcmp(
 std::string ReadProbe(const std::string& fileName) {
   const std::string bom = ReadBom(fileName);
   if (bom == "\xFF\xFE" || bom == "\xFE\xFF") return {};
+  if (IsCompressedFile(fileName)) return ReadOriginalHead(fileName, kProbe);
   std::ifstream in(fileName, std::ios::binary);
   std::string head(kProbe, '\0');
   in.read(head.data(), static_cast<std::streamsize>(kProbe));
@@ -101,7 +103,8 @@ bool TJsonFormatDetector::IsCommentLine(std::string_view text) {
 
 bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
   const std::int64_t start = LongFirstLine(ReadProbe(fileName));
-  if (start >= 0) {
+  // Offsets into a compressed file mean nothing: its lines are read below.
+  if (start >= 0 && !IsCompressedFile(fileName)) {
     TFileHandle f(fileName, std::nothrow);
     char first = 0;
     f.ReadAt(&first, 1, start);

@@ -224,6 +224,8 @@ void TJsonReader::Open() {
   DescribeFile();
   std::shared_ptr<TJsonObjectReader> objectReader = TJsonNodeCache::GetReader(FFileName, &FWork);
   std::string settings = DataItem + '\n' + std::to_string(SubLevel) + '\n' + RecordOn + '\n' + ArrayDataMode;
+  for (const std::string& wanted : WantedColumns) settings += '\n' + wanted;
+  if (GrowColumns) settings += "\ngrow";
   // A session opens its reader for columns and samples before the run:
   // the same document with the same settings keeps what was found, since
   // finding the columns of a whole document reads every record.
@@ -282,6 +284,8 @@ void TJsonReader::Open() {
   } else {
     CollectColumns(0, FContainer, SubLevel);
   }
+
+  AddWantedColumns();
 
   if (IsTopLevelItem()) {
     FTopNames.emplace_back("{}");
@@ -577,7 +581,10 @@ void TJsonReader::FlattenObject(int node, const TdwsJSONValue* obj, int level, s
   const TdwsJSONPair* pairs = obj->Pairs();
   for (int i = 0; i < n; ++i) {
     const int child = FindChild(node, pairs[i].Name());
-    if (child < 0) continue;
+    if (child < 0) {
+      FMissedMember = true;
+      continue;
+    }
     const TdwsJSONValue* v = &pairs[i].Value;
     if (level < 2 || v->IsImmediate())
       Store(child, v, slots);
@@ -596,13 +603,43 @@ void TJsonReader::FlattenArray(int node, const TdwsJSONValue* arr, int level, st
   const int limit = std::min(n, kMaxArrayItems);
   for (int i = 0; i < limit; ++i) {
     const int child = FindChild(node, kIndexNames[i]);
-    if (child >= 0) FlattenValue(child, arr->ElementAt(i), level, slots);
+    if (child >= 0)
+      FlattenValue(child, arr->ElementAt(i), level, slots);
+    else
+      FMissedMember = true;
   }
+}
+
+void TJsonReader::AddWantedColumns() {
+  for (const std::string& wanted : WantedColumns) {
+    if (wanted.empty() || FColumnByLowerName.count(LowerCase(wanted))) continue;
+    int node = 0;
+    for (const std::string& part : SplitString(wanted, '/')) node = GetOrCreateChild(node, part);
+    AddColumn(node);
+  }
+}
+
+// A record that brings new members adds their columns (the slots move, so
+// the caller reads the record's values again).
+bool TJsonReader::GrowForMissedMembers() {
+  if (!FMissedMember || !GrowColumns || !IsRecordsOfFile() || !FContainer) return false;
+  FMissedMember = false;
+  CollectColumns(0, FContainer, SubLevel);
+  if (FColumns.size() == FRowSlots.size()) return false;
+  FRowSlots.resize(FColumns.size());
+  FRecordOnSlots.resize(FColumns.size());
+  return true;
 }
 
 void TJsonReader::ReadRowValues() {
   ClearSlots(FRowSlots);
+  FMissedMember = false;
   FlattenValue(0, FContainer, SubLevel, FRowSlots);
+  if (GrowForMissedMembers()) {
+    ClearSlots(FRowSlots);
+    ClearSlots(FRecordOnSlots);
+    FlattenValue(0, FContainer, SubLevel, FRowSlots);
+  }
 }
 
 void TJsonReader::ReadRecordOnValues() {
@@ -610,8 +647,16 @@ void TJsonReader::ReadRecordOnValues() {
   if (FRecordOnNode < 0 || !IsArray(FRecordOnContainer)) return;
   // Elements are flattened at the level their columns were collected with,
   // so nested members of an element land in their own columns.
+  FMissedMember = false;
   FlattenValue(FRecordOnNode, FRecordOnContainer->ElementAt(static_cast<int>(FRecordOnIndex)), FRecordOnLevel,
                FRecordOnSlots);
+  if (GrowForMissedMembers()) {
+    ClearSlots(FRowSlots);
+    ClearSlots(FRecordOnSlots);
+    FlattenValue(0, FContainer, SubLevel, FRowSlots);
+    FlattenValue(FRecordOnNode, FRecordOnContainer->ElementAt(static_cast<int>(FRecordOnIndex)), FRecordOnLevel,
+                 FRecordOnSlots);
+  }
 }
 
 void RegisterJsonClasses() {

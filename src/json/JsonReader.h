@@ -27,6 +27,13 @@ class TJsonReader : public TFileReader {
   int SubLevel = 1;
   std::string RecordOn;
   std::string ArrayDataMode = kUseFirstItem;
+  // Column paths ("addr/city") read even when the sampled records lack them:
+  // a session names the columns it maps, and a member first seen late in
+  // the file must still reach its column.
+  std::vector<std::string> WantedColumns;
+  // Records of a file add the members they bring as new columns while they
+  // are read (a pass that finds every column).
+  bool GrowColumns = false;
 
   int64_t RecNo() override { return FRowIndex + 1; }
   bool HasHeader() override { return true; }
@@ -101,6 +108,10 @@ class TJsonReader : public TFileReader {
   void FlattenValue(int node, const TdwsJSONValue* value, int level, std::vector<TSlot>& slots);
   void FlattenObject(int node, const TdwsJSONValue* obj, int level, std::vector<TSlot>& slots);
   void FlattenArray(int node, const TdwsJSONValue* arr, int level, std::vector<TSlot>& slots);
+  void AddWantedColumns();
+  // GrowColumns: adds the columns of members met without one; true when
+  // the slots grew and the values must be read again.
+  bool GrowForMissedMembers();
   void ReadRowValues();
   void ReadRecordOnValues();
   void NextDataItem();
@@ -142,6 +153,8 @@ class TJsonReader : public TFileReader {
   bool FFlatMode = false;
   std::vector<TSlot> FRowSlots;
   std::vector<TSlot> FRecordOnSlots;
+  // A member without a column was met while flattening (GrowColumns).
+  bool FMissedMember = false;
 };
 
 // Registers the classes of this layer that are created by name.

@@ -1,6 +1,8 @@
 #include "json/JsonSourceOptions.h"
 
+#include "infra/Exception.h"
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 #include "infra/StrUtil.h"
 #include "json/JsonReader.h"
 
@@ -36,9 +38,10 @@ void TJsonSourceOptions::SaveToIni(TIniFile& ini, const std::string& section) {
 void TJsonSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
   TFileSourceOptions::LoadFromIni(ini, section);
   SetDataItem(ini.ReadString(section, "DataItem", ""));
-  Sublevel = ini.ReadInteger(section, "Sublevel", 1);
+  Sublevel = ReadCheckedInteger(ini, section, "Sublevel", 1, 1, 10);
   RecordOn = ini.ReadString(section, "RecordOn", "");
-  ArrayDataMode = ini.ReadString(section, "ArrayDataMode", kUseFirstItem);
+  ArrayDataMode = ReadCheckedChoice(ini, section, "ArrayDataMode", kUseFirstItem,
+                                    {kUseFirstItem, kFlatArrayItems});
 }
 
 bool TJsonSourceOptions::Equals(const TDataConvertModel& other) const {
@@ -66,10 +69,15 @@ void TJsonSourceOptions::SetDataItem(const std::string& path) {
 void TJsonSourceOptions::ConfigDataReader() {
   TFileSourceOptions::ConfigDataReader();
   TJsonReader* reader = JsonReader();
+  if (SourceFile.empty())
+    throw EError("Can not find file: no source file is named (key \"SourceFile\" of the session is empty).");
   reader->SetFileName(SourceFile);
   reader->SubLevel = Sublevel;
   reader->RecordOn = RecordOn;
   reader->ArrayDataMode = ArrayDataMode;
+  reader->WantedColumns.clear();
+  for (const std::string& name : SelectedColumnNames)
+    if (!(AddFileNameColumn && name == "FileName")) reader->WantedColumns.push_back(name);
   std::string item = DataItem;
   if (SetType == "SetTypeNToN" && !reader->TryDataItem(DataItem))
     item = reader->GetFirstMemberName();

@@ -2,9 +2,11 @@
 
 #include "infra/FileHandle.h"
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 TOneLineJsonObjectReader::TOneLineJsonObjectReader(const std::string& fileName) : TJsonObjectReader(fileName) {
   FLines.Open(fileName);
@@ -46,7 +48,11 @@ void TOneLineJsonObjectReader::CountRecords() {
 }
 
 std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileName, std::int64_t& commentLines) {
-  TFileHandle file(fileName);
+  // Plain files are read as they are; compressed ones through their stream.
+  std::unique_ptr<TRawInput> stream;
+  if (IsCompressedFile(fileName)) stream = std::make_unique<TRawInput>(fileName);
+  std::optional<TFileHandle> file;
+  if (!stream) file.emplace(fileName);
   constexpr std::size_t kChunk = 4u << 20;
   std::unique_ptr<char[]> buf(new char[kChunk]);
   std::int64_t records = 0;
@@ -65,7 +71,7 @@ std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileNa
     content = false;
   };
   for (;;) {
-    const std::size_t got = file.Read(buf.get(), kChunk);
+    const std::size_t got = stream ? stream->Read(buf.get(), kChunk) : file->Read(buf.get(), kChunk);
     if (got == 0) break;
     const char* p = buf.get();
     const char* end = p + got;

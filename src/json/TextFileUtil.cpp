@@ -9,6 +9,7 @@
 #include "infra/FileUtil.h"
 #include "json/BlockTextReader.h"
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ std::string ReadHeadText(const std::string& fileName, int count) {
 }
 
 std::string ReadTailText(const std::string& fileName, int count) {
+  // The end of a compressed file is only reached by reading all of it.
+  if (IsCompressedFile(fileName)) return {};
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return {};
   in.seekg(0, std::ios::end);
@@ -117,10 +120,15 @@ std::string DecodeAllText(std::string bytes) {
 
 // The first bytes of a file, ending on a character boundary.
 std::string ReadHeadBytes(const std::string& fileName, std::size_t count) {
-  std::ifstream in(fileName, std::ios::binary);
-  std::string bytes(count, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(count));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::string bytes;
+  if (IsCompressedFile(fileName)) {
+    bytes = ReadOriginalHead(fileName, count);
+  } else {
+    std::ifstream in(fileName, std::ios::binary);
+    bytes.assign(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
   if (bytes.size() == count) {
     std::size_t k = bytes.size();
     while (k > 0 && (static_cast<unsigned char>(bytes[k - 1]) & 0xC0) == 0x80) --k;
@@ -133,7 +141,10 @@ std::string ReadHeadBytes(const std::string& fileName, std::size_t count) {
 
 }  // namespace
 
-std::string ReadAllText(const std::string& fileName) { return DecodeAllText(ReadFileToString(fileName)); }
+std::string ReadAllText(const std::string& fileName) {
+  if (IsCompressedFile(fileName)) return DecodeAllText(ReadOriginalBytes(fileName));
+  return DecodeAllText(ReadFileToString(fileName));
+}
 
 std::string GetFileSizeText(const std::string& fileName) {
   const std::int64_t size = GetFileSize(fileName);

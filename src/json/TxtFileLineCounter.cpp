@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "infra/FileHandle.h"
-
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 
 std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName, const TWorkControl* work) {
   const std::string enc = GetFileEncodingName(fileName);
   const bool le = enc == kEncodingUnicode;
   const bool be = enc == kEncodingUnicodeBE;
-  TFileHandle file(fileName);
-  const std::int64_t size = work ? static_cast<std::int64_t>(file.Size()) : -1;
+  // Plain files are read as they are; compressed ones through their stream.
+  std::unique_ptr<TRawInput> stream;
+  if (IsCompressedFile(fileName)) stream = std::make_unique<TRawInput>(fileName);
+  std::optional<TFileHandle> file;
+  if (!stream) file.emplace(fileName);
+  const std::int64_t size = !work ? -1 : stream ? stream->FileSize() : static_cast<std::int64_t>(file->Size());
   // Read through a 1 MiB buffer: a fresh 64 MiB one costs more in page
   // faults than the counting; the last line is still judged per 64 MiB chunk.
   constexpr std::size_t bufSize = 1u << 20;
@@ -24,7 +29,7 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName, const 
   std::size_t lastChunkSize = 0;
   bool any = false;
   for (;;) {
-    const std::size_t got = file.Read(buf.get(), bufSize);
+    const std::size_t got = stream ? stream->Read(buf.get(), bufSize) : file->Read(buf.get(), bufSize);
     if (got == 0) break;
     const auto* u = reinterpret_cast<const unsigned char*>(buf.get());
     if (le || be) {
@@ -40,7 +45,7 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName, const 
     lastChunkSize = static_cast<std::size_t>(offset % static_cast<std::int64_t>(kChunkSize));
     if (lastChunkSize == 0) lastChunkSize = kChunkSize;
     any = true;
-    if (work) work->Step(offset, size);
+    if (work) work->Step(stream ? stream->FileBytesRead() : offset, size);
     if (got < bufSize) break;
   }
   if (!any) return 0;

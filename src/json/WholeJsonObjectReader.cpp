@@ -4,8 +4,14 @@
 #include "infra/Log.h"
 #include "infra/StrUtil.h"
 #include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 
 namespace {
+// Decoded as the first parse decodes the file.
+std::string DecodedFileText(const std::string& fileName) {
+  return DecodeDocumentText(IsCompressedFile(fileName) ? ReadOriginalBytes(fileName) : ReadFileToString(fileName));
+}
+
 // Raised for text after a document: the message names the place, and no
 // repair may hide it.
 class ETrailingText : public EError {
@@ -37,7 +43,7 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName, cons
   try {
     // Records inside arrays stay text until read: a big array costs little
     // beyond the file itself.
-    FFirstDoc = ParseFile(fileName, true, work);
+    FFirstDoc = IsCompressedFile(fileName) ? ParseCompressedFile(fileName, true) : ParseFile(fileName, true, work);
     if (!FFirstDoc) throw EError("File \"" + fileName + "\" holds no JSON value.");
     TakeFollowingValues();
   } catch (const ETrailingText&) {
@@ -49,8 +55,7 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName, cons
     throw;
   } catch (const std::exception& e) {
     TLog::GetLogger()->Debug(std::string("ParseFile Exception: ") + e.what());
-    // Decoded as the first parse decodes the file.
-    const std::string decoded = DecodeDocumentText(ReadFileToString(fileName));
+    const std::string decoded = DecodedFileText(fileName);
     TRepairedJsonText repaired = RepairDecodedJsonText(decoded);
     try {
       auto doc = std::make_unique<TdwsJSONDocument>();
@@ -110,9 +115,7 @@ void TWholeJsonObjectReader::TakeFollowingValues() {
   FFirstDoc = std::move(doc);
 }
 
-std::string RepairJsonText(const std::string& fileName) {
-  return RepairDecodedJsonText(DecodeDocumentText(ReadFileToString(fileName))).Text;
-}
+std::string RepairJsonText(const std::string& fileName) { return RepairDecodedJsonText(DecodedFileText(fileName)).Text; }
 
 TRepairedJsonText RepairDecodedJsonText(std::string_view all) {
   auto part = [&](std::string_view r) { return TRepairedJsonText{std::string(r), static_cast<std::size_t>(r.data() - all.data())}; };

@@ -1,6 +1,7 @@
 #include "sqlite/DBLogonOption.h"
 
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 #include "infra/MyIniFile.h"
 #include "infra/Registry.h"
 #include "infra/StrUtil.h"
@@ -85,11 +86,11 @@ void TDBLogonOption::SaveToIni(const std::string& fileName, const std::string& s
 
 void TDBLogonOption::LoadFromIni(const std::string& fileName, const std::string& section) {
   TMyIniFile ini(fileName);
-  SavePassword = ini.ReadBool(section, "SavePassword", false);
-  PasswordEncrypted = ini.ReadBool(section, "PasswordEncrypted", false);
+  SavePassword = ReadCheckedBool(ini, section, "SavePassword", false);
+  PasswordEncrypted = ReadCheckedBool(ini, section, "PasswordEncrypted", false);
   std::string password = ini.ReadString(section, "Password", "");
   Password = PasswordEncrypted && !password.empty() ? TPasswordCipher::Decrypt(password) : password;
-  UseUnicode = ini.ReadString(section, "UseUnicode", "False");
-  UseSSH = ini.ReadBool(section, "UseSSH", false);
+  UseUnicode = ReadCheckedChoice(ini, section, "UseUnicode", "False", {"True", "False"}, true);
+  UseSSH = ReadCheckedBool(ini, section, "UseSSH", false);
   SetDatabaseText(ini.ReadString(section, "Database", ""));
 }

@@ -34,9 +34,10 @@ class TDBLogonOption : public TLogonOption {
   virtual void PrepareConnection(TSqliteConnection& connection) {}
   virtual void AfterConnect(TSqliteConnection& connection) {}
   virtual std::string GetConnectionText(const TSqliteConnection& connection) const;
+  // The database as the stores write it (for SQLite the file path).
+  virtual std::string DatabaseText() const = 0;
 
  protected:
   // The kind's own keys: the database path for SQLite.
-  virtual std::string DatabaseText() const = 0;
   virtual void SetDatabaseText(const std::string& value) = 0;
 };

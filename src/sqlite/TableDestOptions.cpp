@@ -3,6 +3,7 @@
 #include "engine/TableDateFormatMatcher.h"
 #include "infra/Exception.h"
 #include "infra/IniFile.h"
+#include "infra/IniValue.h"
 #include "infra/StrUtil.h"
 #include "sqlite/DBConvertObjectFactory.h"
 #include "sqlite/DBDictionary.h"
@@ -70,12 +71,18 @@ void TTableDestOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
   SchemaOptions.Schema = read("DestSchema", "Schema");
   t.Schema = SchemaOptions.Schema;
   t.TableName = read("DestTable", "Table");
-  int loadType = ini.ReadInteger(section, "LoadType", 0);
-  if (loadType >= 0 && loadType < 4) t.LoadType = kLoadTypes[loadType];
+  // Any other number would quietly append where a replace or upsert was meant.
+  const int loadType =
+      ini.ReadString(section, "LoadType", "").empty() ? 0 : ini.ReadInteger(section, "LoadType", -1);
+  if (loadType < 0 || loadType > 3)
+    RaiseInvalidValue(ini, section, "LoadType",
+                      "\"0\" (Append), \"1\" (Replace), \"2\" (Update), \"3\" (Upsert)");
+  t.LoadType = kLoadTypes[loadType];
   t.UpdateKey = ini.ReadString(section, "UpdateKey", "");
-  t.SaveToSql = ini.ReadBool(section, "SaveToSql", false);
+  t.SaveToSql = ReadCheckedBool(ini, section, "SaveToSql", false);
   t.SqlFileName = ini.ReadString(section, "SaveToSqlFile", "");
-  t.SqlFileEncoding = ini.ReadString(section, "SqlToSqlEncoding", "");
+  t.SqlFileEncoding =
+      ReadCheckedChoice(ini, section, "SqlToSqlEncoding", "", {"ANSI", "UTF-8", "UTF-8 + BOM", "Unicode"});
   std::string value = read("DestFields", "Fields");
   ClearColumns();
   if (value.empty()) return;

@@ -5,6 +5,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/ConvertSession.h"
+#include "engine/ConvertSessionSaveLoadAgent.h"
 #include "engine/FerrobaseSessionObjectFactory.h"
 #include "engine/NItemSourceSetOptions.h"
 #include "engine/OptionList.h"
@@ -90,24 +91,37 @@ TEST_F(SessionTest, OlderFilesLoadWithDefaultsAndUpperCaseSections) {
   EXPECT_TRUE(loaded->SourceOptions()->SelectedColumns.empty());
 }
 
-TEST_F(SessionTest, FileWithoutMarkerIsTypedByItsExtension) {
-  std::ofstream(Path("x.tif")) << "[Other]\nA=1\n";
-  EXPECT_EQ(SessionKindOfFile(Path("x.tif")), "");
-  MemTables()[""] = MakeTable(0);
-  EXPECT_EQ(Factory->LoadSession(Path("x.tif"))->TypeOptions()->ConvertType, "MemToFile");
-  std::ofstream(Path("x.txt")) << "[Other]\nA=1\n";
-  EXPECT_THROW(
-      {
-        try {
-          Factory->LoadSession(Path("x.txt"));
-        } catch (const EError& e) {
-          EXPECT_STREQ(e.what(),
-                       "TConvertSessionObjectFactory.GetSourceTypeClass Result Empty Error "
-                       "SourceType/ClassType: /SourceOptions");
-          throw;
-        }
-      },
-      EError);
+// Without a session section every key would take its default and nothing
+// the user saved would run: such a file (empty, garbage) is refused by name.
+TEST_F(SessionTest, FileWithoutSessionSectionIsRefused) {
+  for (const char* text : {"[Other]\nA=1\n", "", "\x01\x02\xff\xfe binary"}) {
+    std::ofstream(Path("x.tif"), std::ios::binary) << text;
+    EXPECT_EQ(SessionKindOfFile(Path("x.tif")), "");
+    try {
+      Factory->LoadSession(Path("x.tif"));
+      ADD_FAILURE() << "loaded";
+    } catch (const EError& e) {
+      EXPECT_EQ(std::string(e.what()), "Session file \"" + Path("x.tif") +
+                                           "\" holds no section [Load]: it is empty or not a session file.");
+    }
+  }
+  try {
+    Factory->LoadSession(Path("gone.tif"));
+    ADD_FAILURE() << "loaded";
+  } catch (const EError& e) {
+    EXPECT_EQ(std::string(e.what()), "Can not find file: " + Path("gone.tif"));
+  }
+}
+
+// The wizard's load refuses the same files before touching the session.
+TEST_F(SessionTest, WizardLoadRefusesAFileThatIsNoSession) {
+  auto session = Filled();
+  TConvertSessionFormMapper mapper;
+  TConvertSessionSaveLoadAgent agent(session.get(), &mapper, nullptr);
+  std::ofstream(Path("junk.tif"), std::ios::binary) << "no sections here";
+  EXPECT_THROW(agent.Load(Path("junk.tif")), EError);
+  EXPECT_EQ(session->FilePath, "");
+  EXPECT_EQ(static_cast<TTestSourceOptions&>(*session->SourceOptions()).SourceFile, "/data/orders.json");
 }
 
 TEST_F(SessionTest, RecentListKeepsTenMostRecentFirst) {

@@ -12,6 +12,7 @@
 #include "infra/Log.h"
 #include "infra/LogLine.h"
 #include "infra/MemoryLogAppender.h"
+#include "infra/StreamLogAppender.h"
 
 namespace {
 
@@ -72,6 +73,36 @@ TEST_F(LoggingTest, EmptyFileNameWritesNothingAndBadPathThrows) {
   EXPECT_NO_THROW(empty.Append("[info]\tx"));
   EXPECT_NO_THROW(WriteLogLine("", "x"));
   EXPECT_THROW(WriteLogLine(Path("missing/dir/x.log"), "x"), EInOutError);
+}
+
+// With a failure output, a file that cannot be written is said once there
+// and logging to it stops; the caller never sees the error.
+TEST_F(LoggingTest, FailureOutputTakesTheWriteError) {
+  TRecorder screen;
+  TFileLogAppender file(Path("no-folder/x.log"), llInfo);
+  file.SetFailureOutput(&screen);
+  TLogger logger;
+  logger.AddAppender(&file);
+  EXPECT_NO_THROW(logger.Info("one"));
+  EXPECT_NO_THROW(logger.Info("two"));
+  ASSERT_EQ(screen.got.size(), 1u);
+  EXPECT_EQ(screen.got[0], "[error]\tI/O error: cannot open \"" + Path("no-folder/x.log") +
+                               "\": No such file or directory - logging to this file stopped.");
+  EXPECT_EQ(file.FileName, "");
+}
+
+// Standard error gets the line without a time stamp, with bare line feeds.
+TEST_F(LoggingTest, StreamAppenderWritesPlainLines) {
+  std::FILE* f = std::fopen(Path("err.txt").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  TStreamLogAppender err(f, llWarn);
+  TLogger logger;
+  logger.AddAppender(&err);
+  logger.Info("not shown");
+  logger.Log(llWarn, "w");
+  logger.Error("first\r\nsecond");
+  std::fclose(f);
+  EXPECT_EQ(ReadFileToString(Path("err.txt")), "[warn]\tw\n[error]\tfirst\nsecond\n");
 }
 
 TEST(Logging, MemoryTrimRunsEvery1001AppendsAndKeepsExactlyTheLimit) {

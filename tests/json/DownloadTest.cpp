@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -302,3 +303,87 @@ TEST_F(DownloadTest, UntrustedCertificateIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listening socket on 127.0.0.1 that never accepts. With fill, its queue
+// is first filled, so that a new connection is never completed either.
+class TDeafListener {
+ public:
+  explicit TDeafListener(bool fill) {
+    FFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(FFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(FFd, fill ? 0 : 8);
+    socklen_t len = sizeof addr;
+    ::getsockname(FFd, reinterpret_cast<sockaddr*>(&addr), &len);
+    Port = ntohs(addr.sin_port);
+    for (int i = 0; fill && i < 3; ++i) {
+      int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+      FFillers.push_back(c);
+    }
+    if (fill) TTestHttpServer::Pause(100);
+  }
+  ~TDeafListener() {
+    for (int c : FFillers) ::close(c);
+    ::close(FFd);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(Port) + "/data.json"; }
+  int Port = 0;
+
+ private:
+  int FFd = -1;
+  std::vector<int> FFillers;
+};
+
+// Headers and a tenth of the body, then nothing until the client gives up.
+void ServeStalledBody(TTestHttpServer& server, int fd, const std::string&) {
+  if (!TTestHttpServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" +
+                                     std::string(100, 'x')))
+    return;
+  for (int i = 0; i < 1000 && !server.Stopping(); ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 20) > 0) return;  // the client closed
+  }
+}
+
+}  // namespace
+
+// A connection that never completes, a server that never answers and a body
+// that stalls all end after the set time, like Stop: the previous file stays,
+// no partial file is left, and the error names the URL and what timed out.
+TEST_F(DownloadTest, TimeoutsEndTheTransfer) {
+  Downloader.SetTimeouts(1, 1);
+  TDeafListener unreachable(true), silent(false);
+  TTestHttpServer stalling(ServeStalledBody);
+  struct TCase {
+    std::string Url;
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {unreachable.Url(), "No connection to " + unreachable.Url() +
+                              " within 1 seconds (config.ini [Download] ConnectTimeout)."},
+      {silent.Url(), "No data from " + silent.Url() + " for 1 seconds (config.ini [Download] StallTimeout)."},
+      {stalling.Url("/data.json"), "No data from " + stalling.Url("/data.json") +
+                                       " for 1 seconds (config.ini [Download] StallTimeout)."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Url);
+    { std::ofstream(Target, std::ios::binary) << "good"; }
+    Monitor.Events.clear();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      Downloader.Download(c.Url, Target);
+      ADD_FAILURE() << "no error";
+    } catch (const EError& e) {
+      EXPECT_EQ(std::string(e.what()), c.Message);
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_EQ(ReadAll(Target), "good");
+    EXPECT_EQ(Monitor.Events.back(), "SetStatus Download Failed.");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.json"});
+  }
+}

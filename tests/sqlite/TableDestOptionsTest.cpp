@@ -55,11 +55,10 @@ TEST_F(TableDest, KeysRoundTrip) {
 
 TEST_F(TableDest, LoadTypeNumbersAndOldFieldLayouts) {
   TIniFile ini(session());
-  ini.WriteString("A", "LoadType", "5");
+  ini.WriteString("A", "LoadType", "2");
   ini.WriteString("A", "Table", "old");
   ini.WriteString("A", "Fields", "id,,,|v,x,fmt,nil");
   auto o = Options();
-  o->TableOptions.LoadType = "Update";
   o->LoadFromFile(session(), "A");
   EXPECT_EQ(o->TableOptions.LoadType, "Update");
   EXPECT_EQ(o->TableOptions.TableName, "old");

@@ -1,0 +1,3 @@
+CREATE TRIGGER tr AFTER INSERT ON t BEGIN UPDATE t SET a = 1; END;
+/* ; */ select 'a;b', "c;d" -- ;
+;

@@ -1,0 +1,553 @@
+#include "app/QuickImport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "app/QuickImportProgress.h"
+#include "engine/BadFileCreator.h"
+#include "engine/ConvertItem.h"
+#include "engine/ConvertSession.h"
+#include "engine/ConvertSessionExecutor.h"
+#include "engine/ConvertSessionObjectFactory.h"
+#include "engine/MockProgressMonitor.h"
+#include "engine/NItemSourceSetOptions.h"
+#include "infra/Exception.h"
+#include "infra/FileUtil.h"
+#include "infra/Logger.h"
+#include "infra/StrUtil.h"
+#include "json/FileDownloader.h"
+#include "json/FolderChoiceOptions.h"
+#include "json/FolderScanner.h"
+#include "json/JsonNodeCache.h"
+#include "json/JsonObjectReader.h"
+#include "json/JsonReader.h"
+#include "json/JsonSourceOptions.h"
+#include "sqlite/DBDictionary.h"
+#include "sqlite/DBObjectFactory.h"
+#include "sqlite/SqliteQuery.h"
+#include "sqlite/TableCreator.h"
+#include "sqlite/TableDestOptions.h"
+#include "sqlite/TableInfo.h"
+#include "sqlite/UniSqlExecutor.h"
+#include "valueparse/DateFormatParser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The files of a folder that a quick import reads, compressed or not.
+const char kFolderFilter[] = "*.json;*.jsonl;*.json.gz;*.jsonl.gz;*.json.zst;*.jsonl.zst";
+
+bool IsUrl(const std::string& s) {
+  const std::string lower = LowerCase(s.substr(0, 8));
+  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
+// "orders.jsonl.gz" -> "orders".
+std::string BaseName(const std::string& path) {
+  std::string name = ExtractFileName(ExcludeTrailingPathDelimiter(path));
+  for (const char* ext : {".gz", ".zst"})
+    if (name.size() > std::strlen(ext) && SameText(ExtractFileExt(name), ext)) name.resize(name.size() - std::strlen(ext));
+  const std::string ext = ExtractFileExt(name);
+  if (ext.size() < name.size()) name.resize(name.size() - ext.size());
+  return name;
+}
+
+// The automatic map's second try: path separators read as "_".
+std::string CleanName(std::string_view name) {
+  std::string out(Trim(name));
+  for (char& c : out)
+    if (c == '.' || c == ':' || c == '\\' || c == '/') c = '_';
+  return out;
+}
+
+// Where the bad file of a source goes (beside it, as the file reader names it).
+std::string BadFileOf(const std::string& source) {
+  const std::string ext = ExtractFileExt(source);
+  return source.substr(0, source.size() - ext.size()) + "_bad.txt";
+}
+
+bool IsDateType(const std::string& type) { return ContainsText(type, "DATE") || ContainsText(type, "TIME"); }
+
+std::int64_t CountRows(TDBObjectFactory* factory, const std::string& table) {
+  TSqliteQuery query(factory->GetConnection());
+  query.SetSql(factory->GetDictionary()->GetCountSql("", table));
+  query.Open();
+  const std::int64_t n = query.Eof() ? 0 : std::stoll(std::string(query.ValueText(0)));
+  query.Close();
+  return n;
+}
+
+std::string Seconds(std::int64_t ms) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f s", ms / 1000.0);
+  return buf;
+}
+
+}  // namespace
+
+TQuickImport::TQuickImport(TDBObjectFactory* dest, TConvertSessionObjectFactory* sessions, TLogger* logger,
+                           std::string logFile)
+    : FDest(dest), FSessions(sessions), FLogger(logger), FLogFile(std::move(logFile)) {
+  FTerminal = ::isatty(STDERR_FILENO) == 1;
+}
+
+TQuickImport::~TQuickImport() { Cleanup(); }
+
+// Temporary files live in a folder of this run's own (mode 0700, a fresh
+// name), so nobody can plant a link where they are written.
+std::string TQuickImport::TempPath(const std::string& name) {
+  if (FTempDir.empty()) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "ferrolune-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw EInOutError("Cannot create a temporary folder in " + base.string() + ": " + std::strerror(errno));
+    FTempDir = pattern;
+  }
+  return JoinPath(FTempDir, name);
+}
+
+void TQuickImport::Say(const std::string& text, bool error) const {
+  if (FLogger) {
+    if (error)
+      FLogger->Error(text);
+    else
+      FLogger->Info(text);
+  }
+  std::fputs(("ferrolune: " + text + "\n").c_str(), FOut);
+  std::fflush(FOut);
+}
+
+int TQuickImport::Run(const TNameValueList& params) {
+  int status = 1;
+  try {
+    FOptions = TQuickImportOptions::Parse(params);
+    if (Trim(params.Value("sqlite_database")).empty())
+      throw EError("Option sqlite_database: the SQLite database file to import into is needed.");
+    if (!FDest) throw EError("No destination database.");
+    ResolveSource();
+    Logon(params);
+    FDataItem = FOptions.DataItem.empty() ? DefaultDataItem(FSourceFile) : FOptions.DataItem;
+    const std::string wanted = FOptions.Table.empty() ? DefaultTableName() : FOptions.Table;
+    FTable = wanted;
+    for (const std::string& t : FDest->GetDictionary()->GetTables(FDest->GetDictionary()->GetDefaultSchema()))
+      if (SameText(t, wanted)) {
+        FTable = t;
+        FTableExists = true;
+      }
+    if (FTableExists)
+      MapToTable(FTable);
+    else
+      PlanTable();
+    BuildSession();
+    if (!FOptions.SaveSession.empty()) SaveSession();
+    status = Execute();
+  } catch (const std::exception& e) {
+    Say(e.what(), true);
+    status = 1;
+  }
+  Cleanup();
+  return status;
+}
+
+void TQuickImport::ResolveSource() {
+  const std::string& s = FOptions.Source;
+  if (s == "-") {
+    if (::isatty(STDIN_FILENO) == 1)
+      throw EError("Option source: standard input is a terminal; pipe the JSON in, e.g. zcat x.jsonl.gz | ferrolune source=- ...");
+    // Read more than once (layout, columns, rows): kept in a file meanwhile.
+    FSourceFile = TempPath("stdin.json");
+    FTempFiles.push_back(FSourceFile);
+    std::FILE* out = std::fopen(FSourceFile.c_str(), "wb");
+    if (!out) throw EInOutError("Cannot create \"" + FSourceFile + "\": " + std::strerror(errno));
+    std::string buf(1u << 20, '\0');
+    std::size_t total = 0;
+    for (;;) {
+      const ssize_t got = ::read(STDIN_FILENO, buf.data(), buf.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      if (std::fwrite(buf.data(), 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got)) {
+        std::fclose(out);
+        throw EInOutError("Cannot write \"" + FSourceFile + "\": " + std::strerror(errno));
+      }
+      total += static_cast<std::size_t>(got);
+    }
+    if (std::fclose(out) != 0) throw EInOutError("Cannot write \"" + FSourceFile + "\": " + std::strerror(errno));
+    if (total == 0) throw EError("Option source: standard input is empty.");
+  } else if (IsUrl(s)) {
+    FSourceUrl = s;
+    std::string name = s.substr(0, s.find_first_of("?#"));
+    name = ExtractFileName(name);
+    if (name.empty()) name = "download.json";
+    FSourceFile = TempPath(name);
+    FTempFiles.push_back(FSourceFile);
+    TMockProgressMonitor monitor;
+    TFileDownloader downloader;
+    downloader.SetProgressMonitor(&monitor);
+    try {
+      if (!downloader.Download(FSourceUrl, FSourceFile)) throw EError("Download Stopped.");
+    } catch (const std::exception& e) {
+      throw EError("Download exception: " + std::string(e.what()));
+    }
+  } else if (DirectoryExists(s)) {
+    FFolder = ExcludeTrailingPathDelimiter(Absolute(s));
+    TFolderScanner scanner;
+    scanner.Folder = FFolder + "/";
+    scanner.Filter = kFolderFilter;
+    scanner.Scan();
+    FFiles = scanner.Files;
+    if (FFiles.empty()) throw EError("Option source: the folder \"" + s + "\" holds no .json or .jsonl file.");
+    FSourceFile = scanner.FirstFile.empty() ? FFiles.front() : scanner.FirstFile;
+    return;
+  } else if (FileExists(s)) {
+    FSourceFile = Absolute(s);
+  } else {
+    throw EError("Option source: \"" + s + "\" is not a file, a folder or an http(s) URL.");
+  }
+  if (GetFileSize(FSourceFile) <= 0) throw EError("The file is empty: " + s);
+  FFiles = {FSourceFile};
+}
+
+void TQuickImport::Logon(const TNameValueList& params) {
+  FRealDb = Absolute(std::string(Trim(params.Value("sqlite_database"))));
+  TNameValueList logon;
+  for (const auto& [name, value] : params)
+    if (!SameText(name, "sqlite_database")) logon.Add(name, value);
+  std::string db = FRealDb;
+  if (FOptions.DryRun) {
+    // Everything runs on a copy that is thrown away.
+    FDryRunDb = TempPath("dry-run.db");
+    FTempFiles.push_back(FDryRunDb);
+    if (FileExists(FRealDb)) {
+      std::error_code ec;
+      fs::copy_file(FRealDb, FDryRunDb, fs::copy_options::overwrite_existing, ec);
+      if (ec) throw EInOutError("Cannot copy \"" + FRealDb + "\": " + ec.message());
+      if (FileExists(FRealDb + "-wal")) {
+        fs::copy_file(FRealDb + "-wal", FDryRunDb + "-wal", fs::copy_options::overwrite_existing, ec);
+        FTempFiles.push_back(FDryRunDb + "-wal");
+      }
+    }
+    FTempFiles.push_back(FDryRunDb + "-journal");
+    db = FDryRunDb;
+  }
+  logon.Add("sqlite_database", db);
+  // A session's logon never creates its file; the one-command import starts
+  // from nothing on purpose, so a missing database is created here.
+  if (!FileExists(db)) FDest->GetLogon()->CreateDatabaseFile(db);
+  if (!FDest->GetLogon()->LogonFromCmdLine(logon))
+    throw EError("Can not logon the database " + FRealDb + ".");
+}
+
+std::string TQuickImport::DefaultDataItem(const std::string& file) const {
+  // The object reader the run will use tells the layout: records one after
+  // another, or a document whose root is an array, are the root "[]".
+  const std::shared_ptr<TJsonObjectReader> objects = TJsonNodeCache::GetReader(file);
+  if (objects->IsMultiRecord()) return "[]";
+  const TdwsJSONValue* root = objects->FirstValue();
+  if (root && root->Kind() == jvtArray) return "[]";
+  TJsonReader reader;
+  reader.SetFileName(file);
+  reader.DataItem = "{}";
+  reader.Open();
+  const std::vector<std::string> names = reader.TopNames();
+  reader.Close();
+  if (names.size() == 1) return "{}|" + names.front();
+  return "{}";
+}
+
+std::string TQuickImport::DefaultTableName() const {
+  std::string name;
+  if (FDataItem.find('|') != std::string::npos) name = DeriveItemName(FDataItem);
+  if (name.empty()) {
+    if (!FFolder.empty())
+      name = ExtractFileName(FFolder);
+    else if (FOptions.Source != "-")
+      name = BaseName(FSourceUrl.empty() ? FSourceFile : FSourceUrl.substr(0, FSourceUrl.find_first_of("?#")));
+  }
+  if (name.empty()) throw EError("Option table: needed when the source has no name (standard input).");
+  std::unique_ptr<TTableCreator> creator = TDBObjectFactory::CreateTableCreator(FDest->GetDBType());
+  return creator->NormalizeTableName(name);
+}
+
+void TQuickImport::ConfigReader(TJsonReader& reader, const std::string& file) const {
+  reader.SetFileName(file);
+  reader.SubLevel = FOptions.Sublevel;
+  reader.RecordOn = FOptions.RecordOn;
+  reader.ArrayDataMode = FOptions.ArrayDataMode;
+  reader.DataItem = FDataItem;
+}
+
+std::vector<std::string> TQuickImport::SourceColumns() {
+  TJsonReader reader;
+  ConfigReader(reader, FSourceFile);
+  reader.Open();
+  std::vector<std::string> names = reader.Columns();
+  reader.Close();
+  return names;
+}
+
+void TQuickImport::MapToTable(const std::string& table) {
+  TDBDictionary* dictionary = FDest->GetDictionary();
+  std::unique_ptr<TTableInfo> info = dictionary->GetTableInfo(dictionary->GetDefaultSchema(), table);
+  const std::vector<std::string>& fields = info->ColumnNames;
+  std::vector<bool> used(fields.size(), false);
+  auto find = [&](const std::string& name) {
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      if (!used[k] && SameText(fields[k], name)) return static_cast<int>(k);
+    return -1;
+  };
+  TDateFormatParser parser;
+  for (const std::string& column : SourceColumns()) {
+    int k = find(std::string(Trim(column)));
+    if (k < 0) k = find(CleanName(column));
+    if (k < 0) {
+      FLeftOut.push_back(column);
+      continue;
+    }
+    used[k] = true;
+    FSourceNames.push_back(column);
+    FFieldNames.push_back(fields[k]);
+    std::string format = FOptions.DateFormats.Value(fields[k]);
+    if (format.empty()) format = FOptions.DateFormats.Value(column);
+    if (format.empty() && IsDateType(info->Types.Value(fields[k]))) format = std::string(TDateFormatParser::kAutoDetect);
+    if (!format.empty()) FFormats.SetValue(fields[k], format);
+  }
+  if (!FSourceNames.empty()) ResolveUpdateKey();
+  if (FSourceNames.empty()) {
+    std::string fieldList;
+    for (const std::string& f : fields) fieldList += (fieldList.empty() ? "" : ", ") + f;
+    throw EError("No source column matches a field of table " + table + " (its fields: " + fieldList + ").");
+  }
+}
+
+void TQuickImport::PlanTable() {
+  TQuickImportTypeScan scan;
+  // A column with a given date format needs no detection.
+  for (const auto& [column, format] : FOptions.DateFormats) scan.KnownDateColumns.push_back(LowerCase(column));
+  TQuickImportProgress display(FTerminal, FOut);
+  scan.OnProgress = [&](std::int64_t n) { display.ShowScan(n); };
+  for (const std::string& file : FFiles) {
+    TJsonReader reader;
+    ConfigReader(reader, file);
+    reader.GrowColumns = true;
+    reader.Open();
+    scan.Scan(reader);
+    reader.Close();
+  }
+  const std::vector<TScannedColumn> columns = scan.Result();
+  if (columns.empty()) throw EError("The source holds no column to make table " + FTable + " from.");
+  std::unique_ptr<TTableCreator> creator = TDBObjectFactory::CreateTableCreator(FDest->GetDBType());
+  TTableInfo info;
+  info.Schema = FDest->GetDictionary()->GetDefaultSchema();
+  info.TableName = FTable;
+  std::vector<std::string> usedLower;
+  for (const TScannedColumn& c : columns) {
+    std::string field = creator->NormalizeFieldName(c.Name);
+    if (field.empty()) field = "value";
+    std::string name = field;
+    for (int n = 2; std::find(usedLower.begin(), usedLower.end(), LowerCase(name)) != usedLower.end(); ++n)
+      name = field + "_" + std::to_string(n);
+    usedLower.push_back(LowerCase(name));
+    std::string type = c.Type;
+    std::string format = FOptions.DateFormats.Value(name);
+    if (format.empty()) format = FOptions.DateFormats.Value(c.Name);
+    if (!format.empty()) {
+      if (!IsDateType(type)) type = ContainsText(format, "hh") ? "DATETIME" : "DATE";
+    } else {
+      format = c.DateFormat;
+    }
+    info.ColumnNames.push_back(name);
+    info.Types.SetValue(name, type);
+    FSourceNames.push_back(c.Name);
+    FFieldNames.push_back(name);
+    if (!format.empty()) FFormats.SetValue(name, format);
+  }
+  ResolveUpdateKey();
+  // Update and upsert find rows by the key: the new table makes it its primary key.
+  if (!FOptions.UpdateKey.empty()) info.PrimaryKeys.SetValue(FOptions.UpdateKey, TTableInfo::kTrue);
+  creator->SetTableInfo(&info);
+  creator->SetExecutor(FDest->GetSqlExecutor());
+  creator->Build();
+  FCreateSql.clear();
+  for (char c : creator->GetSqlText())
+    if (c != '\r') FCreateSql += c;
+  while (!FCreateSql.empty() && static_cast<unsigned char>(FCreateSql.back()) <= ' ') FCreateSql.pop_back();
+  if (!creator->Run()) throw EError("Can not create table " + FTable + ".");
+}
+
+void TQuickImport::ResolveUpdateKey() {
+  if (FOptions.LoadType != "Update" && FOptions.LoadType != "Upsert") return;
+  const std::string key(Trim(FOptions.UpdateKey));
+  for (std::size_t i = 0; i < FFieldNames.size(); ++i)
+    if (SameText(FFieldNames[i], key) || SameText(FSourceNames[i], key)) {
+      FOptions.UpdateKey = FFieldNames[i];
+      return;
+    }
+  std::string list;
+  for (const std::string& f : FFieldNames) list += (list.empty() ? "" : ", ") + f;
+  throw EError("Option update_key: \"" + key + "\" is not one of the imported columns (" + list + ").");
+}
+
+void TQuickImport::BuildSession() {
+  FSession = FSessions->NewSession(FFolder.empty() ? "JsonToTable" : "JsonSetToTable");
+  TConvertTypeOptions* type = FSession->TypeOptions();
+  if (FFolder.empty()) type->SourceStoreType = FSourceUrl.empty() ? "File" : "Url";
+  auto* source = dynamic_cast<TJsonSourceOptions*>(FSession->SourceOptions());
+  auto* dest = dynamic_cast<TTableDestOptions*>(FSession->DestOptions());
+  if (!source || !dest) throw EError("The JSON-to-table session classes are not registered.");
+  if (!FFolder.empty()) {
+    auto* set = dynamic_cast<TNItemSourceSetOptions*>(FSession->SourceSet());
+    auto* choice = set ? dynamic_cast<TFolderChoiceOptions*>(set->Choice()) : nullptr;
+    if (!choice) throw EError("The folder source classes are not registered.");
+    choice->DataFolder = FFolder;
+    choice->Filter = kFolderFilter;
+    choice->Refresh();
+    source->SetSourceFile(FSourceFile);
+  } else {
+    source->SetSourceFile(FSourceFile);
+    source->SourceUrl = FSourceUrl;
+  }
+  source->SetDataItem(FDataItem);
+  source->Sublevel = FOptions.Sublevel;
+  source->RecordOn = FOptions.RecordOn;
+  source->ArrayDataMode = FOptions.ArrayDataMode;
+  source->SelectedColumnNames = FSourceNames;
+  source->MapColumns = true;
+  dest->TableOptions.TableName = FTable;
+  dest->TableOptions.LoadType = FOptions.LoadType;
+  dest->TableOptions.UpdateKey = FOptions.UpdateKey;
+  dest->ClearColumns();
+  // As the Target page maps: JSON null stays NULL.
+  for (const std::string& field : FFieldNames) dest->AddColumn(field, FFormats.Value(field), "NULL", false);
+  TConvertRowsSelectOptions* rows = FSession->RowsSelect();
+  if (FOptions.SkipRows > 0 || FOptions.ConvertRows > 0) {
+    rows->LoadRowsType = "part";
+    rows->SkipRows = FOptions.SkipRows;
+    rows->LoadRows = FOptions.ConvertRows > 0 ? FOptions.ConvertRows : INT32_MAX;
+  }
+  FSession->Misc()->ErrorsToAllow = FOptions.ErrorsToAllow;
+}
+
+void TQuickImport::SaveSession() {
+  std::string path = FOptions.SaveSession;
+  const std::string ext = ExtractFileExt(path);
+  const std::string wantedExt = FFolder.empty() ? ".jif" : ".jin";
+  if (ext != wantedExt)
+    throw EError("Option save_session: a " + std::string(FFolder.empty() ? "file" : "folder") + " source is saved as " +
+                 wantedExt + ", not " + ext + ".");
+  if (FileExists(path)) {
+    std::error_code ec;
+    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
+    DeleteFile(path);
+  }
+  // Standard input and a download live in this run's temporary folder; the
+  // session keeps its own copy beside the session file ("orders-stdin.json",
+  // "orders-data.jsonl.gz"), which a replay of a URL fetches afresh.
+  if (FOptions.Source == "-" || !FSourceUrl.empty()) {
+    const std::string absolute = Absolute(path);
+    const std::string base = ChangeFileExt(ExtractFileName(absolute), "");
+    const std::string kept =
+        JoinPath(ExtractFileDir(absolute), base + "-" + (FSourceUrl.empty() ? "stdin.json" : ExtractFileName(FSourceFile)));
+    std::error_code ec;
+    fs::copy_file(FSourceFile, kept, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw EInOutError("Cannot copy the source to \"" + kept + "\": " + ec.message());
+    FSession->SourceOptions()->SetSourceName(kept);
+    if (FOptions.Source == "-") Say("standard input kept in " + kept + " for the saved session");
+  }
+  FSession->SaveToFile(path);
+  // The database goes with the session, so that session=FILE alone replays it.
+  if (!FOptions.DryRun) FDest->GetLogon()->Option()->SaveToIni(path, "TargetDB");
+  Say("session saved to " + path);
+}
+
+int TQuickImport::Execute() {
+  const bool countRows = FOptions.DryRun && FTableExists;
+  const std::int64_t before = countRows ? CountRows(FDest, FTable) : 0;
+  // A dry run leaves nothing beside the sources: bad files it makes move to
+  // the temporary folder.
+  std::vector<std::string> newBadFiles;
+  if (FOptions.DryRun)
+    for (const std::string& file : FFiles)
+      if (!FileExists(BadFileOf(file))) newBadFiles.push_back(BadFileOf(file));
+  TQuickImportProgress progress(FTerminal, FOut);
+  progress.SetLogFile(FLogFile);
+  std::unique_ptr<TConvertSessionExecutor> executor = FSessions->CreateExecutor();
+  executor->SetSession(FSession.get());
+  executor->SetOutputer(&progress);
+  executor->SetUnattended(true);
+  const std::int64_t start = TConvertStatus::NowMs();
+  executor->Execute();
+  const std::int64_t elapsed = TConvertStatus::NowMs() - start;
+  const int status = executor->ExitStatus();
+  progress.ClearLine();
+
+  if (!FCreateSql.empty()) Say((FOptions.DryRun ? "would create table:\n" : "created table:\n") + FCreateSql);
+  if (!FLeftOut.empty()) {
+    std::string list;
+    for (const std::string& c : FLeftOut) list += (list.empty() ? "" : ", ") + c;
+    Say("source columns without a field in table " + FTable + ", left out: " + list);
+  }
+  for (const std::string& failure : progress.Failures()) Say(failure);
+  const std::int64_t written = progress.Converted();
+  const std::int64_t rejected = progress.Errors();
+  std::string bad;
+  TBadFileCreator& badFile = FSession->Item()->BadFileCreator();
+  std::string badPath = badFile.FileName();
+  for (const std::string& path : newBadFiles) {
+    if (!FileExists(path)) continue;
+    const std::string moved = TempPath("dry-run-" + ExtractFileName(path));
+    std::error_code ec;
+    fs::rename(path, moved, ec);
+    if (ec) {
+      fs::copy_file(path, moved, fs::copy_options::overwrite_existing, ec);
+      DeleteFile(path);
+    }
+    if (path == badPath) badPath = moved;
+  }
+  if (rejected > 0 && badFile.RowCount() > 0) bad = " (bad file: " + badPath + ")";
+  if (FOptions.ErrorsToAllow > 0 && rejected > FOptions.ErrorsToAllow)
+    bad += "; stopped after more than " + std::to_string(FOptions.ErrorsToAllow) + " rejected (errors_to_allow)";
+  if (FOptions.DryRun) {
+    const std::int64_t after = CountRows(FDest, FTable);
+    std::int64_t inserted = written, updated = 0;
+    if (FOptions.LoadType == "Update") {
+      inserted = 0;
+      updated = written;
+    } else if (FOptions.LoadType != "Replace") {
+      inserted = std::min(written, std::max<std::int64_t>(0, after - before));
+      updated = written - inserted;
+    }
+    Say("dry run: " + std::to_string(written + rejected) + " records read, " + std::to_string(inserted) +
+        " would be inserted, " + std::to_string(updated) + " updated, " + std::to_string(rejected) +
+        " rejected" + bad + "; nothing was written to " + FRealDb + ", " + Seconds(elapsed));
+  } else {
+    Say(std::to_string(written + rejected) + " records read, " + std::to_string(written) + " rows written to " +
+        FTable + ", " + std::to_string(rejected) + " rejected" + bad + ", " + Seconds(elapsed));
+  }
+  return status;
+}
+
+void TQuickImport::Cleanup() {
+  if (FDryRunDb.empty() && FTempFiles.empty() && FTempDir.empty()) return;
+  FSession.reset();
+  if (!FDryRunDb.empty() && FDest) FDest->GetLogon()->Disconnect();
+  for (const std::string& path : FTempFiles) DeleteFile(path);
+  FTempFiles.clear();
+  FDryRunDb.clear();
+  // Stays when it holds what a saved session or a dry run's report names.
+  if (!FTempDir.empty()) ::rmdir(FTempDir.c_str());
+  FTempDir.clear();
+}
