@@ -1,5 +1,6 @@
 #include "sqlite/CreateTableCommand.h"
 
+#include "sqlite/CreateTableDialog.h"
 #include "sqlite/TableCreateHelper.h"
 #include "sqlite/TableCreator.h"
 
@@ -9,5 +10,5 @@ bool TCreateTableCommand::ShowForSource() {
     proposed_ = helper_->ProposedColumns();
   else
     proposed_ = helper_->ProposalsFromPlainNames(creator_->DefaultColumnType());
-  return DialogHook ? DialogHook(*this) : false;
+  return dialog_ && dialog_->Run(*this);
 }

@@ -6,6 +6,7 @@
 #include "infra/Log.h"
 #include "infra/RttiUtil.h"
 #include "sqlite/DBObjectFactory.h"
+#include "sqlite/LogonForm.h"
 #include "sqlite/SqliteDBLogonOption.h"
 
 TDBLogon::TDBLogon(const std::string& kind)
@@ -40,8 +41,7 @@ bool TDBLogon::ConnectWithLoadedOption(const char* via) {
 }
 
 bool TDBLogon::LogonWithForm() {
-  if (!FormHook) return false;
-  return FormHook(*this, fumSingleLogon);
+  return form_ && form_->Show(*this, fumSingleLogon);
 }
 
 void TDBLogon::CreateDatabaseFile(const std::string& path) {
@@ -103,8 +103,8 @@ bool TDBLogon::EnsureConnected() {
   try {
     connection_->Connect();
   } catch (const std::exception& e) {
-    if (ShowMessageHook)
-      ShowMessageHook(e.what());
+    if (form_)
+      form_->ShowMessage(e.what());
     else
       TLog::GetLogger()->Error(e.what());
   }

@@ -1,8 +1,7 @@
 #pragma once
 // Logs on to the database of one kind: owns the connection and the logon
-// option. The logon form belongs to the window application, which installs
-// it through FormHook.
-#include <functional>
+// option. The logon form belongs to the window application, which hands it
+// in (SetForm).
 #include <memory>
 #include <string>
 
@@ -10,7 +9,9 @@
 #include "sqlite/DBLogonOption.h"
 #include "sqlite/SqliteConnection.h"
 
-enum TFormUseMode { fumConfig, fumSingleLogon, fumMultiLogon, fumSwitchLogon };
+enum TFormUseMode : int { fumConfig, fumSingleLogon, fumMultiLogon, fumSwitchLogon };
+
+class TLogonForm;
 
 class TDBLogon {
  public:
@@ -23,7 +24,9 @@ class TDBLogon {
 
   bool LogonFromIni(const std::string& fileName, const std::string& section);
   bool LogonFromCmdLine(const TNameValueList& params);
-  // Shows the logon form through FormHook; false without one.
+  // Not owned; none by default.
+  void SetForm(TLogonForm* form) { form_ = form; }
+  // Shows the logon form; false without one.
   bool LogonWithForm();
   // The logon form's connect, without the window: creates a missing file
   // when createMissing (the destination side), applies the option, tries
@@ -34,15 +37,11 @@ class TDBLogon {
   // The form's "New": an empty database file at path.
   void CreateDatabaseFile(const std::string& path);
   // Opens the connection when it is not; a failure is reported through
-  // ShowMessageHook (or logged) and yields false.
+  // form (or logged) and yields false.
   bool EnsureConnected();
   std::string GetConnectionText() const;
   void Disconnect();
   bool IsConnected() const { return connection_->Connected(); }
-
-  // Set by the window application.
-  static inline std::function<bool(TDBLogon&, TFormUseMode)> FormHook;
-  static inline std::function<void(const std::string&)> ShowMessageHook;
 
  private:
   // The option is loaded: connect with it; a failure names how it was loaded.
@@ -51,4 +50,5 @@ class TDBLogon {
   std::string kind_;
   std::unique_ptr<TSqliteConnection> connection_;
   std::unique_ptr<TDBLogonOption> option_;
+  TLogonForm* form_ = nullptr;
 };

@@ -53,3 +53,5 @@ std::unique_ptr<TDBLogonOption> TDBObjectFactory::CreateLogonOption(const std::s
 std::unique_ptr<TTableCreator> TDBObjectFactory::CreateTableCreator(const std::string& kind) {
   return TRttiUtil::Create<TTableCreator>(KindClassName(kind, "TableCreator"));
 }
+
+void TDBObjectFactory::SetLogonForm(TLogonForm* form) { logon_->SetForm(form); }

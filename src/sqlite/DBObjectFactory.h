@@ -20,6 +20,8 @@ class TDBObjectFactory {
   virtual std::string GetDBType() const { return kind_; }
   virtual TDBDictionary* GetDictionary() const { return dictionary_.get(); }
   virtual TDBLogon* GetLogon() const { return logon_.get(); }
+  // The window's logon form for this factory's logon; not owned.
+  void SetLogonForm(TLogonForm* form);
   virtual TUniSqlExecutor* GetSqlExecutor() const { return executor_.get(); }
   TSqliteConnection* GetConnection() const { return logon_->Connection(); }
 

@@ -22,6 +22,8 @@ class TDestTableCreator {
   bool CreateForSource();
   std::string GetTableName() const { return command_->GetTableName(); }
   TCreateTableCommand& Command() { return *command_; }
+  // The window's "Create Table" dialog; not owned, none by default.
+  void SetDialog(TCreateTableDialog* dialog) { command_->SetDialog(dialog); }
   TTableCreateHelper& CreateHelper() { return *helper_; }
   TTableCreator& TableCreator() { return *creator_; }
 

@@ -6,6 +6,7 @@
 #include "infra/Registry.h"
 #include "sqlite/DBLogon.h"
 #include "sqlite/DBObjectFactory.h"
+#include "sqlite/LogonForm.h"
 #include "sqlite/PasswordCipher.h"
 #include "sqlite/SqliteDBLogonOption.h"
 
@@ -90,6 +91,27 @@ TEST_F(Logon, FromCommandLineConnectsOrRaisesWithTheDatabase) {
     EXPECT_EQ(std::string(e.what()).rfind("Can not via cmd login database " + missing + ". ", 0), 0u)
         << e.what();
   }
+}
+
+TEST_F(Logon, FormAndMessagesGoThroughTheFormHandedIn) {
+  TDBObjectFactory factory("Sqlite");
+  TDBLogon& logon = *factory.GetLogon();
+  EXPECT_FALSE(logon.LogonWithForm());  // the command line hands none: nobody is asked
+  struct TForm : TLogonForm {
+    std::vector<int> Modes;
+    std::vector<std::string> Messages;
+    bool Show(TDBLogon&, TFormUseMode mode) override {
+      Modes.push_back(mode);
+      return true;
+    }
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  } form;
+  factory.SetLogonForm(&form);
+  EXPECT_TRUE(logon.LogonWithForm());
+  EXPECT_EQ(form.Modes, std::vector<int>{fumSingleLogon});
+  logon.Connection()->SetDatabase((dir_ / "no" / "such" / "x.db").string());
+  EXPECT_FALSE(logon.EnsureConnected());
+  ASSERT_EQ(form.Messages.size(), 1u);
 }
 
 TEST_F(Logon, SessionSectionKeepsEncipheredPasswordAndLogsOn) {

@@ -3,6 +3,7 @@
 #include "infra/Settings.h"
 #include "sqlite/SqliteDBDictionary.h"
 #include "sqlite/CreateTableCommand.h"
+#include "sqlite/CreateTableDialog.h"
 #include "sqlite/SqliteTableCreator.h"
 #include "sqlite/TableCreateHelper.h"
 #include "sqlite/UniSqlExecutor.h"
@@ -166,13 +167,17 @@ TEST_F(TableCreator, DialogProposalsFromPlainNames) {
   TCreateTableCommand cmd;
   cmd.SetTableCreator(&c);
   cmd.SetCreateHelper(&h);
-  std::vector<std::string> seen;
-  TCreateTableCommand::DialogHook = [&](TCreateTableCommand& command) {
-    seen = command.ProposedColumns().ToLines();
-    return true;
-  };
+  EXPECT_FALSE(cmd.ShowForSource());  // no dialog: nothing created, nobody asked
+  struct TDialog : TCreateTableDialog {
+    std::vector<std::string> Seen;
+    bool Run(TCreateTableCommand& command) override {
+      Seen = command.ProposedColumns().ToLines();
+      return true;
+    }
+  } dialog;
+  cmd.SetDialog(&dialog);
   EXPECT_TRUE(cmd.ShowForSource());
-  TCreateTableCommand::DialogHook = nullptr;
+  const std::vector<std::string>& seen = dialog.Seen;
   EXPECT_EQ(cmd.GetTableName(), "orders");
   EXPECT_EQ(seen, (std::vector<std::string>{"a=NVARCHAR(255)", "Field_1=NVARCHAR(255)",
                                             "A_2=NVARCHAR(255)", "a_3=NVARCHAR(255)"}));
