@@ -12,11 +12,11 @@
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqliteConnection.h"
 
+// The destination's factories are kept in one place, DBFactories, which the
+// classes created by name read too.
 namespace {
 TDBObjectFactory* gSourceDBObjectFactory = nullptr;
-TDBObjectFactory* gDestDBObjectFactory = nullptr;
 TDBConvertObjectFactory* gSourceConvertObjectFactory = nullptr;
-TDBConvertObjectFactory* gDestConvertObjectFactory = nullptr;
 }  // namespace
 
 TDBConvertApp* TDBConvertApp::Instance() {
@@ -26,9 +26,9 @@ TDBConvertApp* TDBConvertApp::Instance() {
 }
 
 TDBObjectFactory* TDBConvertApp::SourceDBObjectFactory() { return gSourceDBObjectFactory; }
-TDBObjectFactory* TDBConvertApp::DestDBObjectFactory() { return gDestDBObjectFactory; }
+TDBObjectFactory* TDBConvertApp::DestDBObjectFactory() { return GetDestDBObjectFactory(); }
 TDBConvertObjectFactory* TDBConvertApp::SourceConvertObjectFactory() { return gSourceConvertObjectFactory; }
-TDBConvertObjectFactory* TDBConvertApp::DestConvertObjectFactory() { return gDestConvertObjectFactory; }
+TDBConvertObjectFactory* TDBConvertApp::DestConvertObjectFactory() { return GetDestConvertObjectFactory(); }
 
 std::string TDBConvertApp::ExpandDBKind(const std::string& kind) {
   static const std::pair<const char*, const char*> kAbbreviations[] = {
@@ -85,12 +85,9 @@ void TDBConvertApp::CreateObjects() {
 
 void TDBConvertApp::Publish() {
   gSourceDBObjectFactory = FSourceDBObjectFactory.get();
-  gDestDBObjectFactory = FDestDBObjectFactory.get();
   gSourceConvertObjectFactory = FSourceConvertObjectFactory.get();
-  gDestConvertObjectFactory = FDestConvertObjectFactory.get();
-  // The classes created by name find the destination's factories here.
-  SetDestDBObjectFactory(gDestDBObjectFactory);
-  SetDestConvertObjectFactory(gDestConvertObjectFactory);
+  SetDestDBObjectFactory(FDestDBObjectFactory.get());
+  SetDestConvertObjectFactory(FDestConvertObjectFactory.get());
 }
 
 void TDBConvertApp::FreeObjects() {
