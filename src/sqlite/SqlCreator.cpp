@@ -11,6 +11,7 @@
 #include "infra/StrUtil.h"
 #include "sqlite/DBHelper.h"
 #include "sqlite/DBObjectFactory.h"
+#include "sqlite/SqlScan.h"
 #include "valueparse/DateFormatParser.h"
 
 namespace {
@@ -335,20 +336,8 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
   size_t i = 0;
   while (i < statement.size()) {
     char c = statement[i];
-    if (c == '\'' || c == '"' || c == '[') {
-      char close = c == '[' ? ']' : c;
-      size_t j = i + 1;
-      while (j < statement.size()) {
-        if (statement[j] == close) {
-          if (close != ']' && j + 1 < statement.size() && statement[j + 1] == close) {
-            j += 2;
-            continue;
-          }
-          break;
-        }
-        ++j;
-      }
-      j = std::min(j + 1, statement.size());
+    if (OpensSqlQuote(c)) {
+      const size_t j = SkipSqlQuoted(statement, i);
       out.append(statement, i, j - i);
       i = j;
     } else if (c == ':' && statement.compare(i, placeholder.size(), placeholder) == 0 &&

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "infra/Exception.h"
+#include "sqlite/SqlScan.h"
 #include "sqlite/SqliteQuery.h"
 
 namespace {
@@ -60,20 +61,8 @@ std::vector<std::string> TSqliteScript::SplitStatements(std::string_view sql) {
   size_t i = 0;
   while (i < sql.size()) {
     char c = sql[i];
-    if (c == '\'' || c == '"' || c == '`' || c == '[') {
-      char close = c == '[' ? ']' : c;
-      ++i;
-      while (i < sql.size()) {
-        if (sql[i] == close) {
-          if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
-            i += 2;
-            continue;
-          }
-          break;
-        }
-        ++i;
-      }
-      ++i;
+    if (OpensSqlQuote(c)) {
+      i = SkipSqlQuoted(sql, i);
       lastWord = {};
     } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
       while (i < sql.size() && sql[i] != '\n') ++i;
