@@ -10,14 +10,14 @@
 
 #include "app/CmdLineConvertOutputer.h"
 #include "engine/NameValueList.h"
+#include "engine/RunOutcome.h"
 
 class TConvertSessionObjectFactory;
 class TFileLogAppender;
 class TLogAppender;
 class TLogger;
 
-// Exit statuses of the job.
-enum TJobStatus { jsSuccess = 0, jsFailed = 1, jsPartly = 2 };
+// Exit statuses of the job: TJobStatus (engine/RunOutcome.h).
 
 class TCmdLineProcessor {
  public:

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/RunOutcome.h"
+
 class TBatchOutputer {
  public:
   virtual ~TBatchOutputer() = default;
   virtual void BeginItem(const std::string& sourceItemName) = 0;
-  virtual void ItemResult(const std::string& result) = 0;
+  // Shown as RunOutcomeText.
+  virtual void ItemResult(TRunOutcome result) = 0;
   virtual void ItemRows(int64_t convertedCount) = 0;
   virtual void ItemDest(const std::string& destItemName) = 0;
   virtual void Reset() = 0;

@@ -31,19 +31,6 @@ void TConvertSessionExecutor::SetSession(TTaskSession* session) {
   if (FConvertSession) FConverter->SetConvertItem(FConvertSession->Item());
 }
 
-int ExitStatusOf(TRunOutcome outcome) {
-  switch (outcome) {
-    case TRunOutcome::Success:
-      return 0;
-    case TRunOutcome::Partly:
-    case TRunOutcome::Stopped:
-      return 2;
-    case TRunOutcome::Failed:
-      break;
-  }
-  return 1;
-}
-
 void TConvertSessionExecutor::SetWorkControl(const TWorkControl& work) {
   FConverter->SetProgressSink(work.Sink);
   FConverter->SetCancelRequest(work.Cancel);
@@ -121,11 +108,11 @@ void TConvertSessionExecutor::ItemFailure(const std::string& place, const std::s
     if (Trim(message) == "I/O error 32")
       FOutputer->WriteLine("Please close data file if it is opened in other application.");
   }
-  ItemResultToBatch("Failed");
+  ItemResultToBatch(TRunOutcome::Failed);
   Log()->Error("In " + place + ", " + message);
 }
 
-void TConvertSessionExecutor::ItemResultToBatch(const std::string& result) {
+void TConvertSessionExecutor::ItemResultToBatch(TRunOutcome result) {
   if (!FBatchOutputer) return;
   std::string source, dest;
   try {
@@ -136,7 +123,7 @@ void TConvertSessionExecutor::ItemResultToBatch(const std::string& result) {
   }
   FBatchOutputer->BeginItem(source);
   FBatchOutputer->ItemResult(result);
-  if (result != "Failed") FBatchOutputer->ItemRows(FConverter->Status().ConvertedCount);
+  if (result != TRunOutcome::Failed) FBatchOutputer->ItemRows(FConverter->Status().ConvertedCount);
   FBatchOutputer->ItemDest(dest);
 }
 
@@ -206,9 +193,10 @@ void TConvertSessionExecutor::ConvertItems() {
     if (FConverter->IsStopped()) NoteStop();
     const TConvertStatus& status = FConverter->Status();
     FTotal += status.ConvertedCount;
-    std::string result =
-        (FConverter->IsStopped() || status.ErrorCount > 0 || status.NotLoadedCount > 0) ? "Partly" : "Success";
-    if (result == "Partly") {
+    const TRunOutcome result = (FConverter->IsStopped() || status.ErrorCount > 0 || status.NotLoadedCount > 0)
+                                   ? TRunOutcome::Partly
+                                   : TRunOutcome::Success;
+    if (result == TRunOutcome::Partly) {
       FAnyPartly = true;
       FFailed.push_back(itemName);
     } else {

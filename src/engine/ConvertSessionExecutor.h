@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "engine/GridDataConverter.h"
+#include "engine/RunOutcome.h"
 #include "engine/SessionExecutor.h"
 
 class TConvertSession;
 class TConvertOutputer;
 class TBatchOutputer;
 
-// How a run ended, for exit statuses: 0 all succeeded, 2 partly or
-// stopped, 1 failed.
-enum class TRunOutcome { Success, Partly, Stopped, Failed };
-int ExitStatusOf(TRunOutcome outcome);
 
 class TConvertSessionExecutor : public TSessionExecutor {
  public:
@@ -46,7 +43,7 @@ class TConvertSessionExecutor : public TSessionExecutor {
   void Message(const std::string& text);
   void NoteStop();
   void ItemFailure(const std::string& place, const std::string& message);
-  void ItemResultToBatch(const std::string& result);
+  void ItemResultToBatch(TRunOutcome result);
   void SaveTemplateCopy();
 
   int FItemCount = 0;

@@ -16,8 +16,8 @@ void TProgressBatchOutputer::SetItemCount(int n) {
   FMonitor.SetProgressStep(n > 1000 ? (n + 99) / 100 : 1);
 }
 
-void TProgressBatchOutputer::ItemResult(const std::string& result) {
-  if (result == "Failed") return;
+void TProgressBatchOutputer::ItemResult(TRunOutcome result) {
+  if (result == TRunOutcome::Failed) return;
   ++FDone;
   FMonitor.Progress(FDone);
 }

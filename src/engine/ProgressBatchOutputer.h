@@ -9,7 +9,7 @@ class TProgressBatchOutputer : public TBatchOutputer {
   TProgressBatchOutputer(TProgressView* view, const std::string& noun);
 
   void BeginItem(const std::string&) override {}
-  void ItemResult(const std::string& result) override;
+  void ItemResult(TRunOutcome result) override;
   void ItemRows(int64_t) override {}
   void ItemDest(const std::string&) override {}
   void Reset() override;

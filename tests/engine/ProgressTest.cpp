@@ -105,9 +105,9 @@ TEST(ProgressTest, BatchOutputerCountsFinishedItems) {
   TProgressBatchOutputer batch(&view, "files");
   batch.Reset();
   batch.SetItemCount(3);
-  batch.ItemResult("Success");
-  batch.ItemResult("Failed");
-  batch.ItemResult("Partly");
+  batch.ItemResult(TRunOutcome::Success);
+  batch.ItemResult(TRunOutcome::Failed);
+  batch.ItemResult(TRunOutcome::Partly);
   EXPECT_EQ(view.Position, 2);
   batch.ShowTotal(42);
   EXPECT_THAT(view.Status, ::testing::StartsWith("2 files / 3 files    Elapsed: "));
