@@ -47,7 +47,7 @@ class TCmdLineProcessor {
   // Refuses arguments that are not name=value and names IsKnownOption
   // does not know, each with a message naming it.
   virtual bool CheckParams();
-  virtual bool IsKnownOption(const std::string& name) const { return true; }
+  virtual bool IsKnownOption(const std::string& /*name*/) const { return true; }
   // Logs an argument error with a pointer to the help text.
   void RefuseArgument(const std::string& message);
   // Keeps the worst status seen: failed beats partly beats success.

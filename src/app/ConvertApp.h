@@ -30,13 +30,13 @@ class TConvertApp : public TDataApp {
   virtual TDBLogonOption* GetDestLogonOption() = 0;
   virtual std::shared_ptr<TLogonBatchFileCreator> CreateLogonBatchFileCreator(
       TDBLogonOption* sourceLogon, TDBLogonOption* destLogon);
-  virtual std::shared_ptr<TSessionManager> CreateSessionManager(TLogonBatchFileCreator* creator) {
+  virtual std::shared_ptr<TSessionManager> CreateSessionManager(TLogonBatchFileCreator* /*creator*/) {
     return nullptr;
   }
   // Makes every layer's classes findable by qualified name.
   virtual void RegisterClasses() {}
   // Sets (or clears) the process-wide session object factory reference.
-  virtual void PublishSessionObjectFactory(TConvertSessionObjectFactory* factory) {}
+  virtual void PublishSessionObjectFactory(TConvertSessionObjectFactory* /*factory*/) {}
 
   TConvertSessionObjectFactory* SessionObjectFactory() const { return FSessionObjectFactory.get(); }
   TSessionManager* SessionManager() const { return FSessionManager.get(); }

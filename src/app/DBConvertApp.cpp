@@ -55,7 +55,7 @@ std::shared_ptr<TDBObjectFactory> TDBConvertApp::CreateDBObjectFactory(const std
 }
 
 std::shared_ptr<TDBConvertObjectFactory> TDBConvertApp::CreateDBConvertObjectFactory(
-    const std::string& kind, TDBObjectFactory* dbFactory) {
+    const std::string& /*kind*/, TDBObjectFactory* dbFactory) {
   auto factory = std::make_shared<TDBConvertObjectFactory>();
   if (dbFactory) factory->SetConnection(dbFactory->GetConnection());
   return factory;

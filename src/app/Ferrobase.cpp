@@ -26,7 +26,7 @@ void TFerrobase::PublishSessionObjectFactory(TConvertSessionObjectFactory* facto
   SetSessionObjectFactory(factory);
 }
 
-std::shared_ptr<TSessionManager> TFerrobase::CreateSessionManager(TLogonBatchFileCreator* creator) {
+std::shared_ptr<TSessionManager> TFerrobase::CreateSessionManager(TLogonBatchFileCreator* /*creator*/) {
   return std::make_shared<TSessionManager>();
 }
 

@@ -87,7 +87,7 @@ std::unique_ptr<TConvertSessionExecutor> TConvertSessionObjectFactory::CreateExe
 }
 
 std::unique_ptr<TConvertOutputer> TConvertSessionObjectFactory::CreateOutputer(
-    const std::string& sessionPath, const std::string& logPath) {
+    const std::string& /*sessionPath*/, const std::string& logPath) {
   auto outputer = std::make_unique<TLogConvertOutputer>();
   outputer->SetLogFile(logPath);
   return outputer;

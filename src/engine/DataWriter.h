@@ -30,7 +30,7 @@ class TDataWriter : public TObject {
   virtual void BeforeWork() {}
   virtual void AfterWork() {}
   virtual void NewRecord() {}
-  virtual void SetValue(int i, std::string_view value) {}
+  virtual void SetValue(int /*i*/, std::string_view /*value*/) {}
   virtual void Write() {}
   virtual bool IsBatchMode() { return false; }
   // Bad-file lines for the records of the last failed batch.
@@ -40,9 +40,9 @@ class TDataWriter : public TObject {
   virtual void FlushBatch() {}
   virtual std::string GetDescription() { return {}; }
   virtual bool NeedsInitByTableStruct() { return true; }
-  virtual void InitBySourceTableStruct(TTableStruct& tableStruct) {}
+  virtual void InitBySourceTableStruct(TTableStruct& /*tableStruct*/) {}
   virtual bool NeedsSourceSample() { return false; }
-  virtual void ReadSourceSample(const TSampleRows& rows) {}
+  virtual void ReadSourceSample(const TSampleRows& /*rows*/) {}
 
   // Ends the work of a run that was stopped before its end: by default the
   // records written so far stay, as after AfterWork. True when the writer

@@ -11,7 +11,7 @@ class TItemMapOptions : public TDataConvertModel {
   virtual void SetDestSet(TDestSetOptions* destSet) { FDestSet = destSet; }
   virtual int ItemCount();
   virtual void SelectItem(int i) = 0;
-  virtual void AfterItem(int i) {}
+  virtual void AfterItem(int /*i*/) {}
 
   // Nothing is stored for an item map.
   void SaveToIni(TIniFile&, const std::string&) override {}

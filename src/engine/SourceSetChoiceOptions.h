@@ -22,5 +22,5 @@ class TSourceSetChoiceOptions : public TDataConvertModel {
   // Item names as shown to the user; unchanged by default.
   virtual std::string ItemDisplayName(const std::string& name) { return name; }
   // Items that converted successfully; nothing by default.
-  virtual void AfterConvertAll(const std::vector<std::string>& succeeded) {}
+  virtual void AfterConvertAll(const std::vector<std::string>& /*succeeded*/) {}
 };

@@ -18,7 +18,7 @@ class TSourceSetOptions : public TDataConvertModel {
   // Short description of the source side ("From : ..." of the session).
   virtual std::string GetDescription() const;
 
-  virtual void AfterConvertAll(const std::vector<std::string>& succeeded) {}
+  virtual void AfterConvertAll(const std::vector<std::string>& /*succeeded*/) {}
   virtual void SelectItem(int i) = 0;
   virtual int ItemCount() = 0;
   virtual std::string GetItemName(int i) = 0;

@@ -24,8 +24,8 @@ class TDBDictionary : public TObject {
   TDBHelper* Helper() const { return helper_.get(); }
 
   virtual void GetIndexes(const std::string& schema, const std::string& table, TTableInfo& info);
-  virtual void GetConstraints(const std::string& schema, const std::string& table,
-                              TTableInfo& info) {}
+  virtual void GetConstraints(const std::string& /*schema*/, const std::string& /*table*/,
+                              TTableInfo& /*info*/) {}
   virtual std::string PrepareName(const std::string& name) { return name; }
   virtual std::string GetConnectionText() = 0;
   virtual std::vector<std::string> GetSchemas() = 0;

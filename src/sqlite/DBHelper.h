@@ -28,15 +28,15 @@ class TDBHelper : public TObject {
   virtual bool NeedStringToDateFunction() const = 0;
   virtual std::string GetStringToDateFunction(TFieldType type) const;
   virtual std::string GetTestSql() const { return {}; }
-  virtual std::string AddLimit(std::string_view statement, int count) const {
+  virtual std::string AddLimit(std::string_view statement, int /*count*/) const {
     return std::string(statement);
   }
   virtual std::string GetBlobTypeName() const { return "BLOB"; }
   virtual std::string GetClobTypeName() const { return "CLOB"; }
-  virtual bool UseRecordCount(TSqliteConnection* connection, std::string_view statement) const {
+  virtual bool UseRecordCount(TSqliteConnection* /*connection*/, std::string_view /*statement*/) const {
     return true;
   }
-  virtual void AdjustFieldTypes(TNameValueList& nameTypes) const {}
+  virtual void AdjustFieldTypes(TNameValueList& /*nameTypes*/) const {}
 
   // QuoteName(schema) + "." + QuoteName(table), the schema only when given.
   std::string GetQualifiedName(std::string_view schema, std::string_view table) const;

@@ -31,8 +31,8 @@ class TDBLogonOption : public TLogonOption {
   virtual std::string GetDBTypeName() const = 0;
   virtual void ReadFromConnections(TSqliteConnection& connection) { ReadFromConnection(connection); }
   virtual void ApplyToConnections(TSqliteConnection& connection) { ApplyToConnection(connection); }
-  virtual void PrepareConnection(TSqliteConnection& connection) {}
-  virtual void AfterConnect(TSqliteConnection& connection) {}
+  virtual void PrepareConnection(TSqliteConnection& /*connection*/) {}
+  virtual void AfterConnect(TSqliteConnection& /*connection*/) {}
   virtual std::string GetConnectionText(const TSqliteConnection& connection) const;
   // The database as the stores write it (for SQLite the file path).
   virtual std::string DatabaseText() const = 0;

@@ -151,7 +151,7 @@ void TOneByOneExecutor::Init() {
   }
 }
 
-void TOneByOneExecutor::SetValue(int row, int index, std::string_view text) {
+void TOneByOneExecutor::SetValue(int /*row*/, int index, std::string_view text) {
   try {
     Bind(index, text);
   } catch (const std::exception& e) {

@@ -36,7 +36,7 @@ class TTableDestOptions : public TDestOptions {
   void CreateWriters() override;
   void FreeWriters() override;
   void PrepareDataWriter() override;
-  void RefreshAfterNTo1First(const std::vector<std::string>& sourceColumnNames) override {}
+  void RefreshAfterNTo1First(const std::vector<std::string>& /*sourceColumnNames*/) override {}
   std::string GetDestDescription() const override;
   std::string GetItemName() const override;
   void SetDefaultColumns() override;
