@@ -51,8 +51,8 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 the job ran and every record was written; 2 every item ran but\n"
     "some rows were rejected (see the bad file), some records were not loaded or the\n"
-    "run was stopped; 1 the logon failed, a file was missing\n"
-    "or invalid, an item failed or an SQL script failed. Details are in the log file.\n";
+    "run was stopped; 1 the logon failed, a file was missing or invalid, an item\n"
+    "failed or an SQL script failed. Details are in the log file.\n";
 }  // namespace
 
 bool IsInformationRequest(int argc, char** argv, std::string& text) {
