@@ -39,8 +39,9 @@ const char* const kUsage =
     "  sql=FILE              run an SQL script (source database if any, else destination)\n"
     "  source_sql=FILE       run an SQL script on the source database\n"
     "  logfile=FILE          append the job's log to FILE\n"
-    "  sqlite_database=FILE  log on to this SQLite database file; without logon options\n"
-    "                        the [TargetDB] section of the session file is used\n"
+    "  sqlite_database=FILE  log on to this SQLite database file (it must exist; only\n"
+    "                        source= creates it); without logon options the\n"
+    "                        [TargetDB] section of the session file is used\n"
     "  sqlite_password=TEXT  password of the database\n"
     "  sqlite_unicode=BOOL   open the database in Unicode mode\n"
     "  -h, --help            show this text;  --version  show the version\n"
@@ -48,9 +49,10 @@ const char* const kUsage =
     "Example:\n"
     "  ferrolune session=/jobs/orders.jif sqlite_database=/data/shop.db logfile=/jobs/orders.log\n"
     "\n"
-    "Exit status: 0 the job ran and every item succeeded; 2 every item ran but some\n"
-    "rows were rejected or the run was stopped; 1 the logon failed, a file was missing\n"
-    "or invalid, an item failed or an SQL script failed. Details are in the log file.\n";
+    "Exit status: 0 the job ran and every record was written; 2 every item ran but\n"
+    "some rows were rejected (see the bad file), some records were not loaded or the\n"
+    "run was stopped; 1 the logon failed, a file was missing or invalid, an item\n"
+    "failed or an SQL script failed. Details are in the log file.\n";
 }  // namespace
 
 bool IsInformationRequest(int argc, char** argv, std::string& text) {

@@ -32,28 +32,7 @@ class CmdLineTest : public E2eTest {
   }
   std::string Rows() const { return Query("db.sqlite", "SELECT count(*) FROM t"); }
 
-  // Runs ferrolune like Run and keeps what it printed.
-  int RunPrinting(const std::vector<std::string>& args, std::string& err, std::string& out) const {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      int errFd = open(Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int outFd = open(Path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (errFd < 0 || outFd < 0 || dup2(errFd, 2) < 0 || dup2(outFd, 1) < 0 || chdir(dir_.c_str()) != 0)
-        _exit(127);
-      setenv("HOME", (dir_ / "home").c_str(), 1);
-      setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(FERROLUNE_EXE)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(FERROLUNE_EXE, argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    err = ReadFile("stderr.txt");
-    out = ReadFile("stdout.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  using E2eTest::RunPrinting;
   int RunPrinting(const std::vector<std::string>& args, std::string& err) const {
     std::string out;
     const int status = RunPrinting(args, err, out);

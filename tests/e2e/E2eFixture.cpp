@@ -1,5 +1,6 @@
 #include "E2eFixture.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,9 +65,23 @@ void E2eTest::WriteSession(const std::string& name, const std::map<std::string, 
   WriteFile(name, SessionText(keys, extraSections));
 }
 
-int E2eTest::Run(const std::vector<std::string>& args) const {
+int E2eTest::Run(const std::vector<std::string>& args) const { return Spawn(args, false); }
+
+int E2eTest::RunPrinting(const std::vector<std::string>& args, std::string& err, std::string& out) const {
+  const int status = Spawn(args, true);
+  err = ReadFile("stderr.txt");
+  out = ReadFile("stdout.txt");
+  return status;
+}
+
+int E2eTest::Spawn(const std::vector<std::string>& args, bool capture) const {
   const pid_t pid = fork();
   if (pid == 0) {
+    if (capture) {
+      const int errFd = open(Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int outFd = open(Path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (errFd < 0 || outFd < 0 || dup2(errFd, 2) < 0 || dup2(outFd, 1) < 0) _exit(127);
+    }
     if (chdir(dir_.c_str()) != 0) _exit(127);
     setenv("HOME", (dir_ / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);

@@ -28,6 +28,8 @@ class E2eTest : public ::testing::Test {
 
   // Runs ferrolune with the arguments; returns its exit status.
   int Run(const std::vector<std::string>& args) const;
+  // Runs ferrolune like Run and keeps what it printed.
+  int RunPrinting(const std::vector<std::string>& args, std::string& err, std::string& out) const;
   // Runs a shell command line in the test folder; returns its exit status.
   int Shell(const std::string& command) const;
 
@@ -37,4 +39,7 @@ class E2eTest : public ::testing::Test {
   std::string Query(const std::string& db, const std::string& sql) const;
 
   std::filesystem::path dir_;
+
+ private:
+  int Spawn(const std::vector<std::string>& args, bool capture) const;
 };

@@ -1,10 +1,9 @@
 // The one-command import (source=...) through the real executable.
-#include <zlib.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zstd.h>
 
+#include "../json/CompressTestSupport.h"
 #include "../json/DownloadTestServer.h"
 #include "E2eFixture.h"
 
@@ -33,25 +32,6 @@ std::string MultiLineObjects() {
     text += pretty + "\n";
   }
   return text;
-}
-
-std::string Gzip(const std::string& text) {
-  z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, text.size()) + 64, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-std::string Zstd(const std::string& text) {
-  std::string out(ZSTD_compressBound(text.size()), '\0');
-  out.resize(ZSTD_compress(out.data(), out.size(), text.data(), text.size(), 3));
-  return out;
 }
 
 const char kRows[] = "1|one|1.5|2024-03-05\n2|two|20.0|2024-03-06\n3|three|NULL|2024-03-07";
