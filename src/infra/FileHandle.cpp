@@ -47,9 +47,17 @@ std::size_t TFileHandle::Read(char* buf, std::size_t n) {
 
 std::size_t TFileHandle::ReadAt(char* buf, std::size_t n, std::uint64_t at) const {
   if (FFd < 0) return 0;
-  for (;;) {
-    const ssize_t r = ::pread(FFd, buf, n, static_cast<off_t>(at));
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(FFd, buf + got, n - got, static_cast<off_t>(at + got));
     if (r < 0 && errno == EINTR) continue;
-    return r < 0 ? 0 : static_cast<std::size_t>(r);
+    if (r < 0) Fail("Cannot read", FFileName, errno);
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
   }
+  return got;
+}
+
+void TFileHandle::Rewind() {
+  if (::lseek(FFd, 0, SEEK_SET) < 0) Fail("Cannot read", FFileName, errno);
 }

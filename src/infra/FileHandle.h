@@ -25,8 +25,11 @@ class TFileHandle {
   // Fills buf as far as the file goes: fewer than n bytes only at its end.
   // Raises "Cannot read file \"<name>\". <reason>".
   std::size_t Read(char* buf, std::size_t n);
-  // Up to n bytes at offset at; 0 past the end or when not open.
+  // Fills buf from offset at as far as the file goes; 0 past the end or when
+  // not open. Raises as Read does.
   std::size_t ReadAt(char* buf, std::size_t n, std::uint64_t at) const;
+  // Read starts over at the first byte.
+  void Rewind();
 
  private:
   std::string FFileName;

@@ -1,11 +1,6 @@
 #include "json/BlockTextReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "infra/Exception.h"
@@ -21,10 +16,8 @@ void TBlockTextReader::Open(const std::string& fileName) {
   Close();
   FFileName = fileName;
   SetEncoding(kEncodingAutoDetect);
-  FFd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (FFd < 0) throw EInOutError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
-  struct stat st {};
-  FFileSize = ::fstat(FFd, &st) == 0 ? st.st_size : 0;
+  FFile = std::make_unique<TFileHandle>(fileName);
+  FFileSize = static_cast<std::int64_t>(FFile->Size());
   if (IsCompressedFile(fileName)) FStream = std::make_unique<TRawInput>(fileName);
   FStart = 0;
   Reset();
@@ -75,8 +68,7 @@ void TBlockTextReader::Reset() {
 }
 
 void TBlockTextReader::Close() {
-  if (FFd >= 0) ::close(FFd);
-  FFd = -1;
+  FFile.reset();
   FStream.reset();
   FCarry.clear();
   FCarry.shrink_to_fit();
@@ -90,7 +82,7 @@ void TBlockTextReader::Close() {
 
 bool TBlockTextReader::MoreRaw() const {
   if (FStream) return !FStreamEnd || !FCarry.empty();
-  return FFd >= 0 && FPos < FFileSize;
+  return FFile && FPos < FFileSize;
 }
 
 bool TBlockTextReader::HasMoreLines() const { return FTextPos < FText.size() || MoreRaw(); }
@@ -159,17 +151,12 @@ bool TBlockTextReader::LoadBlock() {
     if (!LoadStreamBlock()) return false;
     n = FRaw.size();
   } else {
-    if (FFd < 0 || FPos >= FFileSize) return false;
+    if (!FFile || FPos >= FFileSize) return false;
     const std::int64_t remaining = FFileSize - FPos;
     n = remaining < static_cast<std::int64_t>(FBlockSize) ? static_cast<std::size_t>(remaining) : FBlockSize;
     FRaw.resize(n);
-    std::size_t got = 0;
-    while (got < n) {
-      const ssize_t r = ::pread(FFd, FRaw.data() + got, n - got, FPos + static_cast<std::int64_t>(got));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += static_cast<std::size_t>(r);
-    }
+    // A read error raises, naming the file: it must not pass for the end.
+    const std::size_t got = FFile->ReadAt(FRaw.data(), n, static_cast<std::uint64_t>(FPos));
     if (got < n) {
       // The file shrank under us; read what is there.
       n = got;

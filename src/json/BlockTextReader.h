@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "infra/FileHandle.h"
+
 class TRawInput;
 
 class TBlockTextReader {
@@ -47,7 +49,7 @@ class TBlockTextReader {
   std::size_t CutBlock(const char* raw, std::size_t n) const;
 
   std::string FFileName;
-  int FFd = -1;
+  std::unique_ptr<TFileHandle> FFile;
   std::int64_t FFileSize = 0;
   std::int64_t FStart = 0;
   std::int64_t FPos = 0;

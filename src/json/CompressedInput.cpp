@@ -1,15 +1,12 @@
 #include "json/CompressedInput.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "infra/Exception.h"
+#include "infra/FileHandle.h"
 #include "json/CharsetUtil.h"
 
 namespace {
@@ -25,12 +22,15 @@ TCompression KindOfHead(const unsigned char* u, std::size_t n) {
 }  // namespace
 
 TCompression DetectCompression(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return TCompression::None;
   unsigned char head[4] = {0, 0, 0, 0};
-  const ssize_t got = ::pread(fd, head, sizeof head, 0);
-  ::close(fd);
-  return got > 0 ? KindOfHead(head, static_cast<std::size_t>(got)) : TCompression::None;
+  std::size_t got = 0;
+  try {
+    const TFileHandle file(fileName, std::nothrow);
+    got = file.ReadAt(reinterpret_cast<char*>(head), sizeof head, 0);
+  } catch (const EInOutError&) {
+    return TCompression::None;
+  }
+  return got > 0 ? KindOfHead(head, got) : TCompression::None;
 }
 
 struct TRawInput::TState {
@@ -50,28 +50,24 @@ struct TRawInput::TState {
 };
 
 TRawInput::TRawInput(const std::string& fileName) : FFileName(fileName) {
-  FFd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (FFd < 0) throw EInOutError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
-  struct stat st {};
-  FFileSize = ::fstat(FFd, &st) == 0 ? st.st_size : 0;
+  FFile = std::make_unique<TFileHandle>(fileName);
+  FFileSize = static_cast<std::int64_t>(FFile->Size());
   FKind = DetectCompression(fileName);
   Rewind();
 }
 
-TRawInput::~TRawInput() {
-  if (FFd >= 0) ::close(FFd);
-}
+TRawInput::~TRawInput() = default;
 
 void TRawInput::Rewind() {
   FFileRead = 0;
   if (FKind == TCompression::None) {
-    ::lseek(FFd, 0, SEEK_SET);
+    FFile->Rewind();
     return;
   }
   FState = std::make_unique<TState>();
   FState->In.resize(kInputChunk);
   FState->In.resize(0);
-  ::lseek(FFd, 0, SEEK_SET);
+  FFile->Rewind();
   if (FKind == TCompression::Gzip) {
     // 15 + 32: a gzip or zlib header, recognised by the library.
     if (inflateInit2(&FState->Z, 15 + 32) != Z_OK) throw EInOutError("Cannot read file \"" + FFileName + "\". zlib");
@@ -83,14 +79,7 @@ void TRawInput::Rewind() {
 }
 
 std::size_t TRawInput::ReadFile(char* buf, std::size_t n) {
-  std::size_t got = 0;
-  while (got < n) {
-    const ssize_t r = ::read(FFd, buf + got, n - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) throw EInOutError("Cannot read file \"" + FFileName + "\". " + std::strerror(errno));
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
+  const std::size_t got = FFile->Read(buf, n);
   FFileRead += static_cast<std::int64_t>(got);
   return got;
 }

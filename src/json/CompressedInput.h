@@ -8,6 +8,8 @@
 
 #include "json/dwsJSON.h"
 
+class TFileHandle;
+
 enum class TCompression { None, Gzip, Zstd };
 
 // None for a plain file and for one that cannot be read.
@@ -41,7 +43,7 @@ class TRawInput {
 
   struct TState;
   std::string FFileName;
-  int FFd = -1;
+  std::unique_ptr<TFileHandle> FFile;
   TCompression FKind = TCompression::None;
   std::int64_t FFileSize = 0;
   std::int64_t FFileRead = 0;
