@@ -68,17 +68,18 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName, cons
       placed.FileName = fileName;
       throw placed;
     }
-    if (FFirstDoc) TakeFollowingValues();
+    if (FFirstDoc) TakeFollowingValues(decoded, repaired.Start);
   }
   CountRecords();
 }
 
-void TWholeJsonObjectReader::TakeFollowingValues() {
+void TWholeJsonObjectReader::TakeFollowingValues(std::string_view fileText, std::size_t start) {
   const std::string_view text = FFirstDoc->Text();
   std::size_t at = FFirstDoc->TrailingStart();
   if (at >= text.size()) return;
   auto fail = [&](std::size_t offset) {
-    throw ETrailingText("File \"" + FFileName + "\": text after the JSON document at " + TextPosition(text, offset) +
+    throw ETrailingText("File \"" + FFileName + "\": text after the JSON document at " +
+                        (fileText.empty() ? TextPosition(text, offset) : TextPosition(fileText, start + offset)) +
                         ". It is neither JSON objects nor arrays of objects.");
   };
   const TdwsJSONValue* root = FFirstDoc->Root();

@@ -14,8 +14,10 @@ class TWholeJsonObjectReader : public TJsonObjectReader {
 
  private:
   // Joins the values that follow the document with it into one array of
-  // records, or raises with the place of the first text that is none.
-  void TakeFollowingValues();
+  // records, or raises with the place of the first text that is none. For a
+  // repaired document, fileText is the file's text and the document's text
+  // stands at start of it, so that the place is the file's.
+  void TakeFollowingValues(std::string_view fileText = {}, std::size_t start = 0);
 };
 
 // A document's text with common wrappers removed: "data(...)", "#" comment

@@ -45,6 +45,20 @@ TEST(ErrorPlace, RepairedDocumentErrorIsPlacedOnTheFileLines) {
   EXPECT_THROW(reader.Open(), EdwsJSONParseError);
 }
 
+TEST(ErrorPlace, TextAfterARepairedDocumentIsPlacedOnTheFile) {
+  TTempFolder dir;
+  // The junk before the object is cut by the repair; the place of "zzz"
+  // still counts it.
+  const std::string path = dir.Write("junk.json", "junk\n  {\"a\":1} zzz");
+  try {
+    TWholeJsonObjectReader reader(path);
+    FAIL() << "no error";
+  } catch (const EError& e) {
+    EXPECT_NE(std::string(e.what()).find("text after the JSON document at line 2, column 11."), std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(ErrorPlace, RepairKeepsWhereItsTextStood) {
   struct Case {
     const char* Text;
