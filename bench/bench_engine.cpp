@@ -15,7 +15,7 @@
 #include "engine/DestOptions.h"
 #include "engine/GridDataConverter.h"
 #include "engine/SourceOptions.h"
-#include "infra/ProcessMessages.h"
+#include "infra/WorkControl.h"
 
 namespace {
 
@@ -105,16 +105,18 @@ void BM_PlainLoop(benchmark::State& state) {
                                                 benchmark::Counter::kIsRate);
 }
 
-// An idle turn of a window's event loop costs about 1.7 us; this hook spends
-// as much, so the window's share of a run shows here.
-void IdleEventLoopTurn() {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(1700);
-  while (std::chrono::steady_clock::now() < until) {
+// An idle turn of a window's event loop costs about 1.7 us; this sink spends
+// as much on every report, so the window's share of a run shows here.
+struct TIdleEventLoopSink : TProgressSink {
+  void Progress(std::int64_t, std::int64_t) override {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(1700);
+    while (std::chrono::steady_clock::now() < until) {
+    }
   }
-}
+};
 
 void BM_GridConverter(benchmark::State& state) {
-  if (state.range(0)) SetProcessMessagesHook(IdleEventLoopTurn);
+  TIdleEventLoopSink window;
   TBenchSource source;
   TBenchDest dest;
   TConvertTypeOptions type("BenchToDiscard");
@@ -128,11 +130,11 @@ void BM_GridConverter(benchmark::State& state) {
   item.Misc = &misc;
   TGridDataConverter converter;
   converter.SetConvertItem(&item);
+  if (state.range(0)) converter.SetProgressSink(&window);
   for (auto _ : state) {
     converter.Execute();
     if (converter.Status().ConvertedCount != kRows) state.SkipWithError("rows lost");
   }
-  SetProcessMessagesHook(nullptr);
   benchmark::DoNotOptimize(dest.Writer.Sink);
   state.counters["values/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kRows * kColumns, benchmark::Counter::kIsRate);

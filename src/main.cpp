@@ -8,7 +8,9 @@
 
 int main(int argc, char** argv) {
 #ifdef FERROLUNE_WITH_UI
-  TApp::SetWindowModeRunner(&RunWindowApplication);
-#endif
+  TWindowApplication window;
+  return TFerrolune::Main(argc, argv, &window);
+#else
   return TFerrolune::Main(argc, argv);
+#endif
 }

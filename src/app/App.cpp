@@ -10,6 +10,7 @@
 #include <exception>
 #include <fstream>
 
+#include "app/WindowMode.h"
 #include "infra/AppFolders.h"
 #include "infra/Exception.h"
 #include "infra/ExceptionStat.h"
@@ -20,7 +21,6 @@
 namespace {
 
 TApp* gApp = nullptr;
-TApp::TWindowModeRunner gRunner = nullptr;
 std::vector<std::string> gArguments;
 int gArgc = 0;
 char** gArgv = nullptr;
@@ -103,9 +103,6 @@ void TApp::FreeInstance() {
   delete app;
 }
 
-void TApp::SetWindowModeRunner(TWindowModeRunner runner) { gRunner = runner; }
-TApp::TWindowModeRunner TApp::WindowModeRunner() { return gRunner; }
-
 void TApp::SetArguments(int argc, char** argv) {
   gArgc = argc;
   gArgv = argv;
@@ -132,7 +129,7 @@ std::string TApp::ApplicationNameFromPath(std::string_view exePath) {
 
 void TApp::HandleException(const std::string& message) {
   TLog::GetLogger()->Error(message);
-  if (IsGUIMode()) TExceptionStat::ShowErrors(Instance()->ApplicationName());
+  if (gApp && gApp->GUIMode()) TExceptionStat::ShowErrors(gApp->ApplicationName(), gApp->FWindowMode);
   TExceptionStat::ClearErrors();
 }
 

@@ -11,11 +11,10 @@
 #include "infra/Object.h"
 
 class TFileLogAppender;
+class TWindowMode;
 
 class TApp : public TObject {
  public:
-  using TWindowModeRunner = int (*)(int argc, char** argv);
-
   TApp();
   ~TApp() override;
 
@@ -25,9 +24,6 @@ class TApp : public TObject {
   // Tears the object down in order and frees it.
   static void FreeInstance();
 
-  // The window application (set by main when the window layer is linked in).
-  static void SetWindowModeRunner(TWindowModeRunner runner);
-  static TWindowModeRunner WindowModeRunner();
   // The process's command line, without the program itself.
   static void SetArguments(int argc, char** argv);
   static const std::vector<std::string>& Arguments();
@@ -52,6 +48,11 @@ class TApp : public TObject {
   virtual int RunGUI() = 0;
   virtual std::string GetSystemInfo();
 
+  // The window application, handed in by main when the window layer is
+  // linked in; none runs the job only.
+  void SetWindowMode(TWindowMode* window) { FWindowMode = window; }
+  TWindowMode* WindowMode() const { return FWindowMode; }
+
   const std::string& ApplicationName() const { return FApplicationName; }
   bool GUIMode() const { return FGUIMode; }
 
@@ -64,6 +65,7 @@ class TApp : public TObject {
   friend class TFerrolune;
 
   bool FGUIMode = false;
+  TWindowMode* FWindowMode = nullptr;
   std::unique_ptr<TFileLogAppender> FFileLogAppender;
   std::string FApplicationName;
   bool FAbandoned = false;  // a second object: never published, does nothing

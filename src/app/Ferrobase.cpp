@@ -1,5 +1,6 @@
 #include "app/Ferrobase.h"
 
+#include "app/WindowMode.h"
 #include "engine/SessionManager.h"
 #include "engine/SessionObjectFactory.h"
 #include "infra/Log.h"
@@ -31,10 +32,10 @@ std::shared_ptr<TSessionManager> TFerrobase::CreateSessionManager(TLogonBatchFil
 }
 
 int TFerrobase::RunGUI() {
-  TWindowModeRunner runner = WindowModeRunner();
-  if (!runner) {
+  TWindowMode* window = WindowMode();
+  if (!window) {
     TLog::GetLogger()->Error("This build has no window application; start it with command-line options.");
     return 1;
   }
-  return runner(ArgC(), ArgV());
+  return window->Run(ArgC(), ArgV());
 }

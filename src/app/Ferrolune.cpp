@@ -27,7 +27,7 @@ TFerrolune* TFerrolune::Instance() {
   return app;
 }
 
-int TFerrolune::Main(int argc, char** argv) {
+int TFerrolune::Main(int argc, char** argv, TWindowMode* window) {
   std::string information;
   if (IsInformationRequest(argc, argv, information)) {
     std::fputs(information.c_str(), stdout);
@@ -39,6 +39,7 @@ int TFerrolune::Main(int argc, char** argv) {
   TFerrolune* app = nullptr;
   try {
     app = Instance();
+    app->SetWindowMode(window);
   } catch (const std::exception& e) {
     // Start-up abandoned: report it where a user can see it.
     TLog::GetLogger()->Error(e.what());

@@ -89,7 +89,7 @@ bool TConvertSessionExecutor::Execute() {
     FOutcome = TRunOutcome::Partly;
   else
     FOutcome = TRunOutcome::Success;
-  TExceptionStat::ShowErrors("Convert Has Exception.");
+  TExceptionStat::ShowErrors("Convert Has Exception.", FErrorReportView);
   return result;
 }
 

@@ -13,6 +13,7 @@
 class TConvertSession;
 class TConvertOutputer;
 class TBatchOutputer;
+class TErrorReportView;
 
 
 class TConvertSessionExecutor : public TSessionExecutor {
@@ -28,6 +29,8 @@ class TConvertSessionExecutor : public TSessionExecutor {
   // Progress of the items' long work goes to work's sink; its cancel
   // request, when set, is the run's stop flag (a cancel there is a Stop).
   void SetWorkControl(const TWorkControl& work);
+  // Shows the errors a run logged at its end; without one they are only cleared.
+  void SetErrorReportView(TErrorReportView* view) { FErrorReportView = view; }
 
   TGridDataConverter& Converter() { return *FConverter; }
   int64_t TotalConverted() const { return FTotal; }
@@ -52,6 +55,7 @@ class TConvertSessionExecutor : public TSessionExecutor {
   std::unique_ptr<TGridDataConverter> FConverter;
   TConvertOutputer* FConvertOutputer = nullptr;
   TBatchOutputer* FBatchOutputer = nullptr;
+  TErrorReportView* FErrorReportView = nullptr;
   // Set by Stop from any thread; FWasStopped keeps it for the outcome.
   std::atomic<bool> FStopped{false};
   bool FWasStopped = false;

@@ -7,7 +7,6 @@
 #include "engine/DataReader.h"
 #include "engine/DataWriter.h"
 #include "infra/Log.h"
-#include "infra/ProcessMessages.h"
 #include "infra/Settings.h"
 #include "infra/StrUtil.h"
 
@@ -203,14 +202,14 @@ void TGridDataConverter::UpdateProgress(bool final) {
   FStatus.ConvertedCount = std::max<int64_t>(0, FRecordsSeen - FRecordErrors);
   FStatus.NotifyProgress();
   // An idle turn of the event loop costs about as much as a small record:
-  // the sink and the event loop get one at most every 50 ms.
+  // the sink (the window's takes its event-loop turn there) gets one at most
+  // every 50 ms.
   // The clock is read every 8th record only.
   if (!final && (FRecordsSeen & 7) != 0) return;
   const int64_t now = MonotonicMs();
   if (!final && now - FLastTurnMs < TWorkControl::kReportIntervalMs) return;
   FLastTurnMs = now;
   if (FSink) FSink->Progress(FRecordsSeen, FStatus.TotalRows);
-  ProcessMessages();
 }
 
 void TGridDataConverter::StopWork() {

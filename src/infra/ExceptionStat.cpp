@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "infra/ErrorReportView.h"
 #include "infra/Log.h"
 #include "infra/MemoryLogAppender.h"
 
 namespace {
 std::unique_ptr<TMemoryLogAppender> gErrorLog;
-TExceptionStat::ShowHook gShowHook = nullptr;
 }  // namespace
 
 void TExceptionStat::InitErrorLog() {
@@ -29,11 +29,10 @@ void TExceptionStat::ClearErrors() {
 }
 std::string TExceptionStat::GetErrors() { return gErrorLog ? gErrorLog->GetText() : std::string(); }
 
-void TExceptionStat::ShowErrors(const std::string& title) {
+void TExceptionStat::ShowErrors(const std::string& title, TErrorReportView* view) {
   if (!HasErrors()) return;
-  if (gShowHook) gShowHook(title, GetErrors());
+  if (view) view->ShowErrorReport(title, GetErrors());
   ClearErrors();
 }
 
-void TExceptionStat::SetShowHook(ShowHook hook) { gShowHook = hook; }
 TMemoryLogAppender* TExceptionStat::Appender() { return gErrorLog.get(); }

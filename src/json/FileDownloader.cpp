@@ -16,8 +16,8 @@
 
 #include "engine/ProgressMonitor.h"
 #include "infra/Exception.h"
-#include "infra/ProcessMessages.h"
 #include "infra/StrUtil.h"
+#include "infra/WorkControl.h"
 
 namespace {
 
@@ -187,7 +187,8 @@ void TFileDownloader::Work(TTransfer& t) {
       FMonitor->Progress(FSimulatedPosition);
     }
   }
-  ProcessMessages();
+  // The window's sink keeps the window responsive between chunks.
+  if (FSink) FSink->Progress(t.Received, FLengthKnown ? FContentLength : -1);
 }
 
 bool TFileDownloader::Download(const std::string& url, const std::string& target) {

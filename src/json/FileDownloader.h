@@ -7,6 +7,7 @@
 #include <string>
 
 class TProgressMonitor;
+class TProgressSink;
 
 inline constexpr const char* kDownloadUserAgent =
     "\tMozilla/5.0 (Windows NT 10.0; Win64; x64; rv:60.0) Gecko/20100101 Firefox/60.0";
@@ -23,6 +24,8 @@ class TFileDownloader {
 
   // Not owned; nullptr reports nowhere.
   void SetProgressMonitor(TProgressMonitor* monitor) { FMonitor = monitor; }
+  // Told after every received chunk (bytes so far, the length or -1).
+  void SetProgressSink(TProgressSink* sink) { FSink = sink; }
   // Seconds to wait for the connection, and for any byte once connected (a
   // server that accepts and never answers, or a body that stalls); a
   // timeout ends the transfer like Stop but raises an error naming the URL.
@@ -52,6 +55,7 @@ class TFileDownloader {
   void Work(TTransfer& t);
 
   TProgressMonitor* FMonitor = nullptr;
+  TProgressSink* FSink = nullptr;
   std::atomic<bool> FStopped{false};
   std::int64_t FContentLength = -1;
   bool FLengthKnown = false;

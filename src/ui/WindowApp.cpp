@@ -6,7 +6,6 @@
 #include <exception>
 
 #include "app/App.h"
-#include "infra/ProcessMessages.h"
 
 namespace {
 
@@ -26,9 +25,11 @@ class TFerroluneApplication : public QApplication {
   }
 };
 
-void ProcessQtEvents() { QCoreApplication::processEvents(); }
-
 }  // namespace
+
+int TWindowApplication::Run(int argc, char** argv) { return RunWindowApplication(argc, argv); }
+
+void TEventLoopProgressSink::Progress(std::int64_t, std::int64_t) { QCoreApplication::processEvents(); }
 
 std::unique_ptr<QMainWindow> CreateMainWindow() {
   auto window = std::make_unique<QMainWindow>();
@@ -43,7 +44,6 @@ void ConfigureWindowApplication() {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Ferrolune");
   QApplication::setApplicationDisplayName("Ferrolune");
-  SetProcessMessagesHook(&ProcessQtEvents);
 }
 
 int RunWindowApplication(int argc, char** argv) {
@@ -55,6 +55,5 @@ int RunWindowApplication(int argc, char** argv) {
     window->show();
     status = QApplication::exec();
   }
-  SetProcessMessagesHook(nullptr);
   return status;
 }

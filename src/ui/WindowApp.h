@@ -1,13 +1,33 @@
 #pragma once
 // The window application: Qt start-up, the main window and the event loop.
+#include <cstdint>
 #include <memory>
+#include <string>
+
+#include "app/WindowMode.h"
+#include "infra/WorkControl.h"
 
 class QMainWindow;
 
+// What main hands the application object when the window layer is linked in.
+class TWindowApplication : public TWindowMode {
+ public:
+  int Run(int argc, char** argv) override;
+  // The error-report window comes with the window's pages; until then the
+  // errors stay in the exception log only.
+  void ShowErrorReport(const std::string&, const std::string&) override {}
+};
+
+// The sink the window hands long work: every report is also a turn of Qt's
+// event loop, so the window stays responsive during a run.
+class TEventLoopProgressSink : public TProgressSink {
+ public:
+  void Progress(std::int64_t done, std::int64_t total) override;
+};
+
 // Runs until the main window closes; returns the event loop's status.
 int RunWindowApplication(int argc, char** argv);
-// Names the application, keeps C number formatting and lets long runs
-// process pending events (needs a QApplication).
+// Names the application and keeps C number formatting (needs a QApplication).
 void ConfigureWindowApplication();
 // The main window as the window application shows it (needs a QApplication).
 std::unique_ptr<QMainWindow> CreateMainWindow();

@@ -9,6 +9,7 @@
 
 #include "app/Ferrolune.h"
 #include "app/LogonBatchFileCreator.h"
+#include "app/WindowMode.h"
 #include "engine/SessionObjectFactory.h"
 #include "sqlite/DBConvertObjectFactory.h"
 #include "sqlite/DBObjectFactory.h"
@@ -32,20 +33,18 @@ class AppTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     setenv("HOME", dir_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    TApp::SetWindowModeRunner(nullptr);
   }
   void TearDown() override {
     TApp::FreeInstance();
-    TApp::SetWindowModeRunner(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  int Main(std::vector<std::string> args) {
+  int Main(std::vector<std::string> args, TWindowMode* window = nullptr) {
     args.insert(args.begin(), "ferrolune");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return TFerrolune::Main(static_cast<int>(args.size()), argv.data());
+    return TFerrolune::Main(static_cast<int>(args.size()), argv.data(), window);
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::filesystem::path dir_;
@@ -128,41 +127,57 @@ TEST(App, KindAbbreviations) {
   for (const Case& c : cases) EXPECT_EQ(TDBConvertApp::ExpandDBKind(c.in), c.out) << c.in;
 }
 
+// Stands in for the window layer: records what the application object asks of it.
+struct TFakeWindow : TWindowMode {
+  int Run(int, char**) override {
+    Started = true;
+    SawGui = IsGUIMode();
+    TLog::GetLogger()->Error("window failure");
+    TApp::HandleException("escaped the event loop");
+    return 0;
+  }
+  void ShowErrorReport(const std::string& title, const std::string& text) override {
+    Reports.push_back(title + "|" + text);
+  }
+  bool Started = false;
+  bool SawGui = false;
+  std::vector<std::string> Reports;
+};
+
 TEST_F(AppTest, AnyArgumentRunsTheCommandLineJobWithoutAWindow) {
-  static bool windowStarted = false;
-  windowStarted = false;
-  TApp::SetWindowModeRunner([](int, char**) { windowStarted = true; return 0; });
-  EXPECT_EQ(Main({"anything"}), 1);  // no job named: failed, and said so by the status
-  EXPECT_FALSE(windowStarted);
+  TFakeWindow window;
+  EXPECT_EQ(Main({"anything"}, &window), 1);  // no job named: failed, and said so by the status
+  EXPECT_FALSE(window.Started);
   EXPECT_FALSE(TApp::HasInstance());  // freed at the end of the run
 
   // The job's status is the process's; its log goes to the named file.
   const std::string log = Path("job.log");
-  EXPECT_EQ(Main({"LOGFILE=" + log, "session=" + Path("missing.jif"), "sqlite_database=" + Path("missing.db")}), 1);
+  EXPECT_EQ(Main({"LOGFILE=" + log, "session=" + Path("missing.jif"), "sqlite_database=" + Path("missing.db")}, &window), 1);
   EXPECT_NE(ReadFileToString(log).find("] [error]\t"), std::string::npos) << ReadFileToString(log);
-  EXPECT_FALSE(windowStarted);
+  EXPECT_FALSE(window.Started);
+  EXPECT_TRUE(window.Reports.empty());
   EXPECT_FALSE(FileExists(Path("config/test_app/exception.log")));
 }
 
 TEST_F(AppTest, WindowModeSetsTheGuiFlagAndTheErrorLogs) {
-  static bool sawGui = false;
-  sawGui = false;
-  TApp::SetWindowModeRunner([](int, char**) {
-    sawGui = IsGUIMode();
-    TLog::GetLogger()->Error("window failure");
-    return 0;
-  });
+  TFakeWindow window;
   TDebugHelper::ClearDebugLog();
-  EXPECT_EQ(Main({}), 0);
-  EXPECT_TRUE(sawGui);
+  EXPECT_EQ(Main({}, &window), 0);
+  EXPECT_TRUE(window.Started);
+  EXPECT_TRUE(window.SawGui);
   EXPECT_FALSE(IsGUIMode());
+  // An exception that reached the event loop is shown through the window
+  // handed in, with the errors logged so far.
+  ASSERT_EQ(window.Reports.size(), 1u);
+  EXPECT_EQ(window.Reports[0].rfind("test_app|", 0), 0u) << window.Reports[0];
+  EXPECT_NE(window.Reports[0].find("[error]\twindow failure"), std::string::npos);
+  EXPECT_NE(window.Reports[0].find("[error]\tescaped the event loop"), std::string::npos);
   // The folder is named after the executable (this test's own file name).
   const std::string errorLog = Path("config/test_app/exception.log");
   EXPECT_NE(ReadFileToString(errorLog).find("[error]\twindow failure"), std::string::npos);
   EXPECT_NE(TDebugHelper::GetDebugLog().find("[debug]\tStart test_app"), std::string::npos);
 
-  TApp::SetWindowModeRunner(nullptr);  // a build without windows
-  EXPECT_EQ(Main({}), 1);
+  EXPECT_EQ(Main({}), 1);  // a build without windows
 }
 
 }  // namespace

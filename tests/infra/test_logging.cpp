@@ -6,6 +6,7 @@
 #include "TempHome.h"
 #include "infra/DebugHelper.h"
 #include "infra/Exception.h"
+#include "infra/ErrorReportView.h"
 #include "infra/ExceptionStat.h"
 #include "infra/FileLogAppender.h"
 #include "infra/FileUtil.h"
@@ -136,21 +137,23 @@ TEST(Logging, DebugLogRecordsGlobalMessagesAndDoneKeys) {
 }
 
 TEST(Logging, ErrorLogCollectsErrorsAndShowsThemOnce) {
-  static std::string shown;
-  TExceptionStat::SetShowHook([](const std::string& title, const std::string& text) { shown = title + "|" + text; });
+  struct TView : TErrorReportView {
+    void ShowErrorReport(const std::string& title, const std::string& text) override { shown = title + "|" + text; }
+    std::string shown;
+  } view;
+  std::string& shown = view.shown;
   TExceptionStat::InitErrorLog();
   TLog::GetLogger()->Info("info only");
   EXPECT_FALSE(TExceptionStat::HasErrors());
   TLog::GetLogger()->Error("boom");
   EXPECT_TRUE(TExceptionStat::HasErrors());
-  TExceptionStat::ShowErrors("Convert Has Exception.");
+  TExceptionStat::ShowErrors("Convert Has Exception.", &view);
   EXPECT_NE(shown.find("Convert Has Exception.|"), std::string::npos);
   EXPECT_NE(shown.find("[error]\tboom"), std::string::npos);
   EXPECT_FALSE(TExceptionStat::HasErrors());
   TExceptionStat::DoneErrorLog();
   TLog::GetLogger()->Error("after done");  // must not reach the freed appender
   EXPECT_FALSE(TExceptionStat::HasErrors());
-  TExceptionStat::SetShowHook(nullptr);
 }
 
 }  // namespace

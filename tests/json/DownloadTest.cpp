@@ -19,7 +19,7 @@
 #include "DownloadTestServer.h"
 #include "engine/ProgressMonitor.h"
 #include "infra/Exception.h"
-#include "infra/ProcessMessages.h"
+#include "infra/WorkControl.h"
 #include "json/FileDownloader.h"
 
 extern char** environ;
@@ -116,16 +116,28 @@ TEST_F(DownloadTest, KnownLengthReportsBytesAndWritesTheFile) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"data.json"});
 }
 
-std::atomic<int> gPendingEventRuns{0};
+// Counts the turns the window's event loop would get.
+struct TCountingSink : TProgressSink {
+  void Progress(std::int64_t done, std::int64_t total) override {
+    ++Turns;
+    LastDone = done;
+    LastTotal = total;
+  }
+  int Turns = 0;
+  std::int64_t LastDone = 0, LastTotal = 0;
+};
 
 TEST_F(DownloadTest, ChunkedClimbsToNinetyFiveThenCycles) {
-  gPendingEventRuns = 0;
-  SetProcessMessagesHook([] { ++gPendingEventRuns; });
+  TCountingSink sink;
+  Downloader.SetProgressSink(&sink);
   bool written = Downloader.Download(Server.Url("/chunked"), Target);
-  SetProcessMessagesHook(nullptr);
+  Downloader.SetProgressSink(nullptr);
   ASSERT_TRUE(written);
-  // The window stays responsive: pending events run after every progress step.
-  EXPECT_EQ(gPendingEventRuns, static_cast<int>(Monitor.Progresses.size()));
+  // The window stays responsive: its sink is told after every progress step,
+  // with the bytes received and no total (the length is unknown).
+  EXPECT_EQ(sink.Turns, static_cast<int>(Monitor.Progresses.size()));
+  EXPECT_EQ(sink.LastDone, static_cast<std::int64_t>(std::filesystem::file_size(Target)));
+  EXPECT_EQ(sink.LastTotal, -1);
   EXPECT_FALSE(Downloader.LengthKnown());
   EXPECT_EQ(ReadAll(Target).substr(0, 9), "{\"n\":100}");
   EXPECT_EQ(Monitor.Events[1], "SetMax 100");

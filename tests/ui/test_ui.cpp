@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "infra/ProcessMessages.h"
 #include "ui/WindowApp.h"
 
 namespace {
@@ -23,12 +22,13 @@ TEST(WindowApp, MainWindowIsTitledFerrolune) {
   EXPECT_EQ(QApplication::applicationDisplayName().toStdString(), "Ferrolune");
   EXPECT_TRUE(window->isVisible());
 
-  // The engine's ProcessMessages runs Qt's pending events.
+  // The sink the window hands long work runs Qt's pending events.
   bool ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
-  ProcessMessages();
+  TEventLoopProgressSink sink;
+  TProgressSink& handed = sink;
+  handed.Progress(1, 2);
   EXPECT_TRUE(ran);
-  SetProcessMessagesHook(nullptr);
 }
 
 }  // namespace
