@@ -32,8 +32,6 @@ std::string ExecutablePath() {
   return gArgv && gArgv[0] ? gArgv[0] : "Ferrolune";
 }
 
-bool AppRunsWindows() { return gApp && gApp->GUIMode(); }
-
 [[noreturn]] void OnTerminate() {
   if (std::exception_ptr current = std::current_exception()) {
     try {
@@ -81,7 +79,6 @@ TApp::TApp() {
   }
   FApplicationName = ApplicationNameFromPath(ExecutablePath());
   std::set_terminate(&OnTerminate);
-  SetGUIModeQuery(&AppRunsWindows);
   gApp = this;
 }
 

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/GUIMode.h"
 #include "infra/Object.h"
 
 class TFileLogAppender;
@@ -70,6 +69,3 @@ class TApp : public TObject {
   std::string FApplicationName;
   bool FAbandoned = false;  // a second object: never published, does nothing
 };
-
-// IsGUIMode() (engine/GUIMode.h) is true only while the application object
-// exists and runs the window application.

@@ -6,7 +6,6 @@
 #include "engine/ConvertItem.h"
 #include "engine/ConvertOutputer.h"
 #include "engine/ConvertSession.h"
-#include "engine/GUIMode.h"
 #include "infra/AppFolders.h"
 #include "infra/Exception.h"
 #include "infra/ExceptionStat.h"
@@ -64,7 +63,7 @@ bool TConvertSessionExecutor::Execute() {
   FWasStopped = false;
   try {
     if (!FConvertSession) throw EError("TConvertSessionExecutor.Execute: no convert session");
-    if (IsGUIMode()) SaveTemplateCopy();
+    if (!FUnattended) SaveTemplateCopy();
     FItemCount = FConvertSession->ItemCount();
     if (FBatchOutputer) {
       FBatchOutputer->Reset();

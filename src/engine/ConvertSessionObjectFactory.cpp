@@ -65,7 +65,7 @@ void TConvertSessionObjectFactory::CheckSessionFile(const std::string& path) con
   }
 }
 
-std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const std::string& path) {
+std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const std::string& path, bool unattended) {
   CheckSessionFile(path);
   auto type = TConvertTypeOptions::FromSessionFile(path);
   if (!type)
@@ -78,6 +78,7 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const
   std::string convertType = type->ConvertType;
   auto session = std::make_unique<TConvertSession>(std::move(type), this);
   if (auto* setting = GetSessionFileSetting(convertType)) session->ApplySetting(*setting);
+  session->SourceOptions()->Unattended = unattended;
   session->LoadFromFile(path);
   return session;
 }

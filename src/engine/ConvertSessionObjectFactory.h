@@ -33,7 +33,8 @@ class TConvertSessionObjectFactory : public TObject {
   virtual bool IsSessionFile(const std::string& path) const;
   // Refuses a missing file, a file without a session section and a
   // conversion type (or its halves) that is not registered.
-  virtual std::unique_ptr<TConvertSession> LoadSession(const std::string& path);
+  // The window loads with unattended false (see TSourceOptions::Unattended).
+  virtual std::unique_ptr<TConvertSession> LoadSession(const std::string& path, bool unattended = true);
   void CheckSessionFile(const std::string& path) const;
   // A new, unsaved session for "JsonToTable" or "JsonSetToTable".
   virtual std::unique_ptr<TConvertSession> NewSession(const std::string& convertType);

@@ -12,7 +12,7 @@ class TSessionExecutor : public TObject {
   virtual bool Execute() = 0;
   virtual void Stop() = 0;
   void SetOutputer(TOutputer* outputer) { FOutputer = outputer; }
-  // True in command-line mode.
+  // True in command-line mode; a window run leaves a copy of its session.
   void SetUnattended(bool unattended) { FUnattended = unattended; }
 
  protected:

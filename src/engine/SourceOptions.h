@@ -25,6 +25,9 @@ class TSourceOptions : public TDataConvertModel {
   std::vector<std::string> SelectedColumnNames;
   std::vector<std::string> ColumnNames;  // every column of the source
   TSampleRows SampleRows;                // at most 10
+  // An unattended load fetches SourceUrl again; the window's reuses a file
+  // already fetched.
+  bool Unattended = true;
 
   // Keys "Columns" (1-based), "SelectedColumnNames", "MapColumns".
   void SaveToIni(TIniFile& ini, const std::string& section) override;

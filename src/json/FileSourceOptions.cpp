@@ -1,6 +1,5 @@
 #include "json/FileSourceOptions.h"
 
-#include "engine/GUIMode.h"
 #include "engine/MockProgressMonitor.h"
 #include "engine/TableStruct.h"
 #include "infra/Exception.h"
@@ -23,7 +22,7 @@ void TFileSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) 
   SetSourceFile(ini.ReadString(section, "SourceFile", ""));
   if (SourceFile.empty()) SetSourceFile(ini.ReadString(section, "DataFile", ""));
   SourceUrl = ini.ReadString(section, "SourceUrl", "");
-  if (!SourceUrl.empty() && (!IsGUIMode() || !FileExists(SourceFile))) Download();
+  if (!SourceUrl.empty() && (Unattended || !FileExists(SourceFile))) Download();
 }
 
 bool TFileSourceOptions::Equals(const TDataConvertModel& other) const {

@@ -72,7 +72,7 @@ TEST_F(AppTest, AccessorsFailWithoutAnInstance) {
       EXPECT_STREQ(e.what(), c.text);
     }
   }
-  EXPECT_FALSE(IsGUIMode());
+  EXPECT_FALSE(TApp::HasInstance());
 }
 
 TEST_F(AppTest, SingleInstanceWithKindsAndSystemInfo) {
@@ -131,7 +131,7 @@ TEST(App, KindAbbreviations) {
 struct TFakeWindow : TWindowMode {
   int Run(int, char**) override {
     Started = true;
-    SawGui = IsGUIMode();
+    SawGui = TApp::Instance()->GUIMode();
     TLog::GetLogger()->Error("window failure");
     TApp::HandleException("escaped the event loop");
     return 0;
@@ -165,7 +165,7 @@ TEST_F(AppTest, WindowModeSetsTheGuiFlagAndTheErrorLogs) {
   EXPECT_EQ(Main({}, &window), 0);
   EXPECT_TRUE(window.Started);
   EXPECT_TRUE(window.SawGui);
-  EXPECT_FALSE(IsGUIMode());
+  EXPECT_FALSE(TApp::HasInstance());
   // An exception that reached the event loop is shown through the window
   // handed in, with the errors logged so far.
   ASSERT_EQ(window.Reports.size(), 1u);

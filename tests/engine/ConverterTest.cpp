@@ -9,7 +9,6 @@
 #include "EngineTestSupport.h"
 #include "engine/ConvertSession.h"
 #include "engine/ConvertSessionExecutor.h"
-#include "engine/GUIMode.h"
 #include "infra/Log.h"
 #include "infra/MemoryLogAppender.h"
 #include "engine/LogConvertOutputer.h"
@@ -287,9 +286,7 @@ TEST_F(ConverterTest, WindowModeRunLeavesATemplateCopy) {
   MemTables()["orders"] = MakeTable(1);
   auto session = Session("orders");
   session->DefaultExt = "tif";
-  SetGUIModeQuery([] { return true; });
-  bool ok = Run(*session);
-  SetGUIModeQuery(nullptr);
+  bool ok = Run(*session, [](TConvertSessionExecutor& e) { e.SetUnattended(false); });
   ASSERT_TRUE(ok);
   std::string copy = Read(Dir + "/home/.config/Ferrolune/recent.tif");
   EXPECT_THAT(copy, HasSubstr("SourceFile=orders\r\n"));

@@ -196,9 +196,9 @@ TEST_F(SourceDownloadTest, DownloadsOnLoadByMode) {
     SCOPED_TRACE(std::string(c.Gui ? "window" : "command line") + (c.FileExists ? ", file exists" : ""));
     std::filesystem::remove(Path("data.json"));
     if (c.FileExists) Put("data.json", "[{\"a\":\"old\"}]");
-    SetGUIMode(c.Gui);
     int before = Server.RequestCount();
     TJsonSourceOptions options;
+    options.Unattended = !c.Gui;
     options.LoadFromFile(Session(Server.Url("/data.json")), "Load");
     EXPECT_EQ(Server.RequestCount() - before, c.Fetches ? 1 : 0);
     EXPECT_EQ(Read(Path("data.json")).find("new") != std::string::npos, c.Fetches);

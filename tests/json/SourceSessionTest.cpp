@@ -51,6 +51,10 @@ TEST_F(SourceSessionTest, UrlSessionDownloadsThenConverts) {
   EXPECT_EQ(Run(*session), TRunOutcome::Success) << Read(Path("run.log"));
   EXPECT_EQ(TMemoryRowWriter::Header(), std::vector<std::string>{"a"});
   EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "new"}));
+  // The window's load reuses the file already fetched.
+  auto windowSession = Factory->LoadSession(path, false);
+  EXPECT_EQ(server.RequestCount(), 1);
+  EXPECT_FALSE(windowSession->SourceOptions()->Unattended);
 }
 
 TEST_F(SourceSessionTest, FolderSessionConvertsEveryFileInScanOrderAndMovesThem) {

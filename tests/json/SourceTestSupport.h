@@ -17,7 +17,6 @@
 #include "engine/ConvertSessionObjectFactory.h"
 #include "engine/DataWriter.h"
 #include "engine/DestOptions.h"
-#include "engine/GUIMode.h"
 #include "engine/SessionObjectFactory.h"
 #include "engine/TableStruct.h"
 #include "infra/CodePage.h"
@@ -92,21 +91,15 @@ class SourceTest : public ::testing::Test {
     Factory->RegisterClassName("SourceSetChoiceOptions", "Json", "FolderChoiceOptions");
     Factory->RegisterClassName("DestOptions", "Table", "MemoryDestOptions");
     SetSessionObjectFactory(Factory.get());
-    SetGUIMode(false);
     TMemoryRowWriter::Header().clear();
     TMemoryRowWriter::Written().clear();
   }
   void TearDown() override {
-    SetGUIMode(false);
     SetSessionObjectFactory(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(Dir, ec);
   }
 
-  static void SetGUIMode(bool on) {
-    if (on) SetGUIModeQuery([] { return true; });
-    else SetGUIModeQuery(nullptr);
-  }
   std::string Path(const std::string& name) const { return Dir + "/" + name; }
   void Put(const std::string& name, const std::string& text) const {
     std::filesystem::path p(Path(name));
