@@ -1,16 +1,20 @@
 #pragma once
 // How a database writer puts its rows into the database.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TSqliteQuery;
 class TSqlCreator;
+class TSqliteTransaction;
 
 class TDBWriteExecutor {
  public:
-  virtual ~TDBWriteExecutor() = default;
+  TDBWriteExecutor();
+  // Rolls back a transaction still open.
+  virtual ~TDBWriteExecutor();
   virtual void Flush() {}
   virtual void Init() = 0;
   virtual void Finish() = 0;
@@ -27,6 +31,9 @@ class TDBWriteExecutor {
 
   // The whole run is one transaction (a Replace): no commit before Finish.
   void SetSingleTransaction(bool on) { singleTransaction_ = on; }
+  // The transaction the writer began (a Replace's, with the table emptied
+  // in it): committed by Finish, rolled back by Abort or when not committed.
+  void AdoptTransaction(std::unique_ptr<TSqliteTransaction> transaction);
   // Makes the rows written so far final now.
   virtual void CommitRows() {}
   // Rolls back what is not committed and ends the run's statement.
@@ -49,6 +56,9 @@ class TDBWriteExecutor {
   TSqlCreator* creator_ = nullptr;
   bool singleTransaction_ = false;
   std::int64_t committed_ = 0;
+  // The open transaction (the batch, or the whole Replace); none between
+  // batches and when the helper uses none.
+  std::unique_ptr<TSqliteTransaction> transaction_;
   std::int64_t executed_ = 0;
   bool lastChangedNothing_ = false;
   bool lastInserted_ = false;

@@ -15,6 +15,7 @@
 #include "sqlite/SqlCreator.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteQuery.h"
+#include "sqlite/SqliteTransaction.h"
 #include "valueparse/DateFormatParser.h"
 
 namespace {
@@ -103,7 +104,7 @@ void TOneByOneExecutor::Init() {
     // LOB columns need no special path here: SQLite binds them like any
     // value, so the statement is always prepared once.
     query_->Prepare();
-    if (helper_->UseTransaction() && !connection->InTransaction()) connection->StartTransaction();
+    if (helper_->UseTransaction() && !transaction_) transaction_ = std::make_unique<TSqliteTransaction>(*connection);
     const TTableStruct& s = *creator_->TableStruct();
     size_t n = fieldNames_->size();
     params_.assign(n, nullptr);
@@ -255,8 +256,10 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
 }
 
 void TOneByOneExecutor::RollbackQuietly() {
+  std::unique_ptr<TSqliteTransaction> open = std::move(transaction_);
+  if (!open) return;
   try {
-    query_->Connection()->Rollback();
+    open->Rollback();
   } catch (const std::exception& e) {
     TLog::GetLogger()->Error(std::string("TOneByOneExecutor.Rollback: ") + e.what());
   }
@@ -292,19 +295,25 @@ void TOneByOneExecutor::WriteRow(int row) {
   }
 }
 
-void TOneByOneExecutor::CommitRows() {
-  TSqliteConnection* c = query_->Connection();
-  if (!helper_->UseTransaction() || !c->InTransaction()) return;
+bool TOneByOneExecutor::CommitOpenTransaction() {
+  // SQLite may have rolled the transaction back itself after an error.
+  if (!transaction_ || !query_->Connection()->InTransaction()) return false;
   try {
-    c->Commit();
+    transaction_->Commit();
   } catch (const std::exception& e) {
     RollbackQuietly();
     throw EDestinationFailure("COMMIT failed, the rows since the last commit are rolled back: " +
                               std::string(e.what()), SqliteCodeOf(e));
   }
+  transaction_.reset();
   committed_ = executed_;
+  return true;
+}
+
+void TOneByOneExecutor::CommitRows() {
+  if (!CommitOpenTransaction()) return;
   try {
-    c->StartTransaction();
+    transaction_ = std::make_unique<TSqliteTransaction>(*query_->Connection());
   } catch (const std::exception& e) {
     throw EDestinationFailure(e.what(), SqliteCodeOf(e));
   }
@@ -317,17 +326,8 @@ void TOneByOneExecutor::Abort() {
 }
 
 void TOneByOneExecutor::Finish() {
-  TSqliteConnection* c = query_->Connection();
-  if (helper_->UseTransaction() && c->InTransaction()) {
-    try {
-      c->Commit();
-    } catch (const std::exception& e) {
-      RollbackQuietly();
-      throw EDestinationFailure("COMMIT failed, the rows since the last commit are rolled back: " +
-                                std::string(e.what()), SqliteCodeOf(e));
-    }
-    committed_ = executed_;
-  }
+  CommitOpenTransaction();
+  transaction_.reset();
   if (query_->Prepared()) query_->Unprepare();
   dateLog_.clear();
 }

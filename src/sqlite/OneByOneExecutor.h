@@ -28,6 +28,9 @@ class TOneByOneExecutor : public TDBWriteExecutor {
   void Bind(int index, std::string_view text);
   void BindNumber(TSqliteParam& p, int index, std::string_view v, bool integer);
   void RollbackQuietly();
+  // Commits the open transaction; a failed COMMIT rolls back only it and
+  // raises. False when none was open.
+  bool CommitOpenTransaction();
 
   std::string dateLog_;
   std::string providerName_;

@@ -13,6 +13,11 @@ TSqliteTransaction::~TSqliteTransaction() {
   }
 }
 
+void TSqliteTransaction::Rollback() {
+  done_ = true;
+  connection_.Rollback();
+}
+
 void TSqliteTransaction::Commit() {
   connection_.Commit();
   done_ = true;

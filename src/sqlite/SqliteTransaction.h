@@ -9,6 +9,8 @@ class TSqliteTransaction {
   TSqliteTransaction(const TSqliteTransaction&) = delete;
   TSqliteTransaction& operator=(const TSqliteTransaction&) = delete;
   void Commit();
+  // Rolls back now, raising what SQLite says; the guard is done either way.
+  void Rollback();
 
  private:
   TSqliteConnection& connection_;

@@ -4,6 +4,7 @@
 #include "infra/Exception.h"
 #include "infra/StrUtil.h"
 #include "sqlite/OneByOneExecutor.h"
+#include "sqlite/SqliteTransaction.h"
 
 TUniDBWriter::TUniDBWriter() : query_(std::make_unique<TSqliteQuery>()) {}
 TUniDBWriter::~TUniDBWriter() = default;
@@ -39,20 +40,17 @@ void TUniDBWriter::BeforeWork() {
   TSqliteConnection* c = query_->Connection();
   if (c && c->InTransaction()) c->Rollback();
   singleTransaction_ = LowerCase(tableStruct_->LoadType) == "replace";
+  // Rolled back on every failure until the executor holds it.
+  std::unique_ptr<TSqliteTransaction> replace;
   if (singleTransaction_) {
     // A failed, stopped or killed Replace must leave the old rows.
     if (!c) throw EError("Connection is not opened");
     try {
-      c->StartTransaction();
+      replace = std::make_unique<TSqliteTransaction>(*c);
     } catch (const std::exception& e) {
       throw EDestinationFailure(e.what(), SqliteCodeOf(e));
     }
-    try {
-      EmptyTable();
-    } catch (...) {
-      if (c->InTransaction()) c->Rollback();
-      throw;
-    }
+    EmptyTable();
   }
   AfterEmptyHook();
   executorKind_ = ChooseExecutorKind();
@@ -62,11 +60,11 @@ void TUniDBWriter::BeforeWork() {
   executor_->SetFieldNames(&tableStruct_->ColumnNames);
   executor_->SetQuery(query_.get());
   executor_->SetSingleTransaction(singleTransaction_);
+  executor_->AdoptTransaction(std::move(replace));
   try {
     executor_->Init();
   } catch (...) {
-    if (singleTransaction_ && c->InTransaction()) c->Rollback();
-    executor_.reset();
+    executor_.reset();  // rolls back what it began or was handed
     throw;
   }
 }

@@ -296,3 +296,30 @@ TEST_F(Writer, StoppedReplaceKeepsTheOldRows) {
   EXPECT_TRUE(writer->StopWork());
   EXPECT_EQ(Db("select group_concat(a) from t"), "100,101");
 }
+
+// A writer dropped in the middle of a run (its item abandoned by an
+// exception) leaves no transaction open on the shared connection: the open
+// batch, or the whole Replace, is rolled back.
+TEST_F(Writer, DroppedWriterRollsBackItsOpenTransaction) {
+  for (const char* loadType : {"Append", "Replace"}) {
+    SCOPED_TRACE(loadType);
+    Exec("drop table if exists t");
+    Exec("create table t (a INTEGER)");
+    Exec("insert into t values (100)");
+    auto s = Struct("t", loadType);
+    {
+      auto writer = convert_.CreateWriter();
+      writer->SetTableStruct(s.get());
+      writer->BeforeWork();
+      for (int i = 1; i <= 1005; ++i) {
+        writer->NewRecord();
+        writer->SetValue(0, std::to_string(i));
+        writer->Write();
+      }
+      EXPECT_TRUE(factory_->GetConnection()->InTransaction());
+    }
+    EXPECT_FALSE(factory_->GetConnection()->InTransaction());
+    // Append keeps its first committed batch; Replace keeps the old rows.
+    EXPECT_EQ(Db("select count(*) from t"), std::string(loadType) == "Append" ? "1001" : "1");
+  }
+}

@@ -1,0 +1,10 @@
+#include "sqlite/DBWriteExecutor.h"
+
+#include "sqlite/SqliteTransaction.h"
+
+TDBWriteExecutor::TDBWriteExecutor() = default;
+TDBWriteExecutor::~TDBWriteExecutor() = default;
+
+void TDBWriteExecutor::AdoptTransaction(std::unique_ptr<TSqliteTransaction> transaction) {
+  transaction_ = std::move(transaction);
+}
