@@ -44,9 +44,9 @@ class TBenchReader : public TDataReader {
   std::string GetColumnName(int i) override { return "c" + std::to_string(i); }
   std::string_view GetValue(int i) override { return Pool()[(FRecNo - 1) % kDistinctRows][i]; }
   int64_t RowCount() override { return kRows; }
-  int ColumnCount() override { return kColumns; }
-  std::string GetDescription() override { return "bench"; }
-  std::string GetBadFileName() override { return "/nonexistent/bench_bad.txt"; }
+  int ColumnCount() const override { return kColumns; }
+  std::string GetDescription() const override { return "bench"; }
+  std::string GetBadFileName() const override { return "/nonexistent/bench_bad.txt"; }
 };
 
 class TDiscardWriter : public TDataWriter {

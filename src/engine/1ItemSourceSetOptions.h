@@ -11,6 +11,6 @@ class T1ItemSourceSetOptions : public TSourceSetOptions {
   bool Equals(const TDataConvertModel& other) const override;
   void AfterLoad() override;
   void SelectItem(int) override {}
-  int ItemCount() override { return 1; }
+  int ItemCount() const override { return 1; }
   std::string GetItemName(int) override;
 };

@@ -3,6 +3,6 @@
 
 class T1To1ItemMapOptions : public TItemMapOptions {
  public:
-  int ItemCount() override { return 1; }
+  int ItemCount() const override { return 1; }
   void SelectItem(int) override {}
 };

@@ -113,7 +113,7 @@ std::string TConvertSession::Describe() const {
   return "From : " + FSourceSet->GetDescription() + "\r\nTo : " + FDestSet->GetDescription();
 }
 
-int TConvertSession::ItemCount() { return FItemMap->ItemCount(); }
+int TConvertSession::ItemCount() const { return FItemMap->ItemCount(); }
 
 void TConvertSession::ConfigOne(int i) {
   FItemMap->SelectItem(i);

@@ -46,7 +46,7 @@ class TConvertSession : public TTaskSession {
   std::unique_ptr<TTaskSession> Clone() const override;
   std::string Describe() const override;
 
-  int ItemCount();
+  int ItemCount() const;
   void ConfigOne(int i);
   bool CanConvertOne();
   void AfterConvertOne(int i);

@@ -2,13 +2,13 @@
 
 #include "infra/RttiUtil.h"
 
-int64_t TDataReader::RecNo() { return FRecNo; }
+int64_t TDataReader::RecNo() const { return FRecNo; }
 
-std::string TDataReader::GetPositionText() { return " Row " + std::to_string(RecNo()); }
+std::string TDataReader::GetPositionText() const { return " Row " + std::to_string(RecNo()); }
 
-bool TDataReader::HasHeader() { return FHeader; }
+bool TDataReader::HasHeader() const { return FHeader; }
 
-std::string TDataReader::Describe() {
+std::string TDataReader::Describe() const {
   return "DataReader class " + TRttiUtil::ClassNameOf(typeid(*this)) + "\r\n Desc: " + GetDescription();
 }
 
@@ -18,4 +18,4 @@ void TDataReader::OpenForSample(int) { Open(); }
 
 std::string_view TDataReader::FilteredValue(int i) { return GetValue(i); }
 
-bool TDataReader::RowCountUnknown() { return false; }
+bool TDataReader::RowCountUnknown() const { return false; }

@@ -17,12 +17,12 @@ inline bool IsNullValue(std::string_view v) { return v.data() == kNullValueText;
 
 class TDataReader : public TObject {
  public:
-  virtual int64_t RecNo();
+  virtual int64_t RecNo() const;
   // " Row " + RecNo, used in error messages.
-  virtual std::string GetPositionText();
+  virtual std::string GetPositionText() const;
   // True when the bad file of this source starts with a line of column names.
-  virtual bool HasHeader();
-  virtual std::string Describe();
+  virtual bool HasHeader() const;
+  virtual std::string Describe() const;
   // Long work of Open (counting, reading a whole document) reports to
   // and is cancelled through this.
   virtual void SetWorkControl(const TWorkControl& work) { FWork = work; }
@@ -42,15 +42,15 @@ class TDataReader : public TObject {
   // The value the converter writes; a reader may transform it.
   virtual std::string_view FilteredValue(int i);
   virtual int64_t RowCount() = 0;
-  virtual int ColumnCount() = 0;
-  virtual bool RowCountUnknown();
-  virtual std::string GetDescription() = 0;
-  virtual std::string GetBadFileName() = 0;
+  virtual int ColumnCount() const = 0;
+  virtual bool RowCountUnknown() const;
+  virtual std::string GetDescription() const = 0;
+  virtual std::string GetBadFileName() const = 0;
   // The current record could not be read as a record at all (a line that is
   // not one JSON object): it is rejected whole, with its error and its text.
-  virtual bool RecordBroken() { return false; }
-  virtual std::string BrokenRecordError() { return {}; }
-  virtual std::string BrokenRecordText() { return {}; }
+  virtual bool RecordBroken() const { return false; }
+  virtual std::string BrokenRecordError() const { return {}; }
+  virtual std::string BrokenRecordText() const { return {}; }
 
  protected:
   TWorkControl FWork;

@@ -2,6 +2,6 @@
 
 #include "infra/RttiUtil.h"
 
-std::string TFilterDataReader::Describe() {
+std::string TFilterDataReader::Describe() const {
   return "FilterDataReader class " + TRttiUtil::ClassNameOf(typeid(*this)) + "\r\n " + FInner->Describe();
 }

@@ -8,10 +8,10 @@ class TFilterDataReader : public TDataReader {
   explicit TFilterDataReader(TDataReader* inner) : FInner(inner) {}
   TDataReader* Inner() const { return FInner; }
 
-  int64_t RecNo() override { return FInner->RecNo(); }
-  std::string GetPositionText() override { return FInner->GetPositionText(); }
-  bool HasHeader() override { return FInner->HasHeader(); }
-  std::string Describe() override;
+  int64_t RecNo() const override { return FInner->RecNo(); }
+  std::string GetPositionText() const override { return FInner->GetPositionText(); }
+  bool HasHeader() const override { return FInner->HasHeader(); }
+  std::string Describe() const override;
   void SetWorkControl(const TWorkControl& work) override {
     TDataReader::SetWorkControl(work);
     FInner->SetWorkControl(work);
@@ -27,13 +27,13 @@ class TFilterDataReader : public TDataReader {
   std::string_view GetValue(int i) override { return FInner->GetValue(i); }
   std::string_view FilteredValue(int i) override { return FInner->FilteredValue(i); }
   int64_t RowCount() override { return FInner->RowCount(); }
-  int ColumnCount() override { return FInner->ColumnCount(); }
-  bool RowCountUnknown() override { return false; }
-  std::string GetDescription() override { return FInner->GetDescription(); }
-  std::string GetBadFileName() override { return FInner->GetBadFileName(); }
-  bool RecordBroken() override { return FInner->RecordBroken(); }
-  std::string BrokenRecordError() override { return FInner->BrokenRecordError(); }
-  std::string BrokenRecordText() override { return FInner->BrokenRecordText(); }
+  int ColumnCount() const override { return FInner->ColumnCount(); }
+  bool RowCountUnknown() const override { return false; }
+  std::string GetDescription() const override { return FInner->GetDescription(); }
+  std::string GetBadFileName() const override { return FInner->GetBadFileName(); }
+  bool RecordBroken() const override { return FInner->RecordBroken(); }
+  std::string BrokenRecordError() const override { return FInner->BrokenRecordError(); }
+  std::string BrokenRecordText() const override { return FInner->BrokenRecordText(); }
 
  protected:
   TDataReader* FInner;

@@ -2,4 +2,4 @@
 
 #include "engine/SourceSetOptions.h"
 
-int TItemMapOptions::ItemCount() { return FSourceSet ? FSourceSet->ItemCount() : 0; }
+int TItemMapOptions::ItemCount() const { return FSourceSet ? FSourceSet->ItemCount() : 0; }

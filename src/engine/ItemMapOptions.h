@@ -9,7 +9,7 @@ class TItemMapOptions : public TDataConvertModel {
  public:
   virtual void SetSourceSet(TSourceSetOptions* sourceSet) { FSourceSet = sourceSet; }
   virtual void SetDestSet(TDestSetOptions* destSet) { FDestSet = destSet; }
-  virtual int ItemCount();
+  virtual int ItemCount() const;
   virtual void SelectItem(int i) = 0;
   virtual void AfterItem(int /*i*/) {}
 

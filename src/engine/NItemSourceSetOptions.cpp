@@ -46,6 +46,6 @@ void TNItemSourceSetOptions::SelectItem(int i) {
   FSourceOptions->LoadColumns();
 }
 
-int TNItemSourceSetOptions::ItemCount() { return FChoice->ItemCount(); }
+int TNItemSourceSetOptions::ItemCount() const { return FChoice->ItemCount(); }
 
 std::string TNItemSourceSetOptions::GetItemName(int i) { return FChoice->GetItemName(i); }

@@ -21,7 +21,7 @@ class TNItemSourceSetOptions : public TSourceSetOptions {
   std::string GetDescription() const override;
   void AfterConvertAll(const std::vector<std::string>& succeeded) override;
   void SelectItem(int i) override;
-  int ItemCount() override;
+  int ItemCount() const override;
   std::string GetItemName(int i) override;
 
  private:

@@ -11,7 +11,7 @@ class TPartColumnDataReader : public TFilterDataReader {
   TPartColumnDataReader(TDataReader* inner, const std::vector<int>* indexes)
       : TFilterDataReader(inner), FIndexes(indexes) {}
 
-  int ColumnCount() override { return static_cast<int>(FIndexes->size()); }
+  int ColumnCount() const override { return static_cast<int>(FIndexes->size()); }
   std::string GetColumnName(int i) override {
     int inner = (*FIndexes)[i];
     return inner < 0 ? std::string() : FInner->GetColumnName(inner);

@@ -14,7 +14,7 @@ class TPartRowDataReader : public TFilterDataReader {
     return std::max<int64_t>(0, std::min(FInner->RowCount() + 1 - FFirstRow, FLoadRows));
   }
   void GotoIndex(int64_t n) override { FInner->GotoIndex(n + FFirstRow - 1); }
-  int64_t RecNo() override { return FInner->RecNo() - FFirstRow + 1; }
+  int64_t RecNo() const override { return FInner->RecNo() - FFirstRow + 1; }
   // Only records inside the window are current: an empty window must not
   // hand out the records it skips.
   bool HasNext() override {

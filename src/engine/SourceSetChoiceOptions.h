@@ -10,7 +10,7 @@ class TSourceOptions;
 
 class TSourceSetChoiceOptions : public TDataConvertModel {
  public:
-  virtual int ItemCount() = 0;
+  virtual int ItemCount() const = 0;
   virtual std::string GetItemName(int i) = 0;
   // The item whose columns stand for the set (a folder passes over empty
   // files); "" when the set has no such item.

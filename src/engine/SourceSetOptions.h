@@ -20,7 +20,7 @@ class TSourceSetOptions : public TDataConvertModel {
 
   virtual void AfterConvertAll(const std::vector<std::string>& /*succeeded*/) {}
   virtual void SelectItem(int i) = 0;
-  virtual int ItemCount() = 0;
+  virtual int ItemCount() const = 0;
   virtual std::string GetItemName(int i) = 0;
 
  protected:

@@ -33,7 +33,7 @@ void TFileReader::DescribeFile() {
   if (LogsPreview()) log->Debug(GetPreviewText(FFileName, FLineCount));
 }
 
-int TFileReader::ColumnCount() { return static_cast<int>(FColumns.size()) + (AddFileNameColumn ? 1 : 0); }
+int TFileReader::ColumnCount() const { return static_cast<int>(FColumns.size()) + (AddFileNameColumn ? 1 : 0); }
 
 std::string TFileReader::GetColumnName(int i) {
   if (AddFileNameColumn && i == static_cast<int>(FColumns.size())) return "FileName";
@@ -51,9 +51,9 @@ std::string_view TFileReader::GetValue(int i) {
   return GetFieldValue(i);
 }
 
-std::string TFileReader::GetDescription() { return "From File: " + FFileName; }
+std::string TFileReader::GetDescription() const { return "From File: " + FFileName; }
 
-std::string TFileReader::GetBadFileName() {
+std::string TFileReader::GetBadFileName() const {
   const std::string ext = ExtractFileExt(FFileName);
   const std::string base = FFileName.substr(0, FFileName.size() - ext.size());
   const bool csv = ext == ".txt" || ext == ".xls" || ext == ".xlsx";

@@ -23,11 +23,11 @@ class TFileReader : public TDataReader {
   // Logs the file once per process.
   void DescribeFile();
 
-  int ColumnCount() override;
+  int ColumnCount() const override;
   std::string GetColumnName(int i) override;
   std::string_view GetValue(int i) override;
-  std::string GetDescription() override;
-  std::string GetBadFileName() override;
+  std::string GetDescription() const override;
+  std::string GetBadFileName() const override;
 
   virtual bool LogsPreview() { return true; }
   virtual bool CountsLines() { return true; }

@@ -45,7 +45,7 @@ class TFolderChoiceOptions : public TSourceSetChoiceOptions {
   void AfterConvert(const std::vector<std::string>& converted);
 
   // The source-set choice contract.
-  int ItemCount() override { return GetItemCount(); }
+  int ItemCount() const override { return GetItemCount(); }
   // The full path of item i.
   std::string GetItemName(int i) override;
   void SelectItem(int i, TSourceOptions& source) override { ConfigItemSource(source, i); }

@@ -35,19 +35,19 @@ class TJsonReader : public TFileReader {
   // are read (a pass that finds every column).
   bool GrowColumns = false;
 
-  int64_t RecNo() override { return FRowIndex + 1; }
-  bool HasHeader() override { return true; }
+  int64_t RecNo() const override { return FRowIndex + 1; }
+  bool HasHeader() const override { return true; }
   void Open() override;
   void Close() override {}
   void GotoIndex(int64_t n) override;
   bool HasNext() override { return FContainerIndex < FContainerCount; }
   void Next() override;
   int64_t RowCount() override { return FTotalRecords; }
-  bool RowCountUnknown() override { return FRowCountUnknown; }
+  bool RowCountUnknown() const override { return FRowCountUnknown; }
   std::string_view GetFieldValue(int i) override;
-  bool RecordBroken() override { return FBroken; }
-  std::string BrokenRecordError() override { return FBrokenError; }
-  std::string BrokenRecordText() override { return FObjectReader ? FObjectReader->CurrentText() : std::string(); }
+  bool RecordBroken() const override { return FBroken; }
+  std::string BrokenRecordError() const override { return FBrokenError; }
+  std::string BrokenRecordText() const override { return FObjectReader ? FObjectReader->CurrentText() : std::string(); }
 
   bool TryDataItem(const std::string& path);
   std::string GetFirstMemberName();

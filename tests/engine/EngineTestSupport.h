@@ -41,9 +41,9 @@ class TMemoryReader : public TDataReader {
   std::string_view GetValue(int i) override { return FTable.Rows[FRecNo - 1][i]; }
   std::string_view FilteredValue(int i) override;
   int64_t RowCount() override { return static_cast<int64_t>(FTable.Rows.size()); }
-  int ColumnCount() override { return static_cast<int>(FTable.Columns.size()); }
-  std::string GetDescription() override { return "From Memory: " + Name; }
-  std::string GetBadFileName() override { return BadFolder + "/" + Name + "_bad.txt"; }
+  int ColumnCount() const override { return static_cast<int>(FTable.Columns.size()); }
+  std::string GetDescription() const override { return "From Memory: " + Name; }
+  std::string GetBadFileName() const override { return BadFolder + "/" + Name + "_bad.txt"; }
 
  private:
   TMemTable FTable;
@@ -111,7 +111,7 @@ class TTestChoiceOptions : public TSourceSetChoiceOptions {
   void SaveToIni(TIniFile& ini, const std::string& section) override;
   void LoadFromIni(TIniFile& ini, const std::string& section) override;
   bool Equals(const TDataConvertModel& other) const override;
-  int ItemCount() override { return static_cast<int>(Items.size()); }
+  int ItemCount() const override { return static_cast<int>(Items.size()); }
   std::string GetItemName(int i) override { return Items[i]; }
   void SelectItem(int i, TSourceOptions& source) override { source.SetSourceName(Items[i]); }
   std::string GetDescription() const override { return "Items"; }
