@@ -146,7 +146,7 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
 TIniFile::~TIniFile() { delete doc_; }
 
-TIniFile::TDoc& TIniFile::Load() {
+TIniFile::TDoc& TIniFile::Load() const {
   TDoc now;
   StatFile(fileName_, now);
   const bool sameStat = doc_ && doc_->exists == now.exists && doc_->size == now.size &&
@@ -216,14 +216,14 @@ void TIniFile::Save(TDoc& doc) {
   doc.bytes = std::move(bytes);
 }
 
-bool TIniFile::ReadRaw(std::string_view section, std::string_view key, std::string& value) {
+bool TIniFile::ReadRaw(std::string_view section, std::string_view key, std::string& value) const {
   const TLine* line = FindKey(Load(), section, key);
   if (!line) return false;
   value = line->value;
   return true;
 }
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) {
+std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
   std::string value;
   if (!ReadRaw(section, key, value)) value = std::string(def);
   const std::size_t limit = MaxValueLength();
@@ -243,7 +243,7 @@ void TIniFile::WriteSectionValues(std::string_view section, const TValues& value
   Save(doc);
 }
 
-int TIniFile::ReadInteger(std::string_view section, std::string_view key, int def) {
+int TIniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
   std::string text;
   if (!ReadRaw(section, key, text)) return def;
   std::string_view t = Trim(text);
@@ -274,7 +274,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int 
   WriteString(section, key, std::to_string(value));
 }
 
-bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def) {
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
@@ -282,19 +282,19 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
   WriteString(section, key, value ? "1" : "0");
 }
 
-bool TIniFile::SectionExists(std::string_view section) { return !ReadSection(section).empty(); }
+bool TIniFile::SectionExists(std::string_view section) const { return !ReadSection(section).empty(); }
 
-bool TIniFile::ValueExists(std::string_view section, std::string_view key) {
+bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
   return FindKey(Load(), section, key) != nullptr;
 }
 
-std::vector<std::string> TIniFile::ReadSection(std::string_view section) {
+std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
   std::vector<std::string> keys;
   for (auto& [key, value] : ReadSectionValues(section)) keys.push_back(std::move(key));
   return keys;
 }
 
-TIniFile::TValues TIniFile::ReadSectionValues(std::string_view section) {
+TIniFile::TValues TIniFile::ReadSectionValues(std::string_view section) const {
   const TDoc& doc = Load();
   TValues values;
   const long header = FindSection(doc, section);
@@ -311,7 +311,7 @@ TIniFile::TValues TIniFile::ReadSectionValues(std::string_view section) {
   return values;
 }
 
-std::vector<std::string> TIniFile::ReadSections() {
+std::vector<std::string> TIniFile::ReadSections() const {
   const TDoc& doc = Load();
   std::vector<std::string> names;
   for (const TLine& line : doc.lines) {

@@ -23,19 +23,19 @@ class TIniFile {
 
   // Reads at most MaxValueLength() characters; longer values are cut.
   virtual std::string ReadString(std::string_view section, std::string_view key,
-                                 std::string_view def);
+                                 std::string_view def) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
-  int ReadInteger(std::string_view section, std::string_view key, int def);
+  int ReadInteger(std::string_view section, std::string_view key, int def) const;
   void WriteInteger(std::string_view section, std::string_view key, int value);
-  bool ReadBool(std::string_view section, std::string_view key, bool def);
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
   void WriteBool(std::string_view section, std::string_view key, bool value);
 
   // True when the section holds at least one key.
-  bool SectionExists(std::string_view section);
-  bool ValueExists(std::string_view section, std::string_view key);
-  std::vector<std::string> ReadSection(std::string_view section);  // key names
-  std::vector<std::string> ReadSections();
-  TValues ReadSectionValues(std::string_view section);
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  std::vector<std::string> ReadSection(std::string_view section) const;  // key names
+  std::vector<std::string> ReadSections() const;
+  TValues ReadSectionValues(std::string_view section) const;
   void EraseSection(std::string_view section);
   void DeleteKey(std::string_view section, std::string_view key);
   // Writes several keys of one section with a single rewrite of the file.
@@ -51,12 +51,14 @@ class TIniFile {
 
  protected:
   // The untruncated value; false when the key is missing.
-  bool ReadRaw(std::string_view section, std::string_view key, std::string& value);
+  bool ReadRaw(std::string_view section, std::string_view key, std::string& value) const;
 
  private:
-  TDoc& Load();
+  TDoc& Load() const;
   void Save(TDoc& doc);
 
   std::string fileName_;
-  TDoc* doc_ = nullptr;  // cache, reloaded when the file changes on disk
+  // Cache, reloaded when the file changes on disk; reads refresh it, so one
+  // object is not for use from two threads at once.
+  mutable TDoc* doc_ = nullptr;
 };
