@@ -52,9 +52,7 @@ class TBenchReader : public TDataReader {
 class TDiscardWriter : public TDataWriter {
  public:
   size_t Sink = 0;
-  std::vector<std::string> GetFieldNames() override {
-    return std::vector<std::string>(kColumns, "c");
-  }
+  std::vector<std::string> GetFieldNames() override { return std::vector<std::string>(kColumns, "c"); }
   void SetValue(int, std::string_view value) override { Sink += value.size(); }
 };
 
@@ -99,10 +97,10 @@ void BM_PlainLoop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink);
   }
-  state.counters["values/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kRows * kColumns, benchmark::Counter::kIsRate);
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRows,
-                                                benchmark::Counter::kIsRate);
+  state.counters["values/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRows * kColumns, benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
 }
 
 // An idle turn of a window's event loop costs about 1.7 us; this sink spends
@@ -136,10 +134,10 @@ void BM_GridConverter(benchmark::State& state) {
     if (converter.Status().ConvertedCount != kRows) state.SkipWithError("rows lost");
   }
   benchmark::DoNotOptimize(dest.Writer.Sink);
-  state.counters["values/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kRows * kColumns, benchmark::Counter::kIsRate);
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRows,
-                                                benchmark::Counter::kIsRate);
+  state.counters["values/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRows * kColumns, benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRows, benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -157,9 +155,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.benchmark_name().find("PlainLoop") != std::string::npos) {
         gReferenceValuesPerSecond = valuesPerSecond;
       } else if (gReferenceValuesPerSecond > 0) {
-        std::printf("%s: %.2fM values/s (%.0f rows/s), %.3f of the plain loop\n",
-                    run.benchmark_name().c_str(), valuesPerSecond / 1e6, valuesPerSecond / kColumns,
-                    valuesPerSecond / gReferenceValuesPerSecond);
+        std::printf("%s: %.2fM values/s (%.0f rows/s), %.3f of the plain loop\n", run.benchmark_name().c_str(),
+                    valuesPerSecond / 1e6, valuesPerSecond / kColumns, valuesPerSecond / gReferenceValuesPerSecond);
       }
     }
   }

@@ -3,8 +3,8 @@
 // and multi-line files against the bare parse of the same records.
 // FERROLUNE_BENCH_JSON_RECORDS sets the record count (default 1,000,000).
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
 #include <malloc.h>
+#include <rapidjson/document.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,8 +31,8 @@ std::string Record(long i) {
   const std::string n = std::to_string(i);
   return "{\"id\":" + n + ",\"name\":\"user" + n + "\",\"email\":\"user" + n +
          "@example.com\",\"age\":" + std::to_string(18 + i % 60) + ",\"score\":" + std::to_string(i % 1000) +
-         ".25,\"active\":" + (i % 2 ? "true" : "false") + ",\"city\":\"Springfield\",\"note\":\"line \\\"" +
-         n + "\\\" caf\\u00e9\"}";
+         ".25,\"active\":" + (i % 2 ? "true" : "false") + ",\"city\":\"Springfield\",\"note\":\"line \\\"" + n +
+         "\\\" caf\\u00e9\"}";
 }
 
 std::string MakeArray(long n) {
@@ -171,8 +171,8 @@ int main(int argc, char** argv) {
     std::string& text = gArray;
     OwnParse(std::move(text));
   });
-  std::printf("peak memory over the input: RapidJSON %ld KiB, ours %ld KiB, ratio %.2f (<= 1 wanted)\n", rapidKb,
-              ownKb, rapidKb > 0 ? static_cast<double>(ownKb) / rapidKb : 0.0);
+  std::printf("peak memory over the input: RapidJSON %ld KiB, ours %ld KiB, ratio %.2f (<= 1 wanted)\n", rapidKb, ownKb,
+              rapidKb > 0 ? static_cast<double>(ownKb) / rapidKb : 0.0);
 
   const double rapid = Seconds([] { RapidParse(gArray); });
   const double own = Seconds([] {
@@ -187,14 +187,15 @@ int main(int argc, char** argv) {
   std::printf("parse throughput: RapidJSON %.0f MB/s, ours %.0f MB/s, ratio ours/RapidJSON %.2f (>= 1 wanted)\n",
               mb / rapid, mb / ownNet, rapid / ownNet);
 
-
   // The whole document through the reader: Open (ParseFile, columns over
   // every record) plus every row, against the bare parse of the same bytes.
   const std::string arrayPath = WriteTemp("ferrolune_bench_array.json", gArray);
-  const double wholeReader = Seconds([&] {
-    TJsonNodeCache::Clear();
-    ReadAllRows(arrayPath);
-  }, 2);
+  const double wholeReader = Seconds(
+      [&] {
+        TJsonNodeCache::Clear();
+        ReadAllRows(arrayPath);
+      },
+      2);
   std::printf("whole document: Open + all rows %.2f s, factor %.2f over the bare parse\n", wholeReader,
               wholeReader / ownNet);
   std::remove(arrayPath.c_str());
@@ -208,10 +209,12 @@ int main(int argc, char** argv) {
     const std::string minPath = WriteTemp("ferrolune_bench_min.json", minified);
     minified.clear();
     minified.shrink_to_fit();
-    const double minReader = Seconds([&] {
-      TJsonNodeCache::Clear();
-      ReadAllRows(minPath);
-    }, 2);
+    const double minReader = Seconds(
+        [&] {
+          TJsonNodeCache::Clear();
+          ReadAllRows(minPath);
+        },
+        2);
     std::printf("minified document: Open + all rows %.2f s, factor %.2f over the bare parse\n", minReader,
                 minReader / ownNet);
     std::remove(minPath.c_str());
@@ -226,10 +229,12 @@ int main(int argc, char** argv) {
   lines.clear();
   lines.shrink_to_fit();
   const double bare = Seconds([&] { ParseLines(linesPath); }, 2);
-  const double reader = Seconds([&] {
-    TJsonNodeCache::Clear();
-    ReadAllRows(linesPath);
-  }, 2);
+  const double reader = Seconds(
+      [&] {
+        TJsonNodeCache::Clear();
+        ReadAllRows(linesPath);
+      },
+      2);
   std::printf("JSON Lines %.1f MB: bare parse %.2f s, Open + all rows %.2f s, factor %.2f\n", lineMb, bare, reader,
               reader / bare);
 
@@ -255,10 +260,12 @@ int main(int argc, char** argv) {
   const std::string multiPath = WriteTemp("ferrolune_bench_multi.json", multi);
   multi.clear();
   multi.shrink_to_fit();
-  const double multiReader = Seconds([&] {
-    TJsonNodeCache::Clear();
-    ReadAllRows(multiPath);
-  }, 1);
+  const double multiReader = Seconds(
+      [&] {
+        TJsonNodeCache::Clear();
+        ReadAllRows(multiPath);
+      },
+      1);
   std::printf("multi-line objects: Open + all rows %.2f s (%.2f x the JSON Lines bare parse)\n", multiReader,
               multiReader / bare);
   const long kbMulti = PeakGrowthKb([&] { ReadAllRows(multiPath); });

@@ -44,8 +44,8 @@ struct TPool {
       r[1] = "customer name " + std::to_string(i * 7919 % 100000);
       r[2] = std::to_string(i % 1000) + "." + std::to_string(i % 100);
       char date[32];
-      std::snprintf(date, sizeof date, "2024-%02d-%02d %02d:%02d:%02d", 1 + i % 12, 1 + i % 28,
-                    i % 24, i % 60, (i * 7) % 60);
+      std::snprintf(date, sizeof date, "2024-%02d-%02d %02d:%02d:%02d", 1 + i % 12, 1 + i % 28, i % 24, i % 60,
+                    (i * 7) % 60);
       r[3] = date;
       r[4] = i % 3 == 0 ? "false" : "true";
       r[5] = i % 5 == 0 ? "null" : std::to_string(i % 250);
@@ -116,8 +116,8 @@ void BM_PlainLoop(benchmark::State& state) {
     sqlite3_close(db);
     std::filesystem::remove(path);
   }
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
-                                                benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_SqliteWriter(benchmark::State& state) {
@@ -156,8 +156,8 @@ void BM_SqliteWriter(benchmark::State& state) {
     factory.GetLogon()->Disconnect();
     std::filesystem::remove(path);
   }
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
-                                                benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 // Rates are filled by the reporter from the measured real time.
@@ -166,10 +166,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration) continue;
-      double seconds = r.GetAdjustedRealTime() * r.iterations /
-                       (r.time_unit == benchmark::kMillisecond ? 1e3 : 1e9);
-      double cpu = r.GetAdjustedCPUTime() * r.iterations /
-                   (r.time_unit == benchmark::kMillisecond ? 1e3 : 1e9);
+      double seconds = r.GetAdjustedRealTime() * r.iterations / (r.time_unit == benchmark::kMillisecond ? 1e3 : 1e9);
+      double cpu = r.GetAdjustedCPUTime() * r.iterations / (r.time_unit == benchmark::kMillisecond ? 1e3 : 1e9);
       double rate = seconds > 0 ? static_cast<double>(Rows()) * r.iterations / seconds : 0;
       double cpuRate = cpu > 0 ? static_cast<double>(Rows()) * r.iterations / cpu : 0;
       // Best of the repetitions: other work on the machine only slows runs down.
@@ -194,8 +192,7 @@ int main(int argc, char** argv) {
     std::printf("writer / plain loop rows/s ratio: %.3f (writer %.0f rows/s, plain %.0f rows/s; goal >= 0.8)\n",
                 reporter.writer / reporter.plain, reporter.writer, reporter.plain);
   if (reporter.plainCpu > 0 && reporter.writerCpu > 0)
-    std::printf("same by CPU time (less noise on a shared machine): %.3f\n",
-                reporter.writerCpu / reporter.plainCpu);
+    std::printf("same by CPU time (less noise on a shared machine): %.3f\n", reporter.writerCpu / reporter.plainCpu);
   benchmark::Shutdown();
   return 0;
 }

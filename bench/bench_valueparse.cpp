@@ -103,12 +103,14 @@ void BM_DetectReferenceOneMatch(benchmark::State& state) {
   const std::string& pattern = TDateFormatDetector::FormatPattern(TDateFormatDetector::IndexOfFormat("yyyy-mm-dd"));
   int err;
   PCRE2_SIZE off;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), pattern.size(), 0, &err, &off, nullptr);
+  pcre2_code* code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), pattern.size(), 0, &err, &off, nullptr);
   pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
   pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
   for (auto _ : state)
     for (const auto& s : values)
-      benchmark::DoNotOptimize(pcre2_jit_match(code, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), 0, 0, md, nullptr));
+      benchmark::DoNotOptimize(
+          pcre2_jit_match(code, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), 0, 0, md, nullptr));
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
   pcre2_match_data_free(md);
   pcre2_code_free(code);
@@ -116,8 +118,7 @@ void BM_DetectReferenceOneMatch(benchmark::State& state) {
 BENCHMARK(BM_DetectReferenceOneMatch);
 
 // Rewrites every value with one format option into a reused buffer.
-void RunFormatValue(benchmark::State& state, const std::vector<std::string>& values,
-                    std::string_view formatOption) {
+void RunFormatValue(benchmark::State& state, const std::vector<std::string>& values, std::string_view formatOption) {
   TSqliteDateFormatParser p;
   std::string out;
   TAllocationCounter allocations;
@@ -130,9 +131,7 @@ void RunFormatValue(benchmark::State& state, const std::vector<std::string>& val
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 
-void BM_FormatValueFixed(benchmark::State& state) {
-  RunFormatValue(state, DateTimeValues(), "yyyy-mm-dd hh24:mi:ss");
-}
+void BM_FormatValueFixed(benchmark::State& state) { RunFormatValue(state, DateTimeValues(), "yyyy-mm-dd hh24:mi:ss"); }
 BENCHMARK(BM_FormatValueFixed);
 
 // Reference: sscanf of the six fields and snprintf of the unpadded result.
@@ -149,9 +148,7 @@ void BM_FormatValueReferenceScanf(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatValueReferenceScanf);
 
-void BM_FormatValuePerRecord(benchmark::State& state) {
-  RunFormatValue(state, MixedValues(), "detect per record");
-}
+void BM_FormatValuePerRecord(benchmark::State& state) { RunFormatValue(state, MixedValues(), "detect per record"); }
 BENCHMARK(BM_FormatValuePerRecord);
 
 void BM_NumberConvert(benchmark::State& state) {
@@ -184,7 +181,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) FNanos[r.run_name.function_name] = r.GetAdjustedCPUTime();
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+        FNanos[r.run_name.function_name] = r.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {

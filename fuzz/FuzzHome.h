@@ -9,8 +9,8 @@
 
 inline std::string FuzzFolder(const char* name) {
   static const std::string dir = [name] {
-    auto d = std::filesystem::temp_directory_path() /
-             (std::string("ferrolune_") + name + "_" + std::to_string(::getpid()));
+    auto d =
+        std::filesystem::temp_directory_path() / (std::string("ferrolune_") + name + "_" + std::to_string(::getpid()));
     std::filesystem::create_directories(d / "home" / ".config");
     ::setenv("HOME", (d / "home").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (d / "home" / ".config").c_str(), 1);

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const char* const kItems[] = {"", "[]", "{}", "{}|a", "[]^0", "{}|a^1|b", "a^x", "{}|a|b^0^1"};
   static const char* const kRecordOn[] = {"", "items", "a/b", "a.b"};
   const std::uint8_t setting = data[0];
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data + 1),
-                                                                static_cast<std::streamsize>(size - 1));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   TJsonNodeCache::Clear();
   try {
     TJsonReader reader;

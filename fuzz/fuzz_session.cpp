@@ -54,8 +54,8 @@ void PinOutsideKeys(const std::string& path, const std::string& source, const st
   TMyIniFile ini(path);
   for (const std::string& section : ini.ReadSections()) {
     (void)ini.ReadSectionValues(section);
-    for (const char* key : {"SourceUrl", "MoveToFolder", "MoveFiles", "LogFile",
-                            "SaveToSqlFile", "DataFile", "Database"})
+    for (const char* key :
+         {"SourceUrl", "MoveToFolder", "MoveFiles", "LogFile", "SaveToSqlFile", "DataFile", "Database"})
       if (ini.ValueExists(section, key)) ini.DeleteKey(section, key);
     if (ini.ValueExists(section, "SourceFile")) ini.WriteString(section, "SourceFile", source);
     // A folder session scans only the fixed folder.

@@ -20,15 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value(reinterpret_cast<const char*>(data + 1), size - 1);
 
   const std::string_view name = detector.Detect(value);
-  if (name != TDateFormatDetector::kCannotDetect && TDateFormatDetector::IndexOfFormat(name) < 0)
-    __builtin_trap();
+  if (name != TDateFormatDetector::kCannotDetect && TDateFormatDetector::IndexOfFormat(name) < 0) __builtin_trap();
 
   parser.Reset();
   const auto& formats = parser.SupportedFormats();
   std::string option;
   switch (setting & 3) {
-    case 0: option = std::string(TDateFormatParser::kAutoDetect); break;
-    case 1: option = std::string(TDateFormatParser::kDetectPerRecord); break;
+    case 0:
+      option = std::string(TDateFormatParser::kAutoDetect);
+      break;
+    case 1:
+      option = std::string(TDateFormatParser::kDetectPerRecord);
+      break;
     default:
       option = formats.empty() ? std::string() : formats[(setting >> 2) % formats.size()];
   }

@@ -145,8 +145,8 @@ int TApp::Run() {
   }
   FGUIMode = true;
   TLogger* global = TLog::GetLogger();
-  FFileLogAppender = std::make_unique<TFileLogAppender>(
-      JoinPath(GetAppDataFolderFor(FApplicationName), "exception.log"), llError);
+  FFileLogAppender =
+      std::make_unique<TFileLogAppender>(JoinPath(GetAppDataFolderFor(FApplicationName), "exception.log"), llError);
   global->AddAppender(FFileLogAppender.get());
   TExceptionStat::InitErrorLog();
   int status = 1;
@@ -168,8 +168,7 @@ int TApp::Run() {
 int TApp::ProcessCmdLine() { return 1; }
 
 std::string TApp::GetSystemInfo() {
-  return OsDescription() + "\r\n" + "System Language: " +
-         LocaleItem(LC_IDENTIFICATION_MASK, _NL_IDENTIFICATION_LANGUAGE, "English") + "\r\n" +
+  return OsDescription() + "\r\n" +
+         "System Language: " + LocaleItem(LC_IDENTIFICATION_MASK, _NL_IDENTIFICATION_LANGUAGE, "English") + "\r\n" +
          "System Decimal Separator: " + LocaleItem(LC_NUMERIC_MASK, RADIXCHAR, ".");
 }
-

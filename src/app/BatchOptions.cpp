@@ -65,13 +65,11 @@ std::string TBatchOptions::ExecutablePath() {
 }
 
 std::string TBatchOptions::BatchLine() const {
-  return ShellQuote(Executable) + "  " + OptionName + "=" + ShellQuote(SessionFile) +
-         " logfile=" + ShellQuote(LogFile);
+  return ShellQuote(Executable) + "  " + OptionName + "=" + ShellQuote(SessionFile) + " logfile=" + ShellQuote(LogFile);
 }
 
 void TBatchOptions::CreateFiles() {
   // A shell reads LF line ends only; a CR would end up inside the last path.
   WriteStringToFile(BatchFile, Utf8ToAnsi(BatchLine()) + "\n");
-  if (chmod(BatchFile.c_str(), 0755) != 0)
-    throw EInOutError("Cannot make \"" + BatchFile + "\" executable");
+  if (chmod(BatchFile.c_str(), 0755) != 0) throw EInOutError("Cannot make \"" + BatchFile + "\" executable");
 }

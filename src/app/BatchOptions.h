@@ -11,7 +11,7 @@ class TBatchOptions {
   std::string SessionFile;
   std::string LogFile;
   std::string BatchFile;
-  std::string Message;  // why the last Validate failed
+  std::string Message;                        // why the last Validate failed
   std::string Executable = ExecutablePath();  // the program the script starts
 
   virtual bool Validate();

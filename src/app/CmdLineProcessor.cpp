@@ -82,17 +82,15 @@ void TCmdLineProcessor::OpenLogFile() {
   }
   const std::string reason = std::strerror(errno);
   if (FErrorOutput)
-    FErrorOutput->Append(std::string(TLogger::LevelPrefix(llError)) + "Cannot open log file \"" +
-                         FLogFile + "\": " + reason + ". The job runs without it.");
+    FErrorOutput->Append(std::string(TLogger::LevelPrefix(llError)) + "Cannot open log file \"" + FLogFile +
+                         "\": " + reason + ". The job runs without it.");
   FLogFile.clear();
 }
 
 std::string TCmdLineProcessor::SummaryText(const TJobCounts& counts) {
-  std::string text = "Summary: " + std::to_string(counts.Read) + " records read, " +
-                     std::to_string(counts.Written) + " rows written, " +
-                     std::to_string(counts.Rejected) + " rejected";
-  for (size_t i = 0; i < counts.BadFiles.size(); ++i)
-    text += (i == 0 ? " (bad file: " : ", ") + counts.BadFiles[i];
+  std::string text = "Summary: " + std::to_string(counts.Read) + " records read, " + std::to_string(counts.Written) +
+                     " rows written, " + std::to_string(counts.Rejected) + " rejected";
+  for (size_t i = 0; i < counts.BadFiles.size(); ++i) text += (i == 0 ? " (bad file: " : ", ") + counts.BadFiles[i];
   if (!counts.BadFiles.empty()) text += ")";
   if (counts.Stopped) text += "; the run was stopped";
   return text + ".";

@@ -11,8 +11,8 @@ bool GetFormatDBDateTimes() { return gFormatDBDateTimes; }
 
 TConvertApp::TConvertApp() = default;
 
-std::shared_ptr<TLogonBatchFileCreator> TConvertApp::CreateLogonBatchFileCreator(
-    TDBLogonOption* sourceLogon, TDBLogonOption* destLogon) {
+std::shared_ptr<TLogonBatchFileCreator> TConvertApp::CreateLogonBatchFileCreator(TDBLogonOption* sourceLogon,
+                                                                                 TDBLogonOption* destLogon) {
   return std::make_shared<TLogonBatchFileCreator>(sourceLogon, destLogon);
 }
 TConvertApp::~TConvertApp() = default;

@@ -28,11 +28,9 @@ class TConvertApp : public TDataApp {
   virtual bool FormatDBDateTimes() { return false; }
   virtual TDBLogonOption* GetSourceLogonOption() = 0;
   virtual TDBLogonOption* GetDestLogonOption() = 0;
-  virtual std::shared_ptr<TLogonBatchFileCreator> CreateLogonBatchFileCreator(
-      TDBLogonOption* sourceLogon, TDBLogonOption* destLogon);
-  virtual std::shared_ptr<TSessionManager> CreateSessionManager(TLogonBatchFileCreator* /*creator*/) {
-    return nullptr;
-  }
+  virtual std::shared_ptr<TLogonBatchFileCreator> CreateLogonBatchFileCreator(TDBLogonOption* sourceLogon,
+                                                                              TDBLogonOption* destLogon);
+  virtual std::shared_ptr<TSessionManager> CreateSessionManager(TLogonBatchFileCreator* /*creator*/) { return nullptr; }
   // Makes every layer's classes findable by qualified name.
   virtual void RegisterClasses() {}
   // Sets (or clears) the process-wide session object factory reference.

@@ -54,8 +54,8 @@ std::shared_ptr<TDBObjectFactory> TDBConvertApp::CreateDBObjectFactory(const std
   return std::make_shared<TDBObjectFactory>(kind);
 }
 
-std::shared_ptr<TDBConvertObjectFactory> TDBConvertApp::CreateDBConvertObjectFactory(
-    const std::string& /*kind*/, TDBObjectFactory* dbFactory) {
+std::shared_ptr<TDBConvertObjectFactory> TDBConvertApp::CreateDBConvertObjectFactory(const std::string& /*kind*/,
+                                                                                     TDBObjectFactory* dbFactory) {
   auto factory = std::make_shared<TDBConvertObjectFactory>();
   if (dbFactory) factory->SetConnection(dbFactory->GetConnection());
   return factory;

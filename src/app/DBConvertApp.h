@@ -29,8 +29,8 @@ class TDBConvertApp : public TConvertApp {
 
   virtual std::shared_ptr<TDBObjectFactory> CreateDBObjectFactory(const std::string& kind);
   // Given the connection of dbFactory when there is one.
-  virtual std::shared_ptr<TDBConvertObjectFactory> CreateDBConvertObjectFactory(
-      const std::string& kind, TDBObjectFactory* dbFactory);
+  virtual std::shared_ptr<TDBConvertObjectFactory> CreateDBConvertObjectFactory(const std::string& kind,
+                                                                                TDBObjectFactory* dbFactory);
   virtual TDBLogonOption* LogonOptionOf(TDBObjectFactory* factory);
   // Server version of the factory's connection; "" when it is not open.
   virtual std::string ServerVersionOf(TDBObjectFactory* factory);

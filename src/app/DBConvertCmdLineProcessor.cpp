@@ -14,15 +14,14 @@
 
 namespace {
 // Every option name the job knows (any case). New options go here.
-const char* const kKnownOptions[] = {
-    "session", "workspace", "source_sql", "dest_sql", "sql", "logfile",
-    // The SQLite logon (the shorter names are read when the longer are absent).
-    "sqlite_database", "sqlite_password", "sqlite_unicode", "database", "password"};
+const char* const kKnownOptions[] = {"session", "workspace", "source_sql", "dest_sql", "sql", "logfile",
+                                     // The SQLite logon (the shorter names are read when the longer are absent).
+                                     "sqlite_database", "sqlite_password", "sqlite_unicode", "database", "password"};
 }  // namespace
 
 const std::vector<std::string>& TDBConvertCmdLineProcessor::JobOptions() {
-  static const std::vector<std::string> kJobOptions = {"workspace", "session", "source_sql", "dest_sql",
-                                                       "sql",       "source"};
+  static const std::vector<std::string> kJobOptions = {"workspace", "session", "source_sql",
+                                                       "dest_sql",  "sql",     "source"};
   return kJobOptions;
 }
 
@@ -92,8 +91,7 @@ bool TDBConvertCmdLineProcessor::ProcessCmd() {
 bool TDBConvertCmdLineProcessor::HasDBParams() const {
   for (const std::string& name : Params().Names()) {
     const std::string lower = LowerCase(name);
-    if (lower.find("database") != std::string::npos || lower.find("server") != std::string::npos)
-      return true;
+    if (lower.find("database") != std::string::npos || lower.find("server") != std::string::npos) return true;
   }
   return false;
 }
@@ -106,8 +104,7 @@ bool TDBConvertCmdLineProcessor::SessionHasSection(const std::string& section) c
   return false;
 }
 
-bool TDBConvertCmdLineProcessor::LogonSide(TDBObjectFactory* factory, bool fromCmdLine,
-                                           const std::string& section) {
+bool TDBConvertCmdLineProcessor::LogonSide(TDBObjectFactory* factory, bool fromCmdLine, const std::string& section) {
   TDBLogon* logon = factory->GetLogon();
   if (fromCmdLine) return logon->LogonFromCmdLine(Params());
   return logon->LogonFromIni(FSession, section);

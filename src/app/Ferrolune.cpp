@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/Usage.h"
-
 #include "infra/Exception.h"
 #include "infra/ExceptionStat.h"
 #include "infra/Log.h"

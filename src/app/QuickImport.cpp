@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -59,7 +59,8 @@ std::string Absolute(const std::string& path) {
 std::string BaseName(const std::string& path) {
   std::string name = ExtractFileName(ExcludeTrailingPathDelimiter(path));
   for (const char* ext : {".gz", ".zst"})
-    if (name.size() > std::strlen(ext) && SameText(ExtractFileExt(name), ext)) name.resize(name.size() - std::strlen(ext));
+    if (name.size() > std::strlen(ext) && SameText(ExtractFileExt(name), ext))
+      name.resize(name.size() - std::strlen(ext));
   const std::string ext = ExtractFileExt(name);
   if (ext.size() < name.size()) name.resize(name.size() - ext.size());
   return name;
@@ -114,7 +115,8 @@ std::string TQuickImport::TempPath(const std::string& name) {
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
     std::string pattern = (base / "ferrolune-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw EInOutError("Cannot create a temporary folder in " + base.string() + ": " + std::strerror(errno));
+    if (!::mkdtemp(pattern.data()))
+      throw EInOutError("Cannot create a temporary folder in " + base.string() + ": " + std::strerror(errno));
     FTempDir = pattern;
   }
   return JoinPath(FTempDir, name);
@@ -167,7 +169,9 @@ void TQuickImport::ResolveSource() {
   const std::string& s = FOptions.Source;
   if (s == "-") {
     if (::isatty(STDIN_FILENO) == 1)
-      throw EError("Option source: standard input is a terminal; pipe the JSON in, e.g. zcat x.jsonl.gz | ferrolune source=- ...");
+      throw EError(
+          "Option source: standard input is a terminal; pipe the JSON in, e.g. zcat x.jsonl.gz | ferrolune source=- "
+          "...");
     // Read more than once (layout, columns, rows): kept in a file meanwhile.
     FSourceFile = TempPath("stdin.json");
     FTempFiles.push_back(FSourceFile);
@@ -247,8 +251,7 @@ void TQuickImport::Logon(const TNameValueList& params) {
   // A session's logon never creates its file; the one-command import starts
   // from nothing on purpose, so a missing database is created here.
   if (!FileExists(db)) FDest->GetLogon()->CreateDatabaseFile(db);
-  if (!FDest->GetLogon()->LogonFromCmdLine(logon))
-    throw EError("Can not logon the database " + FRealDb + ".");
+  if (!FDest->GetLogon()->LogonFromCmdLine(logon)) throw EError("Can not logon the database " + FRealDb + ".");
 }
 
 std::string TQuickImport::DefaultDataItem(const std::string& file) const {
@@ -322,7 +325,8 @@ void TQuickImport::MapToTable(const std::string& table) {
     FFieldNames.push_back(fields[k]);
     std::string format = FOptions.DateFormats.Value(fields[k]);
     if (format.empty()) format = FOptions.DateFormats.Value(column);
-    if (format.empty() && IsDateType(info->Types.Value(fields[k]))) format = std::string(TDateFormatParser::kAutoDetect);
+    if (format.empty() && IsDateType(info->Types.Value(fields[k])))
+      format = std::string(TDateFormatParser::kAutoDetect);
     if (!format.empty()) FFormats.SetValue(fields[k], format);
   }
   if (!FSourceNames.empty()) ResolveUpdateKey();
@@ -459,8 +463,8 @@ void TQuickImport::SaveSession() {
   if (FOptions.Source == "-" || !FSourceUrl.empty()) {
     const std::string absolute = Absolute(path);
     const std::string base = ChangeFileExt(ExtractFileName(absolute), "");
-    const std::string kept =
-        JoinPath(ExtractFileDir(absolute), base + "-" + (FSourceUrl.empty() ? "stdin.json" : ExtractFileName(FSourceFile)));
+    const std::string kept = JoinPath(ExtractFileDir(absolute),
+                                      base + "-" + (FSourceUrl.empty() ? "stdin.json" : ExtractFileName(FSourceFile)));
     std::error_code ec;
     fs::copy_file(FSourceFile, kept, fs::copy_options::overwrite_existing, ec);
     if (ec) throw EInOutError("Cannot copy the source to \"" + kept + "\": " + ec.message());
@@ -531,8 +535,8 @@ int TQuickImport::Execute() {
       updated = written - inserted;
     }
     Say("dry run: " + std::to_string(written + rejected) + " records read, " + std::to_string(inserted) +
-        " would be inserted, " + std::to_string(updated) + " updated, " + std::to_string(rejected) +
-        " rejected" + bad + "; nothing was written to " + FRealDb + ", " + Seconds(elapsed));
+        " would be inserted, " + std::to_string(updated) + " updated, " + std::to_string(rejected) + " rejected" + bad +
+        "; nothing was written to " + FRealDb + ", " + Seconds(elapsed));
   } else {
     Say(std::to_string(written + rejected) + " records read, " + std::to_string(written) + " rows written to " +
         FTable + ", " + std::to_string(rejected) + " rejected" + bad + ", " + Seconds(elapsed));

@@ -21,8 +21,7 @@ class TLogger;
 
 class TQuickImport {
  public:
-  TQuickImport(TDBObjectFactory* dest, TConvertSessionObjectFactory* sessions, TLogger* logger,
-               std::string logFile);
+  TQuickImport(TDBObjectFactory* dest, TConvertSessionObjectFactory* sessions, TLogger* logger, std::string logFile);
   ~TQuickImport();
 
   // The exit status: 0 every record written, 2 some rejected, 1 failed.

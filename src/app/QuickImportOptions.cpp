@@ -10,9 +10,7 @@
 
 namespace {
 
-std::string Value(const TNameValueList& params, const char* name) {
-  return std::string(Trim(params.Value(name)));
-}
+std::string Value(const TNameValueList& params, const char* name) { return std::string(Trim(params.Value(name))); }
 
 [[noreturn]] void Fail(const std::string& option, const std::string& text) {
   throw EError("Option " + option + ": " + text);
@@ -42,9 +40,8 @@ int Number(const TNameValueList& params, const char* option, int fallback, int m
 
 const std::vector<std::string>& TQuickImportOptions::OptionNames() {
   static const std::vector<std::string> names = {
-      "source",    "table",     "data_item",   "sublevel",    "record_on", "array_data",
-      "load_type", "update_key", "errors_to_allow", "skip_rows", "convert_rows", "date_format",
-      "save_session", "dry_run"};
+      "source",     "table",           "data_item", "sublevel",     "record_on",   "array_data",   "load_type",
+      "update_key", "errors_to_allow", "skip_rows", "convert_rows", "date_format", "save_session", "dry_run"};
   return names;
 }
 
@@ -84,8 +81,9 @@ TQuickImportOptions TQuickImportOptions::Parse(const TNameValueList& params) {
       const std::string column(Trim(item.substr(0, colon == std::string::npos ? 0 : colon)));
       const std::string format(colon == std::string::npos ? "" : Trim(item.substr(colon + 1)));
       if (column.empty() || format.empty())
-        Fail("date_format", "\"" + item + "\" is not allowed; allowed values: column:format,... e.g. "
-                            "date_format=ordered:yyyy-mm-dd hh24:mi:ss");
+        Fail("date_format", "\"" + item +
+                                "\" is not allowed; allowed values: column:format,... e.g. "
+                                "date_format=ordered:yyyy-mm-dd hh24:mi:ss");
       o.DateFormats.SetValue(column, format);
     }
   }
@@ -93,7 +91,8 @@ TQuickImportOptions TQuickImportOptions::Parse(const TNameValueList& params) {
   if (!o.SaveSession.empty()) {
     const std::string ext = ExtractFileExt(o.SaveSession);
     if (ext != ".jif" && ext != ".jin")
-      Fail("save_session", "\"" + o.SaveSession + "\" is not allowed; allowed values: a file name ending in .jif or .jin.");
+      Fail("save_session",
+           "\"" + o.SaveSession + "\" is not allowed; allowed values: a file name ending in .jif or .jin.");
   }
   const std::string dry = Value(params, "dry_run");
   if (!dry.empty()) o.DryRun = Choose("dry_run", dry, {"0", "1"}) == 1;

@@ -7,9 +7,9 @@
 #include "engine/NameValueList.h"
 
 struct TQuickImportOptions {
-  std::string Source;       // file, folder, http(s) URL or "-"
-  std::string Table;        // empty: the source's item name
-  std::string DataItem;     // empty: the node the source page selects first
+  std::string Source;    // file, folder, http(s) URL or "-"
+  std::string Table;     // empty: the source's item name
+  std::string DataItem;  // empty: the node the source page selects first
   int Sublevel = 1;
   std::string RecordOn;
   std::string ArrayDataMode;  // "Use First Item" or "Flat Array Items"
@@ -17,7 +17,7 @@ struct TQuickImportOptions {
   std::string UpdateKey;
   int ErrorsToAllow = 50;
   int SkipRows = 0;
-  int ConvertRows = 0;  // 0: all
+  int ConvertRows = 0;         // 0: all
   TNameValueList DateFormats;  // column -> format
   std::string SaveSession;
   bool DryRun = false;

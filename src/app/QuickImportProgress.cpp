@@ -2,9 +2,7 @@
 
 #include <string>
 
-std::int64_t TQuickImportProgress::Elapsed() const {
-  return FStarted < 0 ? 0 : TConvertStatus::NowMs() - FStarted;
-}
+std::int64_t TQuickImportProgress::Elapsed() const { return FStarted < 0 ? 0 : TConvertStatus::NowMs() - FStarted; }
 
 void TQuickImportProgress::OnStartEvent() {
   if (FStarted < 0) FStarted = TConvertStatus::NowMs();
@@ -34,7 +32,8 @@ void TQuickImportProgress::OnProgressEvent() {
   if (FStatus->TotalRows > 0 && n > 0 && n < static_cast<int>(sizeof line)) {
     const double part = static_cast<double>(itemDone) / static_cast<double>(FStatus->TotalRows);
     const double left = rate > 0 ? (FStatus->TotalRows - itemDone) / rate : 0;
-    n += std::snprintf(line + n, sizeof line - n, "  %3.0f%%  %.0f s left", part > 1 ? 100.0 : part * 100, left > 0 ? left : 0);
+    n += std::snprintf(line + n, sizeof line - n, "  %3.0f%%  %.0f s left", part > 1 ? 100.0 : part * 100,
+                       left > 0 ? left : 0);
   }
   std::fputs(line, FOut);
   std::fputs("\x1b[K", FOut);

@@ -57,8 +57,7 @@ void TConvertItem::Prepare() {
     int64_t rowCount = FDataReader->RowCount();
     int64_t skip = RowsSelect->SkipRows;
     if (rowCount > 0 && rowCount < skip + 1)
-      throw EError("Error: Skip rows (" + std::to_string(skip) + ") >= Total rows (" +
-                   std::to_string(rowCount) + ")");
+      throw EError("Error: Skip rows (" + std::to_string(skip) + ") >= Total rows (" + std::to_string(rowCount) + ")");
     FRowWindow = std::make_unique<TPartRowDataReader>(FDataReader, RowsSelect->LoadRows, skip + 1);
     FDataReader = FRowWindow.get();
   }
@@ -67,8 +66,7 @@ void TConvertItem::Prepare() {
     Step("FDataWriter.InitBySourceTableStruct");
     FDataWriter->InitBySourceTableStruct(*SourceOptions->TableStruct());
   }
-  if ((MultiItem || (TypeOptions && TypeOptions->DestType == "Table")) &&
-      FDataWriter->NeedsSourceSample()) {
+  if ((MultiItem || (TypeOptions && TypeOptions->DestType == "Table")) && FDataWriter->NeedsSourceSample()) {
     Step("FDataWriter.ReadSourceSample");
     FDataWriter->ReadSourceSample(SourceOptions->SampleRows);
   }
@@ -87,10 +85,8 @@ void TConvertItem::DoAfterDataReaderOpen() {
   if (writeCount < readCount) {
     throw EError("ReadColumnCount: " + std::to_string(readCount) +
                  " > WriteColumnCount: " + std::to_string(writeCount) +
-                 ", SourceOptions.SelectedColumnCount: " +
-                 std::to_string(SourceOptions->SelectedColumnCount()) +
-                 ", SourceOptions.OriginColumnCount: " +
-                 std::to_string(SourceOptions->OriginColumnCount()) + ". ");
+                 ", SourceOptions.SelectedColumnCount: " + std::to_string(SourceOptions->SelectedColumnCount()) +
+                 ", SourceOptions.OriginColumnCount: " + std::to_string(SourceOptions->OriginColumnCount()) + ". ");
   }
 }
 

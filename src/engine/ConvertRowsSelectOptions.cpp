@@ -20,8 +20,7 @@ void TConvertRowsSelectOptions::LoadFromIni(TIniFile& ini, const std::string& se
 
 bool TConvertRowsSelectOptions::Equals(const TDataConvertModel& other) const {
   auto* o = dynamic_cast<const TConvertRowsSelectOptions*>(&other);
-  return o && LoadRowsType == o->LoadRowsType && LoadRows == o->LoadRows &&
-         SkipRows == o->SkipRows;
+  return o && LoadRowsType == o->LoadRowsType && LoadRows == o->LoadRows && SkipRows == o->SkipRows;
 }
 
 std::string TConvertRowsSelectOptions::Describe() const {

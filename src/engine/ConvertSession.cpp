@@ -104,8 +104,7 @@ std::unique_ptr<TTaskSession> TConvertSession::Clone() const {
   clone->Filter = Filter;
   clone->DefaultExt = DefaultExt;
   clone->SectionName = SectionName;
-  if (auto* setting = FFactory->GetSessionFileSetting(FTypeOptions->ConvertType))
-    clone->ApplySetting(*setting);
+  if (auto* setting = FFactory->GetSessionFileSetting(FTypeOptions->ConvertType)) clone->ApplySetting(*setting);
   return clone;
 }
 

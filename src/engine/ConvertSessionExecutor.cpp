@@ -19,8 +19,7 @@ TLogger* Log() { return TLog::GetLogger(); }
 
 }  // namespace
 
-TConvertSessionExecutor::TConvertSessionExecutor()
-    : FConverter(std::make_unique<TGridDataConverter>()) {}
+TConvertSessionExecutor::TConvertSessionExecutor() : FConverter(std::make_unique<TGridDataConverter>()) {}
 
 TConvertSessionExecutor::~TConvertSessionExecutor() = default;
 
@@ -167,8 +166,8 @@ void TConvertSessionExecutor::ConvertItems() {
         const std::string& step = FConverter->StepName();
         char buf[64];
         std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(FConverter->Processed()));
-        Log()->Debug("MaybeExceptReason: " + (step.empty() ? std::string(e.what()) : step) +
-                     " , DataIndex: " + buf + ". ");
+        Log()->Debug("MaybeExceptReason: " + (step.empty() ? std::string(e.what()) : step) + " , DataIndex: " + buf +
+                     ". ");
         ItemFailure("GridDataConverter.Execute", e.what());
         FFailed.push_back(itemName);
         if (FConverter->DestinationFailed() || FConverter->WorkDiscarded()) {

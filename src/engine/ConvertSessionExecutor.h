@@ -15,7 +15,6 @@ class TConvertOutputer;
 class TBatchOutputer;
 class TErrorReportView;
 
-
 class TConvertSessionExecutor : public TSessionExecutor {
  public:
   TConvertSessionExecutor();

@@ -19,8 +19,7 @@ std::string TConvertSessionObjectFactory::ConvertTypeOfExtension(const std::stri
   return it == FExtensions.end() ? std::string() : it->second;
 }
 
-const TSessionFileSetting* TConvertSessionObjectFactory::GetSessionFileSetting(
-    const std::string& convertType) const {
+const TSessionFileSetting* TConvertSessionObjectFactory::GetSessionFileSetting(const std::string& convertType) const {
   auto it = FFileSettings.find(convertType);
   return it == FFileSettings.end() ? nullptr : &it->second;
 }
@@ -29,10 +28,8 @@ bool TConvertSessionObjectFactory::IsSessionFile(const std::string& path) const 
   return FExtensions.count(ExtractFileExt(path)) > 0;
 }
 
-std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewSession(
-    const std::string& convertType) {
-  auto session =
-      std::make_unique<TConvertSession>(std::make_unique<TConvertTypeOptions>(convertType), this);
+std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::NewSession(const std::string& convertType) {
+  auto session = std::make_unique<TConvertSession>(std::make_unique<TConvertTypeOptions>(convertType), this);
   if (auto* setting = GetSessionFileSetting(convertType)) session->ApplySetting(*setting);
   return session;
 }
@@ -48,8 +45,7 @@ void TConvertSessionObjectFactory::CheckSessionFile(const std::string& path) con
   std::string convertType = ini.ReadString(kind, "ConvertType", "");
   if (!convertType.empty() && !GetSessionFileSetting(convertType)) {
     std::string allowed;
-    for (const auto& [type, setting] : FFileSettings)
-      allowed += (allowed.empty() ? "\"" : ", \"") + type + "\"";
+    for (const auto& [type, setting] : FFileSettings) allowed += (allowed.empty() ? "\"" : ", \"") + type + "\"";
     RaiseInvalidValue(ini, kind, "ConvertType", allowed);
   }
   // The two halves must be those of the conversion type (named, or given
@@ -68,8 +64,7 @@ void TConvertSessionObjectFactory::CheckSessionFile(const std::string& path) con
 std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::LoadSession(const std::string& path, bool unattended) {
   CheckSessionFile(path);
   auto type = TConvertTypeOptions::FromSessionFile(path);
-  if (!type)
-    type = std::make_unique<TConvertTypeOptions>(ConvertTypeOfExtension(ExtractFileExt(path)));
+  if (!type) type = std::make_unique<TConvertTypeOptions>(ConvertTypeOfExtension(ExtractFileExt(path)));
   // Typed before the session is made, so that its settings (the section
   // to read) are those of the type; typed after loading, a file without
   // "ConvertType" was read from a section it does not have.
@@ -87,15 +82,14 @@ std::unique_ptr<TConvertSessionExecutor> TConvertSessionObjectFactory::CreateExe
   return std::make_unique<TConvertSessionExecutor>();
 }
 
-std::unique_ptr<TConvertOutputer> TConvertSessionObjectFactory::CreateOutputer(
-    const std::string& /*sessionPath*/, const std::string& logPath) {
+std::unique_ptr<TConvertOutputer> TConvertSessionObjectFactory::CreateOutputer(const std::string& /*sessionPath*/,
+                                                                               const std::string& logPath) {
   auto outputer = std::make_unique<TLogConvertOutputer>();
   outputer->SetLogFile(logPath);
   return outputer;
 }
 
-void TConvertSessionObjectFactory::RegisterExtension(const std::string& ext,
-                                                     const std::string& convertType) {
+void TConvertSessionObjectFactory::RegisterExtension(const std::string& ext, const std::string& convertType) {
   FExtensions[ext] = convertType;
 }
 
@@ -104,20 +98,17 @@ void TConvertSessionObjectFactory::RegisterSessionFileSetting(const std::string&
   FFileSettings[convertType] = std::move(setting);
 }
 
-void TConvertSessionObjectFactory::RegisterClassName(const std::string& role,
-                                                     const std::string& type,
+void TConvertSessionObjectFactory::RegisterClassName(const std::string& role, const std::string& type,
                                                      const std::string& className) {
   FRoles[role] = true;
   FClasses[{role, type}] = className;
 }
 
-std::string TConvertSessionObjectFactory::LookupClass(const std::string& type,
-                                                      const std::string& role, const char* prefix,
-                                                      const char* typeLabel) const {
+std::string TConvertSessionObjectFactory::LookupClass(const std::string& type, const std::string& role,
+                                                      const char* prefix, const char* typeLabel) const {
   std::string key = (type == "Csv" || type == "Tsv") ? std::string("Txt") : type;
   auto fail = [&](const char* what) {
-    return EError(std::string(prefix) + " " + what + " " + typeLabel + "/ClassType: " + type +
-                  "/" + role);
+    return EError(std::string(prefix) + " " + what + " " + typeLabel + "/ClassType: " + type + "/" + role);
   };
   if (!FRoles.count(role)) throw fail("TryGetValue False Error");
   auto it = FClasses.find({role, key});
@@ -125,13 +116,11 @@ std::string TConvertSessionObjectFactory::LookupClass(const std::string& type,
   return it->second;
 }
 
-std::string TConvertSessionObjectFactory::GetSourceTypeClass(const std::string& type,
-                                                             const std::string& role) const {
+std::string TConvertSessionObjectFactory::GetSourceTypeClass(const std::string& type, const std::string& role) const {
   return LookupClass(type, role, "TConvertSessionObjectFactory.GetSourceTypeClass", "SourceType");
 }
 
-std::string TConvertSessionObjectFactory::GetDestTypeClass(const std::string& type,
-                                                           const std::string& role) const {
+std::string TConvertSessionObjectFactory::GetDestTypeClass(const std::string& type, const std::string& role) const {
   return LookupClass(type, role, "TConvertSessionObjectFactory.GetDestTypeClass", "DestType");
 }
 
@@ -139,33 +128,27 @@ std::string TConvertSessionObjectFactory::QualifiedName(const std::string& class
   return "U" + className + ".T" + className;
 }
 
-std::unique_ptr<TSourceOptions> TConvertSessionObjectFactory::CreateSourceOptions(
-    const std::string& type) {
+std::unique_ptr<TSourceOptions> TConvertSessionObjectFactory::CreateSourceOptions(const std::string& type) {
   return TRttiUtil::Create<TSourceOptions>(QualifiedName(GetSourceTypeClass(type, "SourceOptions")));
 }
 
-std::unique_ptr<TDestOptions> TConvertSessionObjectFactory::CreateDestOptions(
-    const std::string& type) {
+std::unique_ptr<TDestOptions> TConvertSessionObjectFactory::CreateDestOptions(const std::string& type) {
   return TRttiUtil::Create<TDestOptions>(QualifiedName(GetDestTypeClass(type, "DestOptions")));
 }
 
 std::unique_ptr<TSourceSetChoiceOptions> TConvertSessionObjectFactory::CreateSourceSetChoiceOptions(
     const std::string& type) {
-  return TRttiUtil::Create<TSourceSetChoiceOptions>(
-      QualifiedName(GetSourceTypeClass(type, "SourceSetChoiceOptions")));
+  return TRttiUtil::Create<TSourceSetChoiceOptions>(QualifiedName(GetSourceTypeClass(type, "SourceSetChoiceOptions")));
 }
 
-std::unique_ptr<TSourceSetOptions> TConvertSessionObjectFactory::NewSourceSetOptions(
-    const TConvertTypeOptions& type) {
+std::unique_ptr<TSourceSetOptions> TConvertSessionObjectFactory::NewSourceSetOptions(const TConvertTypeOptions& type) {
   switch (type.Shape()) {
     case TConvertShape::OneToOne:
-      return std::make_unique<T1ItemSourceSetOptions>(type.SourceType,
-                                                      CreateSourceOptions(type.SourceType));
+      return std::make_unique<T1ItemSourceSetOptions>(type.SourceType, CreateSourceOptions(type.SourceType));
     case TConvertShape::NToOne: {
       std::string item = TConvertTypeOptions::ItemTypeOf(type.SourceType);
       auto source = CreateSourceOptions(item);
-      return std::make_unique<TNItemSourceSetOptions>(item, std::move(source),
-                                                      CreateSourceSetChoiceOptions(item));
+      return std::make_unique<TNItemSourceSetOptions>(item, std::move(source), CreateSourceSetChoiceOptions(item));
     }
     default:
       throw EError("TConvertSessionObjectFactory.NewSourceSetOptions Error ConvertTypeOptions: " +
@@ -173,8 +156,7 @@ std::unique_ptr<TSourceSetOptions> TConvertSessionObjectFactory::NewSourceSetOpt
   }
 }
 
-std::unique_ptr<TDestSetOptions> TConvertSessionObjectFactory::NewDestSetOptions(
-    const TConvertTypeOptions& type) {
+std::unique_ptr<TDestSetOptions> TConvertSessionObjectFactory::NewDestSetOptions(const TConvertTypeOptions& type) {
   switch (type.Shape()) {
     case TConvertShape::OneToOne:
     case TConvertShape::NToOne:
@@ -185,8 +167,7 @@ std::unique_ptr<TDestSetOptions> TConvertSessionObjectFactory::NewDestSetOptions
   }
 }
 
-std::unique_ptr<TItemMapOptions> TConvertSessionObjectFactory::NewItemMapOptions(
-    const TConvertTypeOptions& type) {
+std::unique_ptr<TItemMapOptions> TConvertSessionObjectFactory::NewItemMapOptions(const TConvertTypeOptions& type) {
   switch (type.Shape()) {
     case TConvertShape::OneToOne:
       return std::make_unique<T1To1ItemMapOptions>();

@@ -39,8 +39,7 @@ class TConvertSessionObjectFactory : public TObject {
   // A new, unsaved session for "JsonToTable" or "JsonSetToTable".
   virtual std::unique_ptr<TConvertSession> NewSession(const std::string& convertType);
   virtual std::unique_ptr<TConvertSessionExecutor> CreateExecutor();
-  virtual std::unique_ptr<TConvertOutputer> CreateOutputer(const std::string& sessionPath,
-                                                           const std::string& logPath);
+  virtual std::unique_ptr<TConvertOutputer> CreateOutputer(const std::string& sessionPath, const std::string& logPath);
   virtual void RegisterExtensions() {}
   virtual void RegisterSessionFileSettings() {}
   virtual void RegisterForms() {}
@@ -48,8 +47,7 @@ class TConvertSessionObjectFactory : public TObject {
 
   void RegisterExtension(const std::string& ext, const std::string& convertType);
   void RegisterSessionFileSetting(const std::string& convertType, TSessionFileSetting setting);
-  void RegisterClassName(const std::string& role, const std::string& type,
-                         const std::string& className);
+  void RegisterClassName(const std::string& role, const std::string& type, const std::string& className);
 
   // Class name for a role; raises the lookup errors.
   std::string GetSourceTypeClass(const std::string& type, const std::string& role) const;
@@ -67,8 +65,8 @@ class TConvertSessionObjectFactory : public TObject {
   static std::string QualifiedName(const std::string& className);
 
  private:
-  std::string LookupClass(const std::string& type, const std::string& role,
-                          const char* prefix, const char* typeLabel) const;
+  std::string LookupClass(const std::string& type, const std::string& role, const char* prefix,
+                          const char* typeLabel) const;
 
   std::map<std::string, std::string> FExtensions;
   std::map<std::string, TSessionFileSetting> FFileSettings;

@@ -10,8 +10,7 @@ class TSessionManager;
 
 class TConvertSessionSaveLoadAgent {
  public:
-  TConvertSessionSaveLoadAgent(TConvertSession* session, TConvertSessionFormMapper* mapper,
-                               TSessionManager* manager)
+  TConvertSessionSaveLoadAgent(TConvertSession* session, TConvertSessionFormMapper* mapper, TSessionManager* manager)
       : FSession(session), FMapper(mapper), FManager(manager) {}
 
   void Load(const std::string& path);

@@ -93,22 +93,18 @@ void TConvertTypeOptions::LoadFromIni(TIniFile& ini, const std::string& section)
 
 bool TConvertTypeOptions::Equals(const TDataConvertModel& other) const {
   auto* o = dynamic_cast<const TConvertTypeOptions*>(&other);
-  return o && ConvertType == o->ConvertType && SourceType == o->SourceType &&
-         DestType == o->DestType && SourceStoreType == o->SourceStoreType;
+  return o && ConvertType == o->ConvertType && SourceType == o->SourceType && DestType == o->DestType &&
+         SourceStoreType == o->SourceStoreType;
 }
 
 std::string TConvertTypeOptions::DescriptionLine() const {
-  return "ConvertType: " + ConvertType + ", SourceType: " + SourceType +
-         ", DestType: " + DestType + ", SourceStoreType: " + SourceStoreType;
+  return "ConvertType: " + ConvertType + ", SourceType: " + SourceType + ", DestType: " + DestType +
+         ", SourceStoreType: " + SourceStoreType;
 }
 
-std::string TConvertTypeOptions::Describe() const {
-  return TDataConvertModel::Describe() + "\r\n" + DescriptionLine();
-}
+std::string TConvertTypeOptions::Describe() const { return TDataConvertModel::Describe() + "\r\n" + DescriptionLine(); }
 
-bool TConvertTypeOptions::IsSetType(const std::string& type) {
-  return type.find("Set") != std::string::npos;
-}
+bool TConvertTypeOptions::IsSetType(const std::string& type) { return type.find("Set") != std::string::npos; }
 
 std::string TConvertTypeOptions::ItemTypeOf(const std::string& type) {
   size_t set = type.find("Set");

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "infra/RttiUtil.h"
 #include "infra/IniFile.h"
 #include "infra/MyIniFile.h"
+#include "infra/RttiUtil.h"
 
 std::string TDataConvertModel::Describe() const {
   return "DataConvertModel class " + TRttiUtil::ClassNameOf(typeid(*this));

@@ -6,8 +6,8 @@
 TDestOptions::TDestOptions() = default;
 TDestOptions::~TDestOptions() = default;
 
-void TDestOptions::AddColumn(const std::string& name, const std::string& format,
-                             const std::string& nullIf, bool flagged) {
+void TDestOptions::AddColumn(const std::string& name, const std::string& format, const std::string& nullIf,
+                             bool flagged) {
   DestColumnNames.push_back(name);
   if (!format.empty()) DateFormats.SetValue(name, format);
   if (!nullIf.empty()) NullIfs.SetValue(name, nullIf);
@@ -23,8 +23,7 @@ void TDestOptions::ClearColumns() {
 
 bool TDestOptions::Equals(const TDataConvertModel& other) const {
   auto* o = dynamic_cast<const TDestOptions*>(&other);
-  return o && DestColumnNames == o->DestColumnNames && DateFormats == o->DateFormats &&
-         NullIfs == o->NullIfs;
+  return o && DestColumnNames == o->DestColumnNames && DateFormats == o->DateFormats && NullIfs == o->NullIfs;
 }
 
 std::string TDestOptions::Describe() const {

@@ -26,8 +26,7 @@ class TDestOptions : public TDataConvertModel {
   bool LastItem = false;
 
   // Format and NULLIF are stored only when not empty.
-  void AddColumn(const std::string& name, const std::string& format,
-                 const std::string& nullIf, bool flagged);
+  void AddColumn(const std::string& name, const std::string& format, const std::string& nullIf, bool flagged);
   void ClearColumns();
 
   // Compares names, formats and NULLIF lists.

@@ -13,12 +13,10 @@ void TFerrobaseSessionObjectFactory::RegisterExtensions() {
 }
 
 void TFerrobaseSessionObjectFactory::RegisterSessionFileSettings() {
-  RegisterSessionFileSetting(
-      "JsonToTable",
-      {"1To1SessionList", "1 To 1 Json Import Session (*.jif)|*.jif", "jif", "Load"});
-  RegisterSessionFileSetting(
-      "JsonSetToTable",
-      {"NTo1SessionList", "N To 1 Json Import Session (*.jin)|*.jin", "jin", "Load"});
+  RegisterSessionFileSetting("JsonToTable",
+                             {"1To1SessionList", "1 To 1 Json Import Session (*.jif)|*.jif", "jif", "Load"});
+  RegisterSessionFileSetting("JsonSetToTable",
+                             {"NTo1SessionList", "N To 1 Json Import Session (*.jin)|*.jin", "jin", "Load"});
 }
 
 void TFerrobaseSessionObjectFactory::RegisterClasses() {

@@ -31,7 +31,7 @@ std::string TFileWriter::ExpandFileName(const std::string& path, const std::tm& 
     const char* marker;
     size_t len;
     const char* value;
-  } kMarkers[] = {{"#yyyy#", 6, year}, {"#mm#", 4, month}, {"#dd#", 4, day},
+  } kMarkers[] = {{"#yyyy#", 6, year}, {"#mm#", 4, month},  {"#dd#", 4, day},
                   {"#hh#", 4, hour},   {"#mi#", 4, minute}, {"#ss#", 4, second}};
   std::string out;
   out.reserve(path.size());

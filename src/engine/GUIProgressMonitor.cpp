@@ -66,9 +66,8 @@ void TGUIProgressMonitor::Progress(int64_t n) {
   int64_t elapsed = Elapsed();
   std::string count = std::to_string(n);
   std::string total = FUnknown ? "> " + count : std::to_string(FTotal);
-  SetStatus(count + " " + FNoun + " / " + total + " " + FNoun + "    Elapsed: " +
-            FormatElapsed(elapsed, false) + "    Remaining: " +
-            FormatElapsed(RemainingMs(elapsed, n, FUnknown ? 0 : FTotal), false));
+  SetStatus(count + " " + FNoun + " / " + total + " " + FNoun + "    Elapsed: " + FormatElapsed(elapsed, false) +
+            "    Remaining: " + FormatElapsed(RemainingMs(elapsed, n, FUnknown ? 0 : FTotal), false));
 }
 
 void TGUIProgressMonitor::SetPosition(int64_t n) { ShowBarAndPercent(n); }

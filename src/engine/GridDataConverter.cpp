@@ -51,9 +51,7 @@ void TGridDataConverter::Init() {
   FColumnCount = FReader->ColumnCount();
 }
 
-bool TGridDataConverter::SkipConvert() {
-  return FReader->RowCount() == 0 && TSettings::NotCreateEmptyExportFile();
-}
+bool TGridDataConverter::SkipConvert() { return FReader->RowCount() == 0 && TSettings::NotCreateEmptyExportFile(); }
 
 void TGridDataConverter::CalcTotalRows() {
   FStatus.TotalRows = FReader->RowCount();
@@ -153,8 +151,7 @@ void TGridDataConverter::ConvertOneRecord() {
     try {
       value = FReader->FilteredValue(i);
     } catch (const std::exception& e) {
-      Log()->Debug("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(" +
-                   std::to_string(i) + ")");
+      Log()->Debug("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(" + std::to_string(i) + ")");
       ++FRecordErrors;
       ReportReadError(e.what());
       // The record is lost to the writer: keep what can be read of it.
@@ -164,8 +161,7 @@ void TGridDataConverter::ConvertOneRecord() {
     try {
       FWriter->SetValue(i, value);
     } catch (const std::exception& e) {
-      Log()->Debug("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(" + std::to_string(i) +
-                   ")");
+      Log()->Debug("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(" + std::to_string(i) + ")");
       ++FRecordErrors;
       ReportSetValueError(i, value, e.what());
       return;
@@ -178,8 +174,8 @@ void TGridDataConverter::ConvertOneRecord() {
     throw;
   } catch (const std::exception& e) {
     if (FStatus.ErrorCount < kDetailedWriteErrors)
-      Log()->Debug("TGridDataConverter.ConvertOneRecord DataWriter.Write " +
-                   FReader->GetPositionText() + ": " + e.what());
+      Log()->Debug("TGridDataConverter.ConvertOneRecord DataWriter.Write " + FReader->GetPositionText() + ": " +
+                   e.what());
     else if (FStatus.ErrorCount == kDetailedWriteErrors)
       Log()->Debug("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20");
     ReportWriteError(e.what());
@@ -240,8 +236,7 @@ void TGridDataConverter::EndConvert() {
     // The writer could not finish (e.g. the last commit): the item failed.
     throw;
   }
-  if (FBadFile->HasRows())
-    ReportStartEndError("Please see the Bad File: " + FBadFile->FileName() + ".");
+  if (FBadFile->HasRows()) ReportStartEndError("Please see the Bad File: " + FBadFile->FileName() + ".");
   SettleCounts(false);
   if (!IsStopped()) FStatus.SettleTotal();
   FStatus.Finish();
@@ -347,12 +342,10 @@ void TGridDataConverter::ReportReadError(const std::string& message) {
   ReportError("Read Data Error, at: " + FReader->GetPositionText(), message);
 }
 
-void TGridDataConverter::ReportSetValueError(int col, std::string_view value,
-                                             const std::string& message) {
+void TGridDataConverter::ReportSetValueError(int col, std::string_view value, const std::string& message) {
   ++FStatus.ErrorCount;
-  std::string text = "Set Value Error, at " + FReader->GetPositionText() +
-                     ", Col: " + std::to_string(col) + " [" + FReader->GetColumnName(col) + "]" +
-                     ", Value: " + std::string(value);
+  std::string text = "Set Value Error, at " + FReader->GetPositionText() + ", Col: " + std::to_string(col) + " [" +
+                     FReader->GetColumnName(col) + "]" + ", Value: " + std::string(value);
   FBadFile->AddBadRecord();
   ReportError(text, message);
 }

@@ -9,9 +9,8 @@ void TLogConvertOutputer::OnEndEvent() {
     WriteLine(FStatus->SourceDescription);
     WriteLine(FStatus->DestDescription);
   }
-  std::string line = std::to_string(FStatus->ConvertedCount) + " records" + "    Elapsed: " +
-                     FormatElapsed(FStatus->EndTime - FStatus->StartTime, true);
-  if (FStatus->ErrorCount > 0)
-    line += ".  " + std::to_string(FStatus->ErrorCount) + " rows can not convert.";
+  std::string line = std::to_string(FStatus->ConvertedCount) + " records" +
+                     "    Elapsed: " + FormatElapsed(FStatus->EndTime - FStatus->StartTime, true);
+  if (FStatus->ErrorCount > 0) line += ".  " + std::to_string(FStatus->ErrorCount) + " rows can not convert.";
   WriteLine(line);
 }

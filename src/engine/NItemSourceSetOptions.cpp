@@ -1,7 +1,6 @@
 #include "engine/NItemSourceSetOptions.h"
 
-TNItemSourceSetOptions::TNItemSourceSetOptions(std::string itemType,
-                                               std::unique_ptr<TSourceOptions> source,
+TNItemSourceSetOptions::TNItemSourceSetOptions(std::string itemType, std::unique_ptr<TSourceOptions> source,
                                                std::unique_ptr<TSourceSetChoiceOptions> choice)
     : TSourceSetOptions(std::move(itemType), std::move(source)), FChoice(std::move(choice)) {
   FSourceOptions->SetType = "SetTypeNTo1";

@@ -1,7 +1,6 @@
 #include "engine/ProgressBatchOutputer.h"
 
-TProgressBatchOutputer::TProgressBatchOutputer(TProgressView* view, const std::string& noun)
-    : FMonitor(view) {
+TProgressBatchOutputer::TProgressBatchOutputer(TProgressView* view, const std::string& noun) : FMonitor(view) {
   FMonitor.SetUnitNoun(noun);
 }
 

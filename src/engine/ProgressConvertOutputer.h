@@ -15,8 +15,7 @@ class TMessageView {
 
 class TProgressConvertOutputer : public TConvertOutputer {
  public:
-  TProgressConvertOutputer(TGUIProgressMonitor* monitor, TMessageView* memo)
-      : FMonitor(monitor), FMemo(memo) {}
+  TProgressConvertOutputer(TGUIProgressMonitor* monitor, TMessageView* memo) : FMonitor(monitor), FMemo(memo) {}
 
   void Clear() override;
   // The memo first, then the log file.

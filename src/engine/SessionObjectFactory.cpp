@@ -11,15 +11,12 @@ TConvertSessionObjectFactory* gSessionObjectFactory = nullptr;
 
 TConvertSessionObjectFactory* GetSessionObjectFactory() { return gSessionObjectFactory; }
 
-void SetSessionObjectFactory(TConvertSessionObjectFactory* factory) {
-  gSessionObjectFactory = factory;
-}
+void SetSessionObjectFactory(TConvertSessionObjectFactory* factory) { gSessionObjectFactory = factory; }
 
 void RegisterEngineClasses() {
   TRttiUtil::RegisterClass<TFerrobaseSessionObjectFactory>(
       "UFerrobaseSessionObjectFactory.TFerrobaseSessionObjectFactory");
-  TRttiUtil::RegisterClass<TConvertSessionExecutor>(
-      "UConvertSessionExecutor.TConvertSessionExecutor");
+  TRttiUtil::RegisterClass<TConvertSessionExecutor>("UConvertSessionExecutor.TConvertSessionExecutor");
   TRttiUtil::RegisterClass<TLogConvertOutputer>("ULogConvertOutputer.TLogConvertOutputer");
   TRttiUtil::RegisterClass<TTxtWriter>("UTxtWriter.TTxtWriter");
 }

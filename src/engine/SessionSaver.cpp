@@ -24,8 +24,8 @@ bool TSessionSaver::IsModified() {
   }
 }
 
-bool TSessionSaver::ResolveFileName(const std::string& name, const std::string& defaultExt,
-                                    std::string& path, std::string& error) {
+bool TSessionSaver::ResolveFileName(const std::string& name, const std::string& defaultExt, std::string& path,
+                                    std::string& error) {
   std::string trimmed(Trim(name));
   if (trimmed.empty()) {
     error = "Please choose/enter Sessoin file.";
@@ -44,8 +44,7 @@ bool TSessionSaver::ResolveFileName(const std::string& name, const std::string& 
   if (!FileExists(path)) {
     std::FILE* probe = std::fopen(path.c_str(), "wb");
     if (!probe) {
-      error = "Can not create Session file \"" + path + "\": " + std::strerror(errno) +
-              ", please select another file.";
+      error = "Can not create Session file \"" + path + "\": " + std::strerror(errno) + ", please select another file.";
       return false;
     }
     std::fclose(probe);

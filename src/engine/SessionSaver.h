@@ -16,8 +16,8 @@ class TSessionSaver {
 
   // Checks a name typed into the dialog. On success path is the final path;
   // otherwise error holds the message to show.
-  static bool ResolveFileName(const std::string& name, const std::string& defaultExt,
-                              std::string& path, std::string& error);
+  static bool ResolveFileName(const std::string& name, const std::string& defaultExt, std::string& path,
+                              std::string& error);
 
  private:
   TTaskSession* FSession;

@@ -63,8 +63,8 @@ void TSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
 
 bool TSourceOptions::Equals(const TDataConvertModel& other) const {
   auto* o = dynamic_cast<const TSourceOptions*>(&other);
-  return o && SelectedColumns == o->SelectedColumns &&
-         SelectedColumnNames == o->SelectedColumnNames && MapColumns == o->MapColumns;
+  return o && SelectedColumns == o->SelectedColumns && SelectedColumnNames == o->SelectedColumnNames &&
+         MapColumns == o->MapColumns;
 }
 
 void TSourceOptions::LoadColumns() {
@@ -92,9 +92,7 @@ void TSourceOptions::LoadColumns() {
   reader->Close();
 }
 
-std::string TSourceOptions::Describe() const {
-  return TDataConvertModel::Describe() + "\r\nSource:" + GetSourceName();
-}
+std::string TSourceOptions::Describe() const { return TDataConvertModel::Describe() + "\r\nSource:" + GetSourceName(); }
 
 void TSourceOptions::CreateTableStruct() { FTableStruct = std::make_unique<TTableStruct>(); }
 
@@ -137,8 +135,7 @@ std::vector<std::string> TSourceOptions::GetSelectedColumnNames() const {
   if (!SelectedColumnNames.empty()) return SelectedColumnNames;
   std::vector<std::string> names;
   for (int index : SelectedColumns)
-    names.push_back(index >= 0 && index < static_cast<int>(ColumnNames.size()) ? ColumnNames[index]
-                                                                               : std::string());
+    names.push_back(index >= 0 && index < static_cast<int>(ColumnNames.size()) ? ColumnNames[index] : std::string());
   return names;
 }
 

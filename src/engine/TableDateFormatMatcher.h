@@ -13,9 +13,7 @@ class TTableDateFormatMatcher : public TDateFormatMatcher {
     return FTableStruct->DateParser()->DetectColumnFormat(rows, columnIndex);
   }
   bool IsEnabled() override { return true; }
-  bool IsDateColumn(const std::string& columnName) override {
-    return FTableStruct->IsDateTimeColumn(columnName);
-  }
+  bool IsDateColumn(const std::string& columnName) override { return FTableStruct->IsDateTimeColumn(columnName); }
 
  private:
   TTableStruct* FTableStruct;

@@ -75,8 +75,7 @@ bool AllTested(const TSampleRows& rows, size_t column, Test test) {
   return tested;
 }
 
-std::string PositionError(const char* prefix, const std::string& name, size_t position,
-                          size_t count) {
+std::string PositionError(const char* prefix, const std::string& name, size_t position, size_t count) {
   return std::string(prefix) + name + " FieldIndex: " + std::to_string(position) + " > " +
          " Source Column Count: " + std::to_string(count) + " - 1";
 }
@@ -173,8 +172,7 @@ namespace {
 std::string DetectDateFormat(TDateFormatParser& parser, const TSampleRows& rows, int column) {
   std::string format = parser.DetectColumnFormatRaw(rows, column);
   std::string upper = UpperCase(format);
-  if (upper == "CANNOT DETECT" || upper.find("EXCEL") != std::string::npos ||
-      format == "yyyymm" || format == "yymmdd")
+  if (upper == "CANNOT DETECT" || upper.find("EXCEL") != std::string::npos || format == "yyyymm" || format == "yymmdd")
     return {};
   return parser.TranslateFormat(format);
 }
@@ -189,8 +187,7 @@ void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& rows) {
   for (size_t p = 0; p < ColumnNames.size(); ++p) {
     const std::string& name = ColumnNames[p];
     if (p >= count)
-      throw EError(PositionError("TTableStruct.ReadSourceSampleForFieldTypes, FieldName: ", name,
-                                 p, count));
+      throw EError(PositionError("TTableStruct.ReadSourceSampleForFieldTypes, FieldName: ", name, p, count));
     TFieldType type = ftString;
     bool memo = false;
     for (auto& row : rows)
@@ -201,8 +198,7 @@ void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& rows) {
     int64_t number = 0;
     if (memo) {
       type = ftMemo;
-    } else if (std::string format = DetectDateFormat(*FDateParser, rows, static_cast<int>(p));
-               !format.empty()) {
+    } else if (std::string format = DetectDateFormat(*FDateParser, rows, static_cast<int>(p)); !format.empty()) {
       type = format.find("ff") != std::string::npos ? ftTimeStamp : ftDateTime;
     } else if (AllTested(rows, p, [&](const std::string& v) {
                  return ParseInteger(v, number) && number >= INT32_MIN && number <= INT32_MAX;
@@ -227,9 +223,7 @@ void TTableStruct::ReadSourceSampleForToFile(const TSampleRows& rows) {
   size_t count = rows[0].size();
   for (size_t p = 0; p < ColumnNames.size(); ++p) {
     const std::string& name = ColumnNames[p];
-    if (p >= count)
-      throw EError(
-          PositionError("TTableStruct.ReadSourceSampleForToFile, FieldName: ", name, p, count));
+    if (p >= count) throw EError(PositionError("TTableStruct.ReadSourceSampleForToFile, FieldName: ", name, p, count));
     std::string format = DetectDateFormat(*FDateParser, rows, static_cast<int>(p));
     if (!format.empty())
       DateFormats.SetValue(name, format);

@@ -22,8 +22,8 @@ class TTableStruct : public TObject {
 
   // Database kind whose date parser is used.
   const std::string& DBType() const { return FDBType; }
-  TNameValueList DateFormats;   // column=format, or "auto detect"
-  TNameValueList NullIfs;       // column=text standing for NULL
+  TNameValueList DateFormats;  // column=format, or "auto detect"
+  TNameValueList NullIfs;      // column=text standing for NULL
   std::vector<std::string> NumberColumns;
   std::vector<std::string> AllFieldNames;  // destination table, table order
   TNameValueList AllFieldDBTypes;

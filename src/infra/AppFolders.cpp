@@ -29,8 +29,7 @@ std::string EnsureFolder(const std::string& folder) {
 }  // namespace
 
 std::string GetUserConfigFolder() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return ExcludeTrailingPathDelimiter(xdg);
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return ExcludeTrailingPathDelimiter(xdg);
   return JoinPath(HomeFolder(), ".config");
 }
 
@@ -41,8 +40,7 @@ std::string GetAppDataFolderFor(const std::string& appName) {
 std::string GetAppDataFolder() { return GetAppDataFolderFor("Ferrolune"); }
 
 std::string GetDocumentsFolder() {
-  if (const char* docs = std::getenv("XDG_DOCUMENTS_DIR"); docs && *docs)
-    return ExcludeTrailingPathDelimiter(docs);
+  if (const char* docs = std::getenv("XDG_DOCUMENTS_DIR"); docs && *docs) return ExcludeTrailingPathDelimiter(docs);
   return JoinPath(HomeFolder(), "Documents");
 }
 

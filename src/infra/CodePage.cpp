@@ -81,8 +81,7 @@ void ResetSystemCodePage() {
 
 std::string ConvertEncoding(std::string_view text, const char* from, const char* to) {
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1))
-    throw EError(std::string("Unknown encoding: ") + from + " to " + to);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw EError(std::string("Unknown encoding: ") + from + " to " + to);
   const bool fromUtf8 = IsUtf8Name(from);
   std::string out;
   out.resize(text.size() * 2 + 16);
@@ -129,8 +128,7 @@ std::string ConvertEncoding(std::string_view text, const char* from, const char*
     }
   }
   // Flush any shift state.
-  while (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1) && errno == E2BIG)
-    grow();
+  while (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1) && errno == E2BIG) grow();
   iconv_close(cd);
   out.resize(out.size() - dstLeft);
   return out;

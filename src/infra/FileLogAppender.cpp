@@ -14,7 +14,6 @@ void TFileLogAppender::Append(const std::string& text) {
     WriteLogLine(FileName, text);
   } catch (const EInOutError& e) {
     FileName.clear();
-    FFailureOutput->Append(std::string(TLogger::LevelPrefix(llError)) + e.what() +
-                           " - logging to this file stopped.");
+    FFailureOutput->Append(std::string(TLogger::LevelPrefix(llError)) + e.what() + " - logging to this file stopped.");
   }
 }

@@ -5,8 +5,9 @@
 class TFileLogAppender : public TLogAppender {
  public:
   TFileLogAppender() = default;
-  explicit TFileLogAppender(std::string fileName, std::uint8_t level = llDebug)
-      : FileName(std::move(fileName)) { Level = level; }
+  explicit TFileLogAppender(std::string fileName, std::uint8_t level = llDebug) : FileName(std::move(fileName)) {
+    Level = level;
+  }
   void Append(const std::string& text) override;
 
   // Not owned. When set, a line that cannot be written is reported there

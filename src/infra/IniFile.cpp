@@ -53,8 +53,7 @@ TLine ParseLine(std::string raw) {
   line.kind = TLineKind::Key;
   line.name = std::string(Trim(t.substr(0, eq)));
   std::string_view v = Trim(t.substr(eq + 1));
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   line.value = std::string(v);
   return line;
 }
@@ -67,7 +66,7 @@ TLine MakeKeyLine(std::string_view key, std::string_view value) {
 }
 
 bool StatFile(const std::string& path, TDoc& doc) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     doc.exists = false;
     doc.size = -1;
@@ -98,8 +97,7 @@ void SplitLines(std::string_view text, std::vector<TLine>& lines) {
 // Index of the first header of the section, or -1.
 long FindSection(const TDoc& doc, std::string_view section) {
   for (std::size_t i = 0; i < doc.lines.size(); ++i)
-    if (doc.lines[i].kind == TLineKind::Section && SameText(doc.lines[i].name, section))
-      return static_cast<long>(i);
+    if (doc.lines[i].kind == TLineKind::Section && SameText(doc.lines[i].name, section)) return static_cast<long>(i);
   return -1;
 }
 
@@ -142,38 +140,38 @@ void SetKey(TDoc& doc, std::string_view section, std::string_view key, std::stri
 
 }  // namespace
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {}
 
-TIniFile::~TIniFile() { delete doc_; }
+TIniFile::~TIniFile() { delete FDoc; }
 
 TIniFile::TDoc& TIniFile::Load() const {
   TDoc now;
-  StatFile(fileName_, now);
-  const bool sameStat = doc_ && doc_->exists == now.exists && doc_->size == now.size &&
-                        doc_->mtimeNs == now.mtimeNs && doc_->inode == now.inode;
+  StatFile(FFileName, now);
+  const bool sameStat = FDoc && FDoc->exists == now.exists && FDoc->size == now.size && FDoc->mtimeNs == now.mtimeNs &&
+                        FDoc->inode == now.inode;
   if (!now.exists) {
     if (!sameStat) {
-      delete doc_;
-      doc_ = new TDoc(now);
+      delete FDoc;
+      FDoc = new TDoc(now);
     }
-    return *doc_;
+    return *FDoc;
   }
   // File times are coarse (a clock tick): a change within the last seconds
   // may not show in them, so recent files are compared by content.
-  const long long nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::system_clock::now().time_since_epoch()).count();
-  if (sameStat && nowNs - now.mtimeNs > 2000000000LL) return *doc_;
+  const long long nowNs =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  if (sameStat && nowNs - now.mtimeNs > 2000000000LL) return *FDoc;
   std::string bytes;
   try {
-    bytes = ReadFileToString(fileName_);
+    bytes = ReadFileToString(FFileName);
   } catch (const EInOutError&) {
     bytes.clear();  // unreadable: every key takes its default
   }
-  if (doc_ && doc_->exists && doc_->bytes == bytes) {
-    doc_->size = now.size;
-    doc_->mtimeNs = now.mtimeNs;
-    doc_->inode = now.inode;
-    return *doc_;
+  if (FDoc && FDoc->exists && FDoc->bytes == bytes) {
+    FDoc->size = now.size;
+    FDoc->mtimeNs = now.mtimeNs;
+    FDoc->inode = now.inode;
+    return *FDoc;
   }
   auto* doc = new TDoc(now);
   std::string text;
@@ -188,9 +186,9 @@ TIniFile::TDoc& TIniFile::Load() const {
   }
   SplitLines(text, doc->lines);
   doc->bytes = std::move(bytes);
-  delete doc_;
-  doc_ = doc;
-  return *doc_;
+  delete FDoc;
+  FDoc = doc;
+  return *FDoc;
 }
 
 void TIniFile::Save(TDoc& doc) {
@@ -201,18 +199,24 @@ void TIniFile::Save(TDoc& doc) {
   }
   std::string bytes;
   switch (doc.encoding) {
-    case TFileEncoding::Ansi: bytes = Utf8ToAnsi(text); break;
-    case TFileEncoding::Utf8Bom: bytes = "\xEF\xBB\xBF" + text; break;
-    case TFileEncoding::Utf16Bom: bytes = "\xFF\xFE" + ConvertEncoding(text, "UTF-8", "UTF-16LE"); break;
+    case TFileEncoding::Ansi:
+      bytes = Utf8ToAnsi(text);
+      break;
+    case TFileEncoding::Utf8Bom:
+      bytes = "\xEF\xBB\xBF" + text;
+      break;
+    case TFileEncoding::Utf16Bom:
+      bytes = "\xFF\xFE" + ConvertEncoding(text, "UTF-8", "UTF-16LE");
+      break;
   }
   try {
-    WriteStringToFile(fileName_, bytes);
+    WriteStringToFile(FFileName, bytes);
   } catch (const EInOutError&) {
-    delete doc_;  // the file is no longer what the cache says
-    doc_ = nullptr;
-    throw EError("Unable to write to " + fileName_);
+    delete FDoc;  // the file is no longer what the cache says
+    FDoc = nullptr;
+    throw EError("Unable to write to " + FFileName);
   }
-  StatFile(fileName_, doc);
+  StatFile(FFileName, doc);
   doc.bytes = std::move(bytes);
 }
 

@@ -19,11 +19,10 @@ class TIniFile {
   virtual ~TIniFile();
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
-  const std::string& FileName() const { return fileName_; }
+  const std::string& FileName() const { return FFileName; }
 
   // Reads at most MaxValueLength() characters; longer values are cut.
-  virtual std::string ReadString(std::string_view section, std::string_view key,
-                                 std::string_view def) const;
+  virtual std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   int ReadInteger(std::string_view section, std::string_view key, int def) const;
   void WriteInteger(std::string_view section, std::string_view key, int value);
@@ -57,8 +56,8 @@ class TIniFile {
   TDoc& Load() const;
   void Save(TDoc& doc);
 
-  std::string fileName_;
+  std::string FFileName;
   // Cache, reloaded when the file changes on disk; reads refresh it, so one
   // object is not for use from two threads at once.
-  mutable TDoc* doc_ = nullptr;
+  mutable TDoc* FDoc = nullptr;
 };

@@ -50,13 +50,11 @@ std::string Joined(std::initializer_list<std::string_view> allowed) {
 
 std::string InvalidValueText(std::string_view file, std::string_view section, std::string_view key,
                              std::string_view value, std::string_view allowed) {
-  return "Invalid value in \"" + std::string(file) + "\", section [" + std::string(section) +
-         "], key \"" + std::string(key) + "\": \"" + Shown(value) + "\". Allowed values: " +
-         std::string(allowed) + ".";
+  return "Invalid value in \"" + std::string(file) + "\", section [" + std::string(section) + "], key \"" +
+         std::string(key) + "\": \"" + Shown(value) + "\". Allowed values: " + std::string(allowed) + ".";
 }
 
-void RaiseInvalidValue(TIniFile& ini, std::string_view section, std::string_view key,
-                       std::string_view allowed) {
+void RaiseInvalidValue(TIniFile& ini, std::string_view section, std::string_view key, std::string_view allowed) {
   // The full path: the user may have named the file relative to another folder.
   std::error_code ec;
   std::string file = std::filesystem::absolute(ini.FileName(), ec).string();
@@ -64,8 +62,7 @@ void RaiseInvalidValue(TIniFile& ini, std::string_view section, std::string_view
   throw EInvalidValue(InvalidValueText(file, section, key, ini.ReadString(section, key, ""), allowed));
 }
 
-int ReadCheckedInteger(TIniFile& ini, std::string_view section, std::string_view key, int def,
-                       int min, int max) {
+int ReadCheckedInteger(TIniFile& ini, std::string_view section, std::string_view key, int def, int min, int max) {
   std::string text;
   if (!PresentValue(ini, section, key, text)) return def;
   // ReadInteger gives back the default only for text that is no integer.
@@ -93,9 +90,8 @@ bool ReadCheckedBool(TIniFile& ini, std::string_view section, std::string_view k
   return low != 0;
 }
 
-std::string ReadCheckedChoice(TIniFile& ini, std::string_view section, std::string_view key,
-                              std::string_view def, std::initializer_list<std::string_view> allowed,
-                              bool anyCase) {
+std::string ReadCheckedChoice(TIniFile& ini, std::string_view section, std::string_view key, std::string_view def,
+                              std::initializer_list<std::string_view> allowed, bool anyCase) {
   std::string text;
   if (!PresentValue(ini, section, key, text)) return std::string(def);
   for (std::string_view a : allowed)

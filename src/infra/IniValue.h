@@ -25,15 +25,14 @@ std::string InvalidValueText(std::string_view file, std::string_view section, st
                              std::string_view value, std::string_view allowed);
 
 // An integer (as ReadInteger reads it) from min to max.
-int ReadCheckedInteger(TIniFile& ini, std::string_view section, std::string_view key, int def,
-                       int min = INT_MIN, int max = INT_MAX);
+int ReadCheckedInteger(TIniFile& ini, std::string_view section, std::string_view key, int def, int min = INT_MIN,
+                       int max = INT_MAX);
 // An integer, 0 meaning false (as ReadBool reads it).
 bool ReadCheckedBool(TIniFile& ini, std::string_view section, std::string_view key, bool def);
 // One of the allowed texts; with anyCase the stored spelling is returned
 // as the allowed list writes it.
-std::string ReadCheckedChoice(TIniFile& ini, std::string_view section, std::string_view key,
-                              std::string_view def, std::initializer_list<std::string_view> allowed,
-                              bool anyCase = false);
+std::string ReadCheckedChoice(TIniFile& ini, std::string_view section, std::string_view key, std::string_view def,
+                              std::initializer_list<std::string_view> allowed, bool anyCase = false);
 // Raises EInvalidValue for the value of the key.
 [[noreturn]] void RaiseInvalidValue(TIniFile& ini, std::string_view section, std::string_view key,
                                     std::string_view allowed);

@@ -21,6 +21,6 @@ class TLogger {
 
  private:
   // Recursive: an appender may itself log.
-  mutable std::recursive_mutex lock_;
-  std::vector<TLogAppender*> appenders_;
+  mutable std::recursive_mutex FLock;
+  std::vector<TLogAppender*> FAppenders;
 };

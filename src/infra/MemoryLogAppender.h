@@ -11,8 +11,7 @@
 // A worker may append while the window reads.
 class TMemoryLogAppender : public TLogAppender {
  public:
-  explicit TMemoryLogAppender(int sizeLimit = 0, std::uint8_t level = llDebug)
-      : SizeLimit(sizeLimit) { Level = level; }
+  explicit TMemoryLogAppender(int sizeLimit = 0, std::uint8_t level = llDebug) : SizeLimit(sizeLimit) { Level = level; }
   void Append(const std::string& text) override;
   std::string GetText() const;  // lines joined by CRLF
   void Clear();

@@ -15,9 +15,7 @@ class TRegistryFile : public TIniFile {
  public:
   TRegistryFile() : TIniFile(GetRegistryFilePath()) {}
   std::size_t MaxValueLength() const override { return static_cast<std::size_t>(-1); }
-  bool Read(std::string_view key, std::string_view name, std::string& value) {
-    return ReadRaw(key, name, value);
-  }
+  bool Read(std::string_view key, std::string_view name, std::string& value) { return ReadRaw(key, name, value); }
 };
 
 bool IsBelow(std::string_view section, std::string_view keyPath) {

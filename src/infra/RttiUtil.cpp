@@ -62,8 +62,7 @@ std::string TRttiUtil::CastErrorText(const std::string& expected, const std::str
 
 std::string NormalizeDBKind(std::string_view kind) {
   static const std::pair<const char*, const char*> kKinds[] = {
-      {"postgres", "Postgres"}, {"sql server", "MsSql"}, {"mysql", "Mysql"},
-      {"sqlite", "Sqlite"},     {"dbf", "DBF"}};
+      {"postgres", "Postgres"}, {"sql server", "MsSql"}, {"mysql", "Mysql"}, {"sqlite", "Sqlite"}, {"dbf", "DBF"}};
   for (const auto& [sub, name] : kKinds)
     if (ContainsText(kind, sub)) return name;
   return std::string(kind);

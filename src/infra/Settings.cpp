@@ -55,8 +55,7 @@ void TSettings::Load() {
     gNotCreateEmptyExportFile = ini.ReadBool("DBExport", "NotCreateEmptyExportFile", false);
     gBusyTimeout = std::max(0, ini.ReadInteger("DBImport", "BusyTimeout", 5000));
     try {
-      gConnectTimeout =
-          ReadCheckedInteger(ini, "Download", "ConnectTimeout", kDefaultConnectTimeout, 1, kMaxTimeout);
+      gConnectTimeout = ReadCheckedInteger(ini, "Download", "ConnectTimeout", kDefaultConnectTimeout, 1, kMaxTimeout);
       gStallTimeout = ReadCheckedInteger(ini, "Download", "StallTimeout", kDefaultStallTimeout, 1, kMaxTimeout);
     } catch (const EInvalidValue& e) {
       gDownloadSettingsError = e.what();

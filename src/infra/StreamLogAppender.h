@@ -8,8 +8,9 @@
 
 class TStreamLogAppender : public TLogAppender {
  public:
-  explicit TStreamLogAppender(std::FILE* stream = stderr, std::uint8_t level = llError)
-      : FStream(stream) { Level = level; }
+  explicit TStreamLogAppender(std::FILE* stream = stderr, std::uint8_t level = llError) : FStream(stream) {
+    Level = level;
+  }
   void Append(const std::string& text) override;
 
  private:

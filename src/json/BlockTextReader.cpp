@@ -53,7 +53,8 @@ void TBlockTextReader::Reset() {
     FStreamBlock = 0;
     std::string skip(64u << 10, '\0');
     for (std::int64_t left = FStart; left > 0;) {
-      const std::size_t want = left < static_cast<std::int64_t>(skip.size()) ? static_cast<std::size_t>(left) : skip.size();
+      const std::size_t want =
+          left < static_cast<std::int64_t>(skip.size()) ? static_cast<std::size_t>(left) : skip.size();
       const std::size_t got = FStream->Read(skip.data(), want);
       if (got == 0) break;
       left -= static_cast<std::int64_t>(got);
@@ -121,7 +122,8 @@ bool TBlockTextReader::LoadStreamBlock() {
   if (!MoreRaw()) return false;
   FRaw.swap(FCarry);
   FCarry.clear();
-  FStreamBlock = FStreamBlock == 0 ? std::min<std::size_t>(FBlockSize, 64u << 10) : std::min(FBlockSize, FStreamBlock * 2);
+  FStreamBlock =
+      FStreamBlock == 0 ? std::min<std::size_t>(FBlockSize, 64u << 10) : std::min(FBlockSize, FStreamBlock * 2);
   const std::size_t want = std::max(FStreamBlock, FRaw.size() + 1);
   std::size_t have = FRaw.size();
   if (!FStreamEnd && have < want) {
@@ -175,15 +177,21 @@ bool TBlockTextReader::LoadBlock() {
   const std::size_t base = FText.size();
   const std::string_view raw(FRaw.data(), n);
   switch (FDecoder) {
-    case dcUtf16LE: AppendDecodedUtf16(FText, raw, false); break;
-    case dcUtf16BE: AppendDecodedUtf16(FText, raw, true); break;
+    case dcUtf16LE:
+      AppendDecodedUtf16(FText, raw, false);
+      break;
+    case dcUtf16BE:
+      AppendDecodedUtf16(FText, raw, true);
+      break;
     case dcUtf8:
       if (IsValidUtf8(raw))
         FText.append(raw);
       else
         AppendAnsiAsUtf8(FText, raw);
       break;
-    default: AppendAnsiAsUtf8(FText, raw); break;
+    default:
+      AppendAnsiAsUtf8(FText, raw);
+      break;
   }
   if (FFirstBlock) {
     FFirstBlock = false;

@@ -114,8 +114,7 @@ bool IsValidUtf8(std::string_view bytes) {
     if (c < 0xF0) {
       if (end - p < 3) return false;
       const unsigned c1 = p[1];
-      if (c1 < (c == 0xE0 ? 0xA0u : 0x80u) || c1 > (c == 0xED ? 0x9Fu : 0xBFu) || (p[2] & 0xC0) != 0x80)
-        return false;
+      if (c1 < (c == 0xE0 ? 0xA0u : 0x80u) || c1 > (c == 0xED ? 0x9Fu : 0xBFu) || (p[2] & 0xC0) != 0x80) return false;
       p += 3;
       continue;
     }

@@ -120,16 +120,15 @@ std::size_t TRawInput::Read(char* buf, std::size_t n) {
       if (rc == Z_STREAM_END) {
         s.StreamEnd = true;
       } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
-        throw EInOutError("Cannot read file \"" + FFileName + "\". The gzip data is damaged: " +
-                          (s.Z.msg ? s.Z.msg : "error " + std::to_string(rc)));
+        throw EInOutError("Cannot read file \"" + FFileName +
+                          "\". The gzip data is damaged: " + (s.Z.msg ? s.Z.msg : "error " + std::to_string(rc)));
       }
     } else {
       ZSTD_inBuffer in{s.In.data() + s.InPos, s.In.size() - s.InPos, 0};
       ZSTD_outBuffer o{buf + out, n - out, 0};
       const std::size_t rc = ZSTD_decompressStream(s.Zstd, &o, &in);
       if (ZSTD_isError(rc))
-        throw EInOutError("Cannot read file \"" + FFileName + "\". The zstd data is damaged: " +
-                          ZSTD_getErrorName(rc));
+        throw EInOutError("Cannot read file \"" + FFileName + "\". The zstd data is damaged: " + ZSTD_getErrorName(rc));
       s.InPos += in.pos;
       out += o.pos;
       s.ZstdHint = rc;
@@ -156,7 +155,8 @@ std::string ReadOriginalHead(const std::string& fileName, std::size_t n) {
 std::string ReadOriginalBytes(const std::string& fileName) {
   TRawInput in(fileName);
   std::string all;
-  std::size_t size = in.Compressed() ? static_cast<std::size_t>(in.FileSize()) * 4 + 4096 : static_cast<std::size_t>(in.FileSize());
+  std::size_t size =
+      in.Compressed() ? static_cast<std::size_t>(in.FileSize()) * 4 + 4096 : static_cast<std::size_t>(in.FileSize());
   for (;;) {
     const std::size_t at = all.size();
     if (size < at + 4096) size = at * 2 + 4096;

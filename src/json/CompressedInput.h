@@ -14,9 +14,7 @@ enum class TCompression { None, Gzip, Zstd };
 
 // None for a plain file and for one that cannot be read.
 TCompression DetectCompression(const std::string& fileName);
-inline bool IsCompressedFile(const std::string& fileName) {
-  return DetectCompression(fileName) != TCompression::None;
-}
+inline bool IsCompressedFile(const std::string& fileName) { return DetectCompression(fileName) != TCompression::None; }
 
 // The bytes of a file as they were before compression; a plain file is read
 // as it is. Reading is sequential; Rewind starts over.

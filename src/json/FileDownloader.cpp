@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -82,8 +82,7 @@ struct TFileDownloader::TTransfer {
 TFileDownloader::TFileDownloader() { GlobalInit(); }
 TFileDownloader::~TFileDownloader() = default;
 
-std::size_t TFileDownloader::OnHeader(char* data, std::size_t size, std::size_t count,
-                                      void* user) {
+std::size_t TFileDownloader::OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto& t = *static_cast<TTransfer*>(user);
   std::size_t n = size * count;
   t.LastByte = TTransfer::TClock::now();
@@ -149,8 +148,7 @@ std::size_t TFileDownloader::OnWrite(char* data, std::size_t size, std::size_t c
   return self.FStopped ? 0 : n;
 }
 
-int TFileDownloader::OnXferInfo(void* user, std::int64_t, std::int64_t, std::int64_t,
-                                std::int64_t) {
+int TFileDownloader::OnXferInfo(void* user, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
   auto& t = *static_cast<TTransfer*>(user);
   if (t.Owner->FStopped) return 1;
   // Once connected, the time since the last byte (or since the connection,
@@ -158,8 +156,7 @@ int TFileDownloader::OnXferInfo(void* user, std::int64_t, std::int64_t, std::int
   // here rather than as curl's low-speed limit, which averages over several
   // seconds and so waits longer than set after a first burst of data.
   curl_off_t connectTime = 0;
-  if (curl_easy_getinfo(t.Curl, CURLINFO_CONNECT_TIME_T, &connectTime) != CURLE_OK || connectTime <= 0)
-    return 0;
+  if (curl_easy_getinfo(t.Curl, CURLINFO_CONNECT_TIME_T, &connectTime) != CURLE_OK || connectTime <= 0) return 0;
   const auto connected = t.Start + std::chrono::microseconds(connectTime);
   const auto quietSince = std::max(t.LastByte, connected);
   if (TTransfer::TClock::now() - quietSince >= std::chrono::seconds(t.Owner->FStallTimeout)) {
@@ -225,8 +222,7 @@ bool TFileDownloader::Download(const std::string& url, const std::string& target
         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK ||
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L) != CURLE_OK ||
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L) != CURLE_OK ||
-        curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) !=
-            CURLE_OK)
+        curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) != CURLE_OK)
       throw EError("The HTTP client cannot restrict protocols or verify TLS peers.");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(FConnectTimeout));
@@ -266,8 +262,7 @@ bool TFileDownloader::Download(const std::string& url, const std::string& target
     if (res != CURLE_OK) throw EError(errorText[0] ? errorText : curl_easy_strerror(res));
     if (closeResult != 0) throw EInOutError(CannotCreateText(target, closeErr));
     if (!t.Begun) WorkBegin(t);
-    if (std::rename(tempPath.c_str(), target.c_str()) != 0)
-      throw EInOutError(CannotCreateText(target, errno));
+    if (std::rename(tempPath.c_str(), target.c_str()) != 0) throw EInOutError(CannotCreateText(target, errno));
     tempPath.clear();
     if (FMonitor) {
       FMonitor->SetPosition(FLengthKnown ? FContentLength : 100);

@@ -29,7 +29,8 @@ void TFileReader::DescribeFile() {
   TLogger* log = TLog::GetLogger();
   log->Debug(FFileName);
   log->Debug(GetFileSizeText(FFileName));
-  if (CountsLines()) log->Debug(FLineCount < 0 ? std::string("compressed, lines not counted") : std::to_string(FLineCount) + " lines");
+  if (CountsLines())
+    log->Debug(FLineCount < 0 ? std::string("compressed, lines not counted") : std::to_string(FLineCount) + " lines");
   if (LogsPreview()) log->Debug(GetPreviewText(FFileName, FLineCount));
 }
 

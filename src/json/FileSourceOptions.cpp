@@ -64,9 +64,7 @@ void TFileSourceOptions::SetSourceFile(const std::string& path) {
   ItemName = ChangeFileExt(ExtractFileName(path), "");
 }
 
-std::string TFileSourceOptions::GetSourceName() const {
-  return SourceUrl.empty() ? SourceFile : SourceUrl;
-}
+std::string TFileSourceOptions::GetSourceName() const { return SourceUrl.empty() ? SourceFile : SourceUrl; }
 
 std::string TFileSourceOptions::GetItemName() const { return ExtractFileName(SourceFile); }
 

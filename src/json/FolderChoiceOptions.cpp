@@ -20,8 +20,7 @@ namespace {
 // Copies into a target that must not exist yet, then removes the source.
 bool CopyAndRemove(const std::string& source, const std::string& target) {
   std::error_code ec;
-  if (!std::filesystem::copy_file(source, target, std::filesystem::copy_options::none, ec))
-    return false;
+  if (!std::filesystem::copy_file(source, target, std::filesystem::copy_options::none, ec)) return false;
   if (::unlink(source.c_str()) != 0) {
     std::filesystem::remove(target, ec);
     return false;
@@ -31,8 +30,7 @@ bool CopyAndRemove(const std::string& source, const std::string& target) {
 
 // Never replaces an existing target, without a window between a check and the move.
 bool MoveFileNoReplace(const std::string& source, const std::string& target) {
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EXDEV) return CopyAndRemove(source, target);
   if (errno != EINVAL && errno != ENOSYS) return false;
   if (::link(source.c_str(), target.c_str()) != 0) {
@@ -88,9 +86,8 @@ void TFolderChoiceOptions::AfterLoad() {
 }
 
 std::string TFolderChoiceOptions::Describe() const {
-  return TSourceSetChoiceOptions::Describe() + "\r\nDataFolder: " + DataFolder +
-         "\r\nFilter: " + Filter + "\r\nRecursive: " + (Recursive ? "1" : "0") +
-         "\r\nFileCount: " + std::to_string(FScanner.FileCount);
+  return TSourceSetChoiceOptions::Describe() + "\r\nDataFolder: " + DataFolder + "\r\nFilter: " + Filter +
+         "\r\nRecursive: " + (Recursive ? "1" : "0") + "\r\nFileCount: " + std::to_string(FScanner.FileCount);
 }
 
 std::string TFolderChoiceOptions::ScanKey() const {
@@ -144,9 +141,7 @@ void TFolderChoiceOptions::ConfigItemSource(TSourceOptions& source, int index) {
   source.SetSourceName(GetItemName(index));
 }
 
-std::string TFolderChoiceOptions::GetDescription() const {
-  return IncludeTrailingPathDelimiter(DataFolder) + Filter;
-}
+std::string TFolderChoiceOptions::GetDescription() const { return IncludeTrailingPathDelimiter(DataFolder) + Filter; }
 
 std::string TFolderChoiceOptions::ItemDisplayName(const std::string& name) {
   std::string relative = ToRelativeName(name);

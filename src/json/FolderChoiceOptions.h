@@ -52,9 +52,7 @@ class TFolderChoiceOptions : public TSourceSetChoiceOptions {
   std::string GetDescription() const override;
   // The relative name without its extension.
   std::string ItemDisplayName(const std::string& name) override;
-  void AfterConvertAll(const std::vector<std::string>& succeeded) override {
-    AfterConvert(succeeded);
-  }
+  void AfterConvertAll(const std::vector<std::string>& succeeded) override { AfterConvert(succeeded); }
 
  private:
   std::string ScanKey() const;

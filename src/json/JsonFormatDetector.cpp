@@ -1,14 +1,13 @@
 #include "json/JsonFormatDetector.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "infra/FileHandle.h"
+#include "json/BlockTextReader.h"
 #include "json/CharsetUtil.h"
 #include "json/CompressedInput.h"
-#include "json/BlockTextReader.h"
 #include "json/MultipleLineJsonObjectReader.h"
 #include "json/OneLineJsonObjectReader.h"
 #include "json/TextFileUtil.h"
@@ -213,7 +212,7 @@ bool TJsonFormatDetector::FirstLineIsArray(const std::string& fileName) {
 }
 
 std::unique_ptr<TJsonObjectReader> TJsonFormatDetector::CreateReader(const std::string& fileName,
-                                                                    const TWorkControl* work) {
+                                                                     const TWorkControl* work) {
   if (IsOneObjectPerLine(fileName)) return std::make_unique<TOneLineJsonObjectReader>(fileName);
   if (IsMultipleLineObjects(fileName)) return std::make_unique<TMultipleLineJsonObjectReader>(fileName);
   return std::make_unique<TWholeJsonObjectReader>(fileName, work);

@@ -20,5 +20,5 @@ class TJsonFormatDetector {
   static bool FirstLineIsArray(const std::string& fileName);
   // A whole document is read and parsed here, reporting to work.
   static std::unique_ptr<TJsonObjectReader> CreateReader(const std::string& fileName,
-                                                        const TWorkControl* work = nullptr);
+                                                         const TWorkControl* work = nullptr);
 };

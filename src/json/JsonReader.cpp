@@ -49,7 +49,9 @@ TJsonReader::~TJsonReader() = default;
 
 bool TJsonReader::IsTopLevelItem() const { return DataItem.empty() || DataItem == "[]"; }
 
-bool TJsonReader::IsRecordsOfFile() const { return IsTopLevelItem() && FObjectReader && FObjectReader->IsMultiRecord(); }
+bool TJsonReader::IsRecordsOfFile() const {
+  return IsTopLevelItem() && FObjectReader && FObjectReader->IsMultiRecord();
+}
 
 // A record of a line-based file is one object and nothing else: a line
 // cut short, two values on one line or text after the object would lose
@@ -98,7 +100,8 @@ void TJsonReader::LocateDataItemContainer() {
     FContainer = FObjectReader->FirstValue();
     FItemName.clear();
     FLastSegment.clear();
-    const std::vector<std::string> segments = DataItem.empty() ? std::vector<std::string>() : SplitString(DataItem, '|');
+    const std::vector<std::string> segments =
+        DataItem.empty() ? std::vector<std::string>() : SplitString(DataItem, '|');
     for (std::size_t s = 0; s < segments.size(); ++s) {
       const std::string& segment = segments[s];
       FItemName = segment;
@@ -183,7 +186,8 @@ const TdwsJSONValue* TJsonReader::LocateRecordOnContainer(const TdwsJSONValue* r
 }
 
 const TdwsJSONValue* TJsonReader::RecordNodeAt(int64_t index) {
-  if (IsArray(FContainer) && IsObject(FContainer->ElementAt(static_cast<int>(index)))) return ElementOf(FContainer, index);
+  if (IsArray(FContainer) && IsObject(FContainer->ElementAt(static_cast<int>(index))))
+    return ElementOf(FContainer, index);
   return FContainer;
 }
 
@@ -501,8 +505,12 @@ void TJsonReader::CollectColumns(int node, const TdwsJSONValue* value, int level
       }
       return;
     }
-    case jvtObject: CollectObjectColumns(node, value, level); return;
-    default: AddColumn(node); return;
+    case jvtObject:
+      CollectObjectColumns(node, value, level);
+      return;
+    default:
+      AddColumn(node);
+      return;
   }
 }
 
@@ -571,8 +579,12 @@ void TJsonReader::FlattenValue(int node, const TdwsJSONValue* value, int level, 
       FlattenValue(node, ElementOf(value, index), level, slots);
       return;
     }
-    case jvtObject: FlattenObject(node, value, level, slots); return;
-    default: Store(node, value, slots); return;
+    case jvtObject:
+      FlattenObject(node, value, level, slots);
+      return;
+    default:
+      Store(node, value, slots);
+      return;
   }
 }
 
@@ -660,5 +672,6 @@ void TJsonReader::ReadRecordOnValues() {
 }
 
 void RegisterJsonClasses() {
-  if (!TRttiUtil::IsRegistered("UJsonReader.TJsonReader")) TRttiUtil::RegisterClass<TJsonReader>("UJsonReader.TJsonReader");
+  if (!TRttiUtil::IsRegistered("UJsonReader.TJsonReader"))
+    TRttiUtil::RegisterClass<TJsonReader>("UJsonReader.TJsonReader");
 }

@@ -40,8 +40,7 @@ void TJsonSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) 
   SetDataItem(ini.ReadString(section, "DataItem", ""));
   Sublevel = ReadCheckedInteger(ini, section, "Sublevel", 1, 1, 10);
   RecordOn = ini.ReadString(section, "RecordOn", "");
-  ArrayDataMode = ReadCheckedChoice(ini, section, "ArrayDataMode", kUseFirstItem,
-                                    {kUseFirstItem, kFlatArrayItems});
+  ArrayDataMode = ReadCheckedChoice(ini, section, "ArrayDataMode", kUseFirstItem, {kUseFirstItem, kFlatArrayItems});
 }
 
 bool TJsonSourceOptions::Equals(const TDataConvertModel& other) const {
@@ -51,9 +50,8 @@ bool TJsonSourceOptions::Equals(const TDataConvertModel& other) const {
 }
 
 std::string TJsonSourceOptions::Describe() const {
-  return TFileSourceOptions::Describe() + "\r\nDataItem: " + DataItem +
-         "\r\nSublevel: " + std::to_string(Sublevel) + "\r\nRecordOn: " + RecordOn +
-         "\r\nArrayDataMode: " + ArrayDataMode;
+  return TFileSourceOptions::Describe() + "\r\nDataItem: " + DataItem + "\r\nSublevel: " + std::to_string(Sublevel) +
+         "\r\nRecordOn: " + RecordOn + "\r\nArrayDataMode: " + ArrayDataMode;
 }
 
 void TJsonSourceOptions::CreateDataReader() { FDataReader = std::make_unique<TJsonReader>(); }
@@ -79,8 +77,7 @@ void TJsonSourceOptions::ConfigDataReader() {
   for (const std::string& name : SelectedColumnNames)
     if (!(AddFileNameColumn && name == "FileName")) reader->WantedColumns.push_back(name);
   std::string item = DataItem;
-  if (SetType == "SetTypeNToN" && !reader->TryDataItem(DataItem))
-    item = reader->GetFirstMemberName();
+  if (SetType == "SetTypeNToN" && !reader->TryDataItem(DataItem)) item = reader->GetFirstMemberName();
   reader->DataItem = item;
   if (!item.empty() && !IsRootItem(item)) ItemName = DeriveItemName(item);
 }

@@ -1,12 +1,12 @@
 #include "json/OneLineJsonObjectReader.h"
 
-#include "infra/FileHandle.h"
-#include "json/CharsetUtil.h"
-#include "json/CompressedInput.h"
-
 #include <cstring>
 #include <memory>
 #include <optional>
+
+#include "infra/FileHandle.h"
+#include "json/CharsetUtil.h"
+#include "json/CompressedInput.h"
 
 TOneLineJsonObjectReader::TOneLineJsonObjectReader(const std::string& fileName) : TJsonObjectReader(fileName) {
   FLines.Open(fileName);

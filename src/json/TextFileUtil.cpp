@@ -181,7 +181,7 @@ std::string GetPreviewText(const std::string& fileName, std::int64_t lineCount) 
 double GetFileModifyTime(const std::string& fileName) {
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0) return 0;
-  std::tm tm {};
+  std::tm tm{};
   const std::time_t t = st.st_mtim.tv_sec;
   if (!localtime_r(&t, &tm)) return 0;
   const std::time_t local = timegm(&tm);

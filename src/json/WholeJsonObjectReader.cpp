@@ -116,10 +116,14 @@ void TWholeJsonObjectReader::TakeFollowingValues(std::string_view fileText, std:
   FFirstDoc = std::move(doc);
 }
 
-std::string RepairJsonText(const std::string& fileName) { return RepairDecodedJsonText(DecodedFileText(fileName)).Text; }
+std::string RepairJsonText(const std::string& fileName) {
+  return RepairDecodedJsonText(DecodedFileText(fileName)).Text;
+}
 
 TRepairedJsonText RepairDecodedJsonText(std::string_view all) {
-  auto part = [&](std::string_view r) { return TRepairedJsonText{std::string(r), static_cast<std::size_t>(r.data() - all.data())}; };
+  auto part = [&](std::string_view r) {
+    return TRepairedJsonText{std::string(r), static_cast<std::size_t>(r.data() - all.data())};
+  };
   std::string_view t = Trim(all);
   if (t.empty()) return {};
   if (t.front() == '{') {

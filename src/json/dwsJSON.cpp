@@ -2,10 +2,9 @@
 
 #include <xxhash.h>
 
-#include <cerrno>
-
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -199,11 +198,21 @@ class TdwsJSONParser {
         case '\\':
           buf.push_back(static_cast<char>(ch));
           break;
-        case 'b': buf.push_back('\b'); break;
-        case 'f': buf.push_back('\f'); break;
-        case 'n': buf.push_back('\n'); break;
-        case 'r': buf.push_back('\r'); break;
-        case 't': buf.push_back('\t'); break;
+        case 'b':
+          buf.push_back('\b');
+          break;
+        case 'f':
+          buf.push_back('\f');
+          break;
+        case 'n':
+          buf.push_back('\n');
+          break;
+        case 'r':
+          buf.push_back('\r');
+          break;
+        case 't':
+          buf.push_back('\t');
+          break;
         case 'u': {
           std::uint32_t cu = ReadHex4();
           if (cu >= 0xD800 && cu <= 0xDBFF) {
@@ -277,8 +286,16 @@ class TdwsJSONParser {
         return true;
       }
       case '-':
-      case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9': {
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9': {
         const char* s = P - 1;
         while (P < FEnd && IsNumberChar(*P)) ++P;
         out = TdwsJSONValue::MakeText(jvtNumber, {s, static_cast<std::size_t>(P - s)});
@@ -446,8 +463,8 @@ class TdwsJSONParser {
       const std::uint32_t size = pairs[i].Value.FNameLength;
       if (size == 0 || size == TdwsJSONPair::kLongName) return false;
       const char* name = pairs[i].NameData;
-      const std::uint32_t key = (size * 67u + static_cast<unsigned char>(name[0]) * 7u +
-                                 static_cast<unsigned char>(name[size >> 1])) & 255u;
+      const std::uint32_t key =
+          (size * 67u + static_cast<unsigned char>(name[0]) * 7u + static_cast<unsigned char>(name[size >> 1])) & 255u;
       std::uint64_t& word = seen[key >> 6];
       const std::uint64_t bit = std::uint64_t(1) << (key & 63);
       if (word & bit) return false;
@@ -517,9 +534,7 @@ class TdwsJSONParser {
 
 // ---------------------------------------------------------------- values
 
-const char* JSONValueTypeName(int kind) {
-  return kind >= 0 && kind <= 6 ? kTypeNames[kind] : "Undefined";
-}
+const char* JSONValueTypeName(int kind) { return kind >= 0 && kind <= 6 ? kTypeNames[kind] : "Undefined"; }
 
 TdwsJSONValue TdwsJSONValue::MakeText(TdwsJSONValueType kind, std::string_view text) {
   TdwsJSONValue v;
@@ -601,9 +616,7 @@ const TdwsJSONValue* TdwsJSONValue::ItemByHash(std::uint32_t, std::string_view n
   return nullptr;
 }
 
-const TdwsJSONValue* TdwsJSONValue::ItemByName(std::string_view name) const {
-  return ItemByHash(0, name);
-}
+const TdwsJSONValue* TdwsJSONValue::ItemByName(std::string_view name) const { return ItemByHash(0, name); }
 
 void TdwsJSONValue::RemoveChild(const TdwsJSONValue* child) {
   if (FKind == jvtObject) {
@@ -664,10 +677,18 @@ void TdwsJSONValue::AppendJSON(std::string& out) const {
       out.push_back(']');
       break;
     }
-    case jvtString: TdwsJSONWriter::AppendQuoted(out, Text()); break;
-    case jvtNumber: out.append(Text()); break;
-    case jvtBoolean: out += FBool ? "true" : "false"; break;
-    default: out += "null"; break;
+    case jvtString:
+      TdwsJSONWriter::AppendQuoted(out, Text());
+      break;
+    case jvtNumber:
+      out.append(Text());
+      break;
+    case jvtBoolean:
+      out += FBool ? "true" : "false";
+      break;
+    default:
+      out += "null";
+      break;
   }
 }
 
@@ -696,10 +717,18 @@ void TdwsJSONValue::WriteJSON(TdwsJSONWriter& writer) const {
       for (std::uint32_t i = 0; i < FCount; ++i) Elements()[i].WriteJSON(writer);
       writer.EndArray();
       break;
-    case jvtString: writer.WriteString(Text()); break;
-    case jvtNumber: writer.WriteNumberText(Text()); break;
-    case jvtBoolean: writer.WriteBoolean(FBool); break;
-    default: writer.WriteNull(); break;
+    case jvtString:
+      writer.WriteString(Text());
+      break;
+    case jvtNumber:
+      writer.WriteNumberText(Text());
+      break;
+    case jvtBoolean:
+      writer.WriteBoolean(FBool);
+      break;
+    default:
+      writer.WriteNull();
+      break;
   }
 }
 
@@ -718,12 +747,17 @@ std::string JSONToString(const TdwsJSONValue* value) { return value ? value->ToS
 std::string_view ImmediateText(const TdwsJSONValue* value) {
   if (!value) return "undefined";
   switch (value->Kind()) {
-    case jvtUndefined: return "undefined";
-    case jvtNull: return "null";
+    case jvtUndefined:
+      return "undefined";
+    case jvtNull:
+      return "null";
     case jvtString:
-    case jvtNumber: return value->Text();
-    case jvtBoolean: return value->BoolValue() ? "true" : "false";
-    default: throw EdwsJSONException("Not a value");
+    case jvtNumber:
+      return value->Text();
+    case jvtBoolean:
+      return value->BoolValue() ? "true" : "false";
+    default:
+      throw EdwsJSONException("Not a value");
   }
 }
 
@@ -863,9 +897,7 @@ bool TdwsJSONDocument::ParseBorrowed(std::string_view text, TdwsJSONDuplicatesOp
   return DoParse(duplicates, FLazyElements);
 }
 
-std::size_t TdwsJSONDocument::TrailingStart() const {
-  return SkipBlanksAndComments(Text(), FHasRoot ? FRootEnd : 0);
-}
+std::size_t TdwsJSONDocument::TrailingStart() const { return SkipBlanksAndComments(Text(), FHasRoot ? FRootEnd : 0); }
 
 std::size_t SkipBlanksAndComments(std::string_view text, std::size_t from) {
   std::size_t i = from;
@@ -918,8 +950,7 @@ EdwsJSONParseError::TPlace EdwsJSONParseError::Locate(std::string_view text, std
   if (lines == 0)
     std::snprintf(pos, sizeof pos, "line 1, col %zu", place.Column);
   else
-    std::snprintf(pos, sizeof pos, "line %zu, col %zu (offset %zu)", place.Line, place.Column,
-                  CountChars(start, stop));
+    std::snprintf(pos, sizeof pos, "line %zu, col %zu (offset %zu)", place.Line, place.Column, CountChars(start, stop));
   place.Text = pos;
   return place;
 }
@@ -996,15 +1027,33 @@ void TdwsJSONWriter::AppendQuoted(std::string& out, std::string_view text) {
     if (c < 128) {
       ++p;
       switch (c) {
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '/': out += "\\/"; break;
-        case '\\': out += "\\\\"; break;
-        default: AppendHex4(out, c); break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '/':
+          out += "\\/";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        default:
+          AppendHex4(out, c);
+          break;
       }
       continue;
     }

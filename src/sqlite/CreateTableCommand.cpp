@@ -5,10 +5,10 @@
 #include "sqlite/TableCreator.h"
 
 bool TCreateTableCommand::ShowForSource() {
-  tableName_ = helper_->DefaultTableName;
-  if (helper_->ProposedColumns().Count() > 0)
-    proposed_ = helper_->ProposedColumns();
+  FTableName = FHelper->DefaultTableName;
+  if (FHelper->ProposedColumns().Count() > 0)
+    FProposed = FHelper->ProposedColumns();
   else
-    proposed_ = helper_->ProposalsFromPlainNames(creator_->DefaultColumnType());
-  return dialog_ && dialog_->Run(*this);
+    FProposed = FHelper->ProposalsFromPlainNames(FCreator->DefaultColumnType());
+  return FDialog && FDialog->Run(*this);
 }

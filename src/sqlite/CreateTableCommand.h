@@ -12,28 +12,28 @@ class TTableCreateHelper;
 
 class TCreateTableCommand {
  public:
-  void SetDictionary(TDBDictionary* dictionary) { dictionary_ = dictionary; }
-  void SetTableCreator(TTableCreator* creator) { creator_ = creator; }
-  void SetCreateHelper(TTableCreateHelper* helper) { helper_ = helper; }
+  void SetDictionary(TDBDictionary* dictionary) { FDictionary = dictionary; }
+  void SetTableCreator(TTableCreator* creator) { FCreator = creator; }
+  void SetCreateHelper(TTableCreateHelper* helper) { FHelper = helper; }
   // Not owned; none by default.
-  void SetDialog(TCreateTableDialog* dialog) { dialog_ = dialog; }
-  TDBDictionary* Dictionary() const { return dictionary_; }
-  TTableCreator* TableCreator() const { return creator_; }
-  TTableCreateHelper* CreateHelper() const { return helper_; }
+  void SetDialog(TCreateTableDialog* dialog) { FDialog = dialog; }
+  TDBDictionary* Dictionary() const { return FDictionary; }
+  TTableCreator* TableCreator() const { return FCreator; }
+  TTableCreateHelper* CreateHelper() const { return FHelper; }
 
   // Proposals shown in the dialog: the helper's proposed columns, or its
   // plain field names with the creator's default column type.
-  const TNameValueList& ProposedColumns() const { return proposed_; }
+  const TNameValueList& ProposedColumns() const { return FProposed; }
   // False without a dialog.
   bool ShowForSource();
-  const std::string& GetTableName() const { return tableName_; }
-  void SetTableName(std::string name) { tableName_ = std::move(name); }
+  const std::string& GetTableName() const { return FTableName; }
+  void SetTableName(std::string name) { FTableName = std::move(name); }
 
  private:
-  TNameValueList proposed_;
-  TTableCreateHelper* helper_ = nullptr;
-  TTableCreator* creator_ = nullptr;
-  TDBDictionary* dictionary_ = nullptr;
-  TCreateTableDialog* dialog_ = nullptr;
-  std::string tableName_;
+  TNameValueList FProposed;
+  TTableCreateHelper* FHelper = nullptr;
+  TTableCreator* FCreator = nullptr;
+  TDBDictionary* FDictionary = nullptr;
+  TCreateTableDialog* FDialog = nullptr;
+  std::string FTableName;
 };

@@ -6,12 +6,12 @@
 #include "valueparse/DateFormatParser.h"
 
 std::string TDBConvertObjectFactory::GetDBType() const {
-  return NormalizeDBKind(connection_ ? connection_->ProviderName() : std::string("SQLite"));
+  return NormalizeDBKind(FConnection ? FConnection->ProviderName() : std::string("SQLite"));
 }
 
 std::unique_ptr<TUniDBWriter> TDBConvertObjectFactory::CreateWriter() const {
   auto writer = TRttiUtil::Create<TUniDBWriter>(KindClassName(GetDBType(), "Writer"));
-  writer->Query()->SetConnection(connection_);
+  writer->Query()->SetConnection(FConnection);
   return writer;
 }
 

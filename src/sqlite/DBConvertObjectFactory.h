@@ -9,13 +9,13 @@ class TDateFormatParser;
 
 class TDBConvertObjectFactory {
  public:
-  void SetConnection(TSqliteConnection* connection) { connection_ = connection; }
-  TSqliteConnection* Connection() const { return connection_; }
+  void SetConnection(TSqliteConnection* connection) { FConnection = connection; }
+  TSqliteConnection* Connection() const { return FConnection; }
   std::string GetDBType() const;
   // The writer registered for the kind; its query uses the connection.
   std::unique_ptr<TUniDBWriter> CreateWriter() const;
   std::unique_ptr<TDateFormatParser> CreateDateFormatParser() const;
 
  private:
-  TSqliteConnection* connection_ = nullptr;
+  TSqliteConnection* FConnection = nullptr;
 };

@@ -12,13 +12,12 @@ TDBDictionary::TDBDictionary() = default;
 TDBDictionary::~TDBDictionary() = default;
 
 void TDBDictionary::SetConnection(TSqliteConnection* connection) {
-  connection_ = connection;
-  helper_ = TRttiUtil::Create<TDBHelper>(KindClassName(connection->ProviderName(), "DBHelper"));
+  FConnection = connection;
+  FHelper = TRttiUtil::Create<TDBHelper>(KindClassName(connection->ProviderName(), "DBHelper"));
 }
 
-void TDBDictionary::GetIndexes(const std::string& schema, const std::string& table,
-                               TTableInfo& info) {
-  TSqliteMetaData md(connection_);
+void TDBDictionary::GetIndexes(const std::string& schema, const std::string& table, TTableInfo& info) {
+  TSqliteMetaData md(FConnection);
   md.SetKind("Indexes");
   md.SetRestriction("TABLE_SCHEMA", PrepareName(schema));
   md.SetRestriction("TABLE_NAME", PrepareName(table));
@@ -35,10 +34,9 @@ void TDBDictionary::GetIndexes(const std::string& schema, const std::string& tab
 }
 
 TNameValueList TDBDictionary::GetDBFieldTypes(const std::string& schema, const std::string& table) {
-  TLog::GetLogger()->Info("TDBDictionary.GetDBFieldTypes: " + PrepareName(schema) + "." +
-                          PrepareName(table));
+  TLog::GetLogger()->Info("TDBDictionary.GetDBFieldTypes: " + PrepareName(schema) + "." + PrepareName(table));
   TNameValueList result;
-  TSqliteMetaData md(connection_);
+  TSqliteMetaData md(FConnection);
   md.SetKind("Columns");
   md.SetRestriction("TABLE_SCHEMA", PrepareName(schema));
   md.SetRestriction("TABLE_NAME", PrepareName(table));
@@ -48,8 +46,8 @@ TNameValueList TDBDictionary::GetDBFieldTypes(const std::string& schema, const s
     if (t == "decimal" || t == "numeric") {
       if (!md.AsString("DATA_PRECISION").empty())
         type = t + "(" + md.AsString("DATA_PRECISION") + "," + md.AsString("DATA_SCALE") + ")";
-    } else if (t == "varchar" || t == "nvarchar" || t == "char" || t == "nchar" ||
-               t == "vargraphic" || t == "varbinary") {
+    } else if (t == "varchar" || t == "nvarchar" || t == "char" || t == "nchar" || t == "vargraphic" ||
+               t == "varbinary") {
       // A declared type without a length has none to show.
       if (!md.AsString("DATA_LENGTH").empty()) type = t + "(" + md.AsString("DATA_LENGTH") + ")";
     }
@@ -58,9 +56,8 @@ TNameValueList TDBDictionary::GetDBFieldTypes(const std::string& schema, const s
   return result;
 }
 
-void TDBDictionary::GetColumns(const std::string& schema, const std::string& table,
-                               TTableInfo& info) {
-  TSqliteMetaData md(connection_);
+void TDBDictionary::GetColumns(const std::string& schema, const std::string& table, TTableInfo& info) {
+  TSqliteMetaData md(FConnection);
   md.SetKind("Columns");
   md.SetRestriction("TABLE_SCHEMA", PrepareName(schema));
   md.SetRestriction("TABLE_NAME", PrepareName(table));
@@ -72,8 +69,8 @@ void TDBDictionary::GetColumns(const std::string& schema, const std::string& tab
     if (t == "decimal" || t == "numeric") {
       if (!md.AsString("DATA_PRECISION").empty())
         type = t + "(" + md.AsString("DATA_PRECISION") + "," + md.AsString("DATA_SCALE") + ")";
-    } else if (t == "varchar" || t == "nvarchar" || t == "varchar2" || t == "nvarchar2" ||
-               t == "vargraphic" || t == "varbinary") {
+    } else if (t == "varchar" || t == "nvarchar" || t == "varchar2" || t == "nvarchar2" || t == "vargraphic" ||
+               t == "varbinary") {
       if (!length.empty()) type = t + "(" + (length == "-1" ? std::string("MAX") : length) + ")";
     } else if (t == "char" || t == "nchar") {
       if (!length.empty()) type = t + "(" + length + ")";
@@ -85,8 +82,7 @@ void TDBDictionary::GetColumns(const std::string& schema, const std::string& tab
   }
 }
 
-std::unique_ptr<TTableInfo> TDBDictionary::GetTableInfo(const std::string& schema,
-                                                        const std::string& table) {
+std::unique_ptr<TTableInfo> TDBDictionary::GetTableInfo(const std::string& schema, const std::string& table) {
   TLog::GetLogger()->Info("TDBDictionary.GetTableInfo: " + schema + "." + table);
   auto info = std::make_unique<TTableInfo>();
   info->Schema = schema;
@@ -97,8 +93,7 @@ std::unique_ptr<TTableInfo> TDBDictionary::GetTableInfo(const std::string& schem
   return info;
 }
 
-std::vector<std::string> TDBDictionary::GetUniqueIndexFields(const std::string& schema,
-                                                             const std::string& table) {
+std::vector<std::string> TDBDictionary::GetUniqueIndexFields(const std::string& schema, const std::string& table) {
   TTableInfo info;
   GetIndexes(schema, table, info);
   std::vector<std::string> result;
@@ -114,13 +109,11 @@ std::string TDBDictionary::GetDropTableSql(const std::string& schema, const std:
   return "drop table " + GetQualifiedName(schema, table);
 }
 
-std::string TDBDictionary::GetQualifiedName(const std::string& schema,
-                                            const std::string& table) const {
-  return helper_->GetQualifiedName(schema, table);
+std::string TDBDictionary::GetQualifiedName(const std::string& schema, const std::string& table) const {
+  return FHelper->GetQualifiedName(schema, table);
 }
 
-std::string TDBDictionary::GetSelectAllSql(const std::string& schema,
-                                           const std::string& table) const {
+std::string TDBDictionary::GetSelectAllSql(const std::string& schema, const std::string& table) const {
   return "select * from " + GetQualifiedName(schema, table);
 }
 
@@ -128,13 +121,12 @@ std::string TDBDictionary::GetCountSql(const std::string& schema, const std::str
   return "select count(1) from " + GetQualifiedName(schema, table);
 }
 
-std::vector<std::string> TDBDictionary::GetFieldNames(const std::string& schema,
-                                                      const std::string& table) {
+std::vector<std::string> TDBDictionary::GetFieldNames(const std::string& schema, const std::string& table) {
   std::string sql = "select * from " + GetQualifiedName(schema, table) + " where 1=0";
   TLog::GetLogger()->Info("TDBDictionary.GetFieldNames: " + sql);
   std::vector<std::string> names;
   try {
-    TSqliteQuery q(connection_);
+    TSqliteQuery q(FConnection);
     q.SetSql(sql);
     q.Execute();
     for (int i = 0; i < q.FieldCount(); ++i) names.push_back(q.Field(i).Name);
@@ -145,12 +137,12 @@ std::vector<std::string> TDBDictionary::GetFieldNames(const std::string& schema,
 }
 
 bool TDBDictionary::SupportsSchemas() const {
-  std::string p = LowerCase(connection_->ProviderName());
+  std::string p = LowerCase(FConnection->ProviderName());
   return !(p == "access" || p == "sqlite" || p == "dbf");
 }
 
-std::string TDBDictionary::GetDatabase() const { return connection_->Database(); }
+std::string TDBDictionary::GetDatabase() const { return FConnection->Database(); }
 
 bool TDBDictionary::UseRecordCount(std::string_view statement) const {
-  return helper_->UseRecordCount(connection_, statement);
+  return FHelper->UseRecordCount(FConnection, statement);
 }

@@ -20,12 +20,11 @@ class TDBDictionary : public TObject {
 
   // Keeps the connection and creates the DB helper of its provider.
   void SetConnection(TSqliteConnection* connection);
-  TSqliteConnection* Connection() const { return connection_; }
-  TDBHelper* Helper() const { return helper_.get(); }
+  TSqliteConnection* Connection() const { return FConnection; }
+  TDBHelper* Helper() const { return FHelper.get(); }
 
   virtual void GetIndexes(const std::string& schema, const std::string& table, TTableInfo& info);
-  virtual void GetConstraints(const std::string& /*schema*/, const std::string& /*table*/,
-                              TTableInfo& /*info*/) {}
+  virtual void GetConstraints(const std::string& /*schema*/, const std::string& /*table*/, TTableInfo& /*info*/) {}
   virtual std::string PrepareName(const std::string& name) { return name; }
   virtual std::string GetConnectionText() = 0;
   virtual std::vector<std::string> GetSchemas() = 0;
@@ -34,10 +33,8 @@ class TDBDictionary : public TObject {
   virtual std::vector<std::string> GetViews(const std::string& schema) = 0;
   // name=database type for every column.
   virtual TNameValueList GetDBFieldTypes(const std::string& schema, const std::string& table);
-  virtual std::unique_ptr<TTableInfo> GetTableInfo(const std::string& schema,
-                                                   const std::string& table);
-  virtual std::vector<std::string> GetUniqueIndexFields(const std::string& schema,
-                                                        const std::string& table);
+  virtual std::unique_ptr<TTableInfo> GetTableInfo(const std::string& schema, const std::string& table);
+  virtual std::vector<std::string> GetUniqueIndexFields(const std::string& schema, const std::string& table);
   virtual std::string GetDropTableSql(const std::string& schema, const std::string& table);
 
   std::string GetQualifiedName(const std::string& schema, const std::string& table) const;
@@ -51,6 +48,6 @@ class TDBDictionary : public TObject {
   bool UseRecordCount(std::string_view statement) const;
 
  private:
-  TSqliteConnection* connection_ = nullptr;
-  std::unique_ptr<TDBHelper> helper_;
+  TSqliteConnection* FConnection = nullptr;
+  std::unique_ptr<TDBHelper> FHelper;
 };

@@ -20,14 +20,11 @@ std::string TDBHelper::GetValueParam(std::string_view param, std::string_view) c
   return ":" + std::string(param);
 }
 
-std::string TDBHelper::GetLobParam(std::string_view param, std::string_view) const {
-  return ":" + std::string(param);
-}
+std::string TDBHelper::GetLobParam(std::string_view param, std::string_view) const { return ":" + std::string(param); }
 
 std::string TDBHelper::GetStringToDateFunction(TFieldType) const {
   if (NeedStringToDateFunction())
-    throw EError("Class: " + TRttiUtil::ClassNameOf(typeid(*this)) +
-                 " Should implement GetStringToDateFunction");
+    throw EError("Class: " + TRttiUtil::ClassNameOf(typeid(*this)) + " Should implement GetStringToDateFunction");
   return {};
 }
 

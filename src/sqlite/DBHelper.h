@@ -19,8 +19,7 @@ class TDBHelper : public TObject {
   // values: the value expressions, fields: the column names, key: the
   // update key (may be empty).
   virtual std::string GetUpsertSql(std::string_view schema, std::string_view table,
-                                   const std::vector<std::string>& values,
-                                   const std::vector<std::string>& fields,
+                                   const std::vector<std::string>& values, const std::vector<std::string>& fields,
                                    std::string_view key) const = 0;
   virtual std::string GetValueParam(std::string_view param, std::string_view dbType) const;
   virtual std::string GetLobParam(std::string_view param, std::string_view dbType) const;
@@ -28,14 +27,10 @@ class TDBHelper : public TObject {
   virtual bool NeedStringToDateFunction() const = 0;
   virtual std::string GetStringToDateFunction(TFieldType type) const;
   virtual std::string GetTestSql() const { return {}; }
-  virtual std::string AddLimit(std::string_view statement, int /*count*/) const {
-    return std::string(statement);
-  }
+  virtual std::string AddLimit(std::string_view statement, int /*count*/) const { return std::string(statement); }
   virtual std::string GetBlobTypeName() const { return "BLOB"; }
   virtual std::string GetClobTypeName() const { return "CLOB"; }
-  virtual bool UseRecordCount(TSqliteConnection* /*connection*/, std::string_view /*statement*/) const {
-    return true;
-  }
+  virtual bool UseRecordCount(TSqliteConnection* /*connection*/, std::string_view /*statement*/) const { return true; }
   virtual void AdjustFieldTypes(TNameValueList& /*nameTypes*/) const {}
 
   // QuoteName(schema) + "." + QuoteName(table), the schema only when given.

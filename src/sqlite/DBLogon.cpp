@@ -10,109 +10,104 @@
 #include "sqlite/SqliteDBLogonOption.h"
 
 TDBLogon::TDBLogon(const std::string& kind)
-    : kind_(kind),
-      connection_(TDBObjectFactory::NewConnection(kind)),
-      option_(TDBObjectFactory::CreateLogonOption(kind)) {
-  option_->PrepareConnection(*connection_);
+    : FKind(kind),
+      FConnection(TDBObjectFactory::NewConnection(kind)),
+      FOption(TDBObjectFactory::CreateLogonOption(kind)) {
+  FOption->PrepareConnection(*FConnection);
 }
 
 TDBLogon::~TDBLogon() = default;
 
 bool TDBLogon::LogonFromIni(const std::string& fileName, const std::string& section) {
-  option_->LoadFromIni(fileName, section);
+  FOption->LoadFromIni(fileName, section);
   return ConnectWithLoadedOption("ini");
 }
 
 bool TDBLogon::LogonFromCmdLine(const TNameValueList& params) {
-  option_->LoadFromCmdLine(params);
+  FOption->LoadFromCmdLine(params);
   return ConnectWithLoadedOption("cmd");
 }
 
 bool TDBLogon::ConnectWithLoadedOption(const char* via) {
-  option_->ApplyToConnections(*connection_);
+  FOption->ApplyToConnections(*FConnection);
   try {
-    connection_->Connect();
+    FConnection->Connect();
   } catch (const std::exception& e) {
-    throw EError(std::string("Can not via ") + via + " login database " + connection_->Database() + ". " +
-                 e.what());
+    throw EError(std::string("Can not via ") + via + " login database " + FConnection->Database() + ". " + e.what());
   }
-  option_->AfterConnect(*connection_);
-  return connection_->Connected();
+  FOption->AfterConnect(*FConnection);
+  return FConnection->Connected();
 }
 
-bool TDBLogon::LogonWithForm() {
-  return form_ && form_->Show(*this, fumSingleLogon);
-}
+bool TDBLogon::LogonWithForm() { return FForm && FForm->Show(*this, fumSingleLogon); }
 
 void TDBLogon::CreateDatabaseFile(const std::string& path) {
-  connection_->Close();
-  connection_->SetDatabase(path);
-  connection_->SetOption("ForceCreateDatabase", "True");
-  connection_->SetOption("Direct", "True");
+  FConnection->Close();
+  FConnection->SetDatabase(path);
+  FConnection->SetOption("ForceCreateDatabase", "True");
+  FConnection->SetOption("Direct", "True");
   try {
-    connection_->Connect();
+    FConnection->Connect();
   } catch (...) {
-    connection_->SetOption("ForceCreateDatabase", "False");
+    FConnection->SetOption("ForceCreateDatabase", "False");
     throw;
   }
-  connection_->Close();
-  connection_->SetOption("ForceCreateDatabase", "False");
+  FConnection->Close();
+  FConnection->SetOption("ForceCreateDatabase", "False");
 }
 
 bool TDBLogon::ConnectWithOption(bool createMissing) {
-  auto* option = dynamic_cast<TSqliteDBLogonOption*>(option_.get());
-  std::string file = option ? option->Database : connection_->Database();
+  auto* option = dynamic_cast<TSqliteDBLogonOption*>(FOption.get());
+  std::string file = option ? option->Database : FConnection->Database();
   if (file.empty()) throw EError("Please input Sqlite file name.");
   try {
     std::error_code ec;
     if (createMissing && !std::filesystem::exists(file, ec)) CreateDatabaseFile(file);
-    connection_->Close();
-    option_->ApplyToConnections(*connection_);
-    if (!option_->Password.empty()) {
+    FConnection->Close();
+    FOption->ApplyToConnections(*FConnection);
+    if (!FOption->Password.empty()) {
       std::string lastError;
-      for (const char* algorithm : {"leTripleDES", "leBlowfish", "leAES128", "leAES192", "leAES256",
-                                    "leCast128", "leRC4"}) {
-        connection_->SetOption("EncryptionAlgorithm", algorithm);
-        connection_->SetOption("EncryptionKey", option_->Password);
+      for (const char* algorithm :
+           {"leTripleDES", "leBlowfish", "leAES128", "leAES192", "leAES256", "leCast128", "leRC4"}) {
+        FConnection->SetOption("EncryptionAlgorithm", algorithm);
+        FConnection->SetOption("EncryptionKey", FOption->Password);
         try {
-          connection_->Connect();
+          FConnection->Connect();
           break;
         } catch (const std::exception& e) {
           lastError = e.what();
         }
       }
-      if (!connection_->Connected()) throw EError(lastError);
+      if (!FConnection->Connected()) throw EError(lastError);
     } else {
-      connection_->SetOption("EncryptionAlgorithm", "leDefault");
-      connection_->SetOption("EncryptionKey", "");
-      connection_->Connect();
+      FConnection->SetOption("EncryptionAlgorithm", "leDefault");
+      FConnection->SetOption("EncryptionKey", "");
+      FConnection->Connect();
     }
   } catch (const std::exception& e) {
     RethrowSqliteWith(e, std::string(e.what()) + "  Sqlite file: " + file);
   }
   std::string name = GetConnectionText();
-  option_->SaveToRegistry(name);
-  option_->SetLastName(name);
-  TLog::GetLogger()->Debug(option_->GetLogText());
+  FOption->SaveToRegistry(name);
+  FOption->SetLastName(name);
+  TLog::GetLogger()->Debug(FOption->GetLogText());
   return true;
 }
 
 bool TDBLogon::EnsureConnected() {
   // SQLite has no test statement: the connected flag is the answer.
-  if (connection_->Connected()) return true;
+  if (FConnection->Connected()) return true;
   try {
-    connection_->Connect();
+    FConnection->Connect();
   } catch (const std::exception& e) {
-    if (form_)
-      form_->ShowMessage(e.what());
+    if (FForm)
+      FForm->ShowMessage(e.what());
     else
       TLog::GetLogger()->Error(e.what());
   }
-  return connection_->Connected();
+  return FConnection->Connected();
 }
 
-std::string TDBLogon::GetConnectionText() const {
-  return option_->GetConnectionText(*connection_);
-}
+std::string TDBLogon::GetConnectionText() const { return FOption->GetConnectionText(*FConnection); }
 
-void TDBLogon::Disconnect() { connection_->Close(); }
+void TDBLogon::Disconnect() { FConnection->Close(); }

@@ -18,14 +18,14 @@ class TDBLogon {
   explicit TDBLogon(const std::string& kind);
   ~TDBLogon();
 
-  const std::string& Kind() const { return kind_; }
-  TSqliteConnection* Connection() const { return connection_.get(); }
-  TDBLogonOption* Option() const { return option_.get(); }
+  const std::string& Kind() const { return FKind; }
+  TSqliteConnection* Connection() const { return FConnection.get(); }
+  TDBLogonOption* Option() const { return FOption.get(); }
 
   bool LogonFromIni(const std::string& fileName, const std::string& section);
   bool LogonFromCmdLine(const TNameValueList& params);
   // Not owned; none by default.
-  void SetForm(TLogonForm* form) { form_ = form; }
+  void SetForm(TLogonForm* form) { FForm = form; }
   // Shows the logon form; false without one.
   bool LogonWithForm();
   // The logon form's connect, without the window: creates a missing file
@@ -41,14 +41,14 @@ class TDBLogon {
   bool EnsureConnected();
   std::string GetConnectionText() const;
   void Disconnect();
-  bool IsConnected() const { return connection_->Connected(); }
+  bool IsConnected() const { return FConnection->Connected(); }
 
  private:
   // The option is loaded: connect with it; a failure names how it was loaded.
   bool ConnectWithLoadedOption(const char* via);
 
-  std::string kind_;
-  std::unique_ptr<TSqliteConnection> connection_;
-  std::unique_ptr<TDBLogonOption> option_;
-  TLogonForm* form_ = nullptr;
+  std::string FKind;
+  std::unique_ptr<TSqliteConnection> FConnection;
+  std::unique_ptr<TDBLogonOption> FOption;
+  TLogonForm* FForm = nullptr;
 };

@@ -33,8 +33,7 @@ std::string TDBLogonOption::GetRegistryKey() const {
 }
 
 std::string TDBLogonOption::GetLogText() const {
-  return "DBType: " + GetDBTypeName() + ", UseSSH: " + (UseSSH ? "True" : "False") +
-         ", UseUnicode: " + UseUnicode;
+  return "DBType: " + GetDBTypeName() + ", UseSSH: " + (UseSSH ? "True" : "False") + ", UseUnicode: " + UseUnicode;
 }
 
 std::string TDBLogonOption::GetConnectionText(const TSqliteConnection& connection) const {
@@ -49,8 +48,7 @@ void TDBLogonOption::SaveToRegistry(const std::string& name) {
   std::string key = GetRegistryItemKey(name);
   WriteRegString(key, "Save Password", BoolText(SavePassword));
   WriteRegString(key, "PasswordEncrypted", BoolText(true));
-  WriteRegString(key, "Password",
-                 SavePassword && !Password.empty() ? TPasswordCipher::Encrypt(Password) : "");
+  WriteRegString(key, "Password", SavePassword && !Password.empty() ? TPasswordCipher::Encrypt(Password) : "");
   WriteRegString(key, "UseUnicode", BoolText(SameText(Trim(UseUnicode), "true")));
   WriteRegString(key, "UseSSH", BoolText(UseSSH));
   WriteRegString(key, "Database", DatabaseText());
@@ -74,14 +72,13 @@ void TDBLogonOption::LoadFromRegistry(const std::string& name) {
 
 void TDBLogonOption::SaveToIni(const std::string& fileName, const std::string& section) {
   TIniFile ini(fileName);
-  ini.WriteSectionValues(section,
-                         {{"SavePassword", BoolText(SavePassword)},
-                          {"PasswordEncrypted", BoolText(true)},
-                          {"Password", Password.empty() ? "" : TPasswordCipher::Encrypt(Password)},
-                          {"UseUnicode", UseUnicode},
-                          {"UseSSH", BoolText(UseSSH)},
-                          {"DBType", GetDBTypeName()},
-                          {"Database", DatabaseText()}});
+  ini.WriteSectionValues(section, {{"SavePassword", BoolText(SavePassword)},
+                                   {"PasswordEncrypted", BoolText(true)},
+                                   {"Password", Password.empty() ? "" : TPasswordCipher::Encrypt(Password)},
+                                   {"UseUnicode", UseUnicode},
+                                   {"UseSSH", BoolText(UseSSH)},
+                                   {"DBType", GetDBTypeName()},
+                                   {"Database", DatabaseText()}});
 }
 
 void TDBLogonOption::LoadFromIni(const std::string& fileName, const std::string& section) {

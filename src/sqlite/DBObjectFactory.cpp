@@ -8,16 +8,16 @@
 #include "sqlite/TableCreator.h"
 #include "sqlite/UniSqlExecutor.h"
 
-TDBObjectFactory::TDBObjectFactory(const std::string& kind) : kind_(kind) {
-  logon_ = std::make_unique<TDBLogon>(kind);
-  dictionary_ = CreateDictionary(kind, logon_->Connection());
-  executor_ = std::make_unique<TUniSqlExecutor>(logon_->Connection());
+TDBObjectFactory::TDBObjectFactory(const std::string& kind) : FKind(kind) {
+  FLogon = std::make_unique<TDBLogon>(kind);
+  FDictionary = CreateDictionary(kind, FLogon->Connection());
+  FExecutor = std::make_unique<TUniSqlExecutor>(FLogon->Connection());
 }
 
 TDBObjectFactory::~TDBObjectFactory() {
-  executor_.reset();
-  dictionary_.reset();
-  logon_.reset();
+  FExecutor.reset();
+  FDictionary.reset();
+  FLogon.reset();
 }
 
 std::string TDBObjectFactory::ProviderName(const std::string& kind) {
@@ -54,4 +54,4 @@ std::unique_ptr<TTableCreator> TDBObjectFactory::CreateTableCreator(const std::s
   return TRttiUtil::Create<TTableCreator>(KindClassName(kind, "TableCreator"));
 }
 
-void TDBObjectFactory::SetLogonForm(TLogonForm* form) { logon_->SetForm(form); }
+void TDBObjectFactory::SetLogonForm(TLogonForm* form) { FLogon->SetForm(form); }

@@ -6,18 +6,18 @@
 #include "sqlite/SqliteQuery.h"
 
 void TDBTableStruct::SetFactory(TDBObjectFactory* factory) {
-  factory_ = factory;
+  FFactory = factory;
   SetDBType(factory->GetDBType());
 }
 
 void TDBTableStruct::FillStruct() {
   TLogger* log = TLog::GetLogger();
   log->Info("TDBTableStruct.FillStruct, DBType: " + DBType());
-  TDBDictionary* dictionary = factory_->GetDictionary();
+  TDBDictionary* dictionary = FFactory->GetDictionary();
   AllFieldDBTypes = dictionary->GetDBFieldTypes(Schema, TableName);
   log->Info("TDBTableStruct.FillStruct, GetFieldDBTypes: " + Schema + "." + TableName);
   std::string probe = "select * from " + dictionary->GetQualifiedName(Schema, TableName) + " where 1=0";
-  TSqliteQuery q(factory_->GetConnection());
+  TSqliteQuery q(FFactory->GetConnection());
   q.SetSql(probe);
   q.Execute();
   AllFieldNames.clear();

@@ -7,11 +7,11 @@ class TDBObjectFactory;
 class TDBTableStruct : public TTableStruct {
  public:
   void SetFactory(TDBObjectFactory* factory);
-  TDBObjectFactory* Factory() const { return factory_; }
+  TDBObjectFactory* Factory() const { return FFactory; }
   // Column names, field types and database types of Schema.TableName;
   // a missing table raises the engine's error.
   void FillStruct();
 
  private:
-  TDBObjectFactory* factory_ = nullptr;
+  TDBObjectFactory* FFactory = nullptr;
 };

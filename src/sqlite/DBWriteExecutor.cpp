@@ -6,5 +6,5 @@ TDBWriteExecutor::TDBWriteExecutor() = default;
 TDBWriteExecutor::~TDBWriteExecutor() = default;
 
 void TDBWriteExecutor::AdoptTransaction(std::unique_ptr<TSqliteTransaction> transaction) {
-  transaction_ = std::move(transaction);
+  FTransaction = std::move(transaction);
 }

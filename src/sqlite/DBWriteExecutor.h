@@ -21,16 +21,16 @@ class TDBWriteExecutor {
   virtual void WriteRow(int row) = 0;
   virtual void SetValue(int row, int index, std::string_view text) = 0;
   virtual void BeginRow() {}
-  virtual void SetQuery(TSqliteQuery* query) { query_ = query; }
+  virtual void SetQuery(TSqliteQuery* query) { FQuery = query; }
 
-  void SetSqlCreator(TSqlCreator* creator) { creator_ = creator; }
-  void SetFieldNames(const std::vector<std::string>* names) { fieldNames_ = names; }
-  const std::string& RejectedData() const { return rejectedData_; }
-  const std::vector<std::string>& Errors() const { return errors_; }
-  int ErrorCount() const { return errorCount_; }
+  void SetSqlCreator(TSqlCreator* creator) { FCreator = creator; }
+  void SetFieldNames(const std::vector<std::string>* names) { FFieldNames = names; }
+  const std::string& RejectedData() const { return FRejectedData; }
+  const std::vector<std::string>& Errors() const { return FErrors; }
+  int ErrorCount() const { return FErrorCount; }
 
   // The whole run is one transaction (a Replace): no commit before Finish.
-  void SetSingleTransaction(bool on) { singleTransaction_ = on; }
+  void SetSingleTransaction(bool on) { FSingleTransaction = on; }
   // The transaction the writer began (a Replace's, with the table emptied
   // in it): committed by Finish, rolled back by Abort or when not committed.
   void AdoptTransaction(std::unique_ptr<TSqliteTransaction> transaction);
@@ -39,27 +39,27 @@ class TDBWriteExecutor {
   // Rolls back what is not committed and ends the run's statement.
   virtual void Abort() {}
   // Rows of this run made final so far.
-  std::int64_t Committed() const { return committed_; }
+  std::int64_t Committed() const { return FCommitted; }
   // The last row changed nothing in the table (an update without a match),
   // or inserted a new row (an upsert without a match).
-  bool LastChangedNothing() const { return lastChangedNothing_; }
-  bool LastInserted() const { return lastInserted_; }
+  bool LastChangedNothing() const { return FLastChangedNothing; }
+  bool LastInserted() const { return FLastInserted; }
 
  protected:
-  int currentRow_ = 0;
-  std::string rejectedData_;
-  TSqliteQuery* query_ = nullptr;
-  int rowsPerCommit_ = 1000;
-  std::vector<std::string> errors_;
-  int errorCount_ = 0;
-  const std::vector<std::string>* fieldNames_ = nullptr;
-  TSqlCreator* creator_ = nullptr;
-  bool singleTransaction_ = false;
-  std::int64_t committed_ = 0;
+  int FCurrentRow = 0;
+  std::string FRejectedData;
+  TSqliteQuery* FQuery = nullptr;
+  int FRowsPerCommit = 1000;
+  std::vector<std::string> FErrors;
+  int FErrorCount = 0;
+  const std::vector<std::string>* FFieldNames = nullptr;
+  TSqlCreator* FCreator = nullptr;
+  bool FSingleTransaction = false;
+  std::int64_t FCommitted = 0;
   // The open transaction (the batch, or the whole Replace); none between
   // batches and when the helper uses none.
-  std::unique_ptr<TSqliteTransaction> transaction_;
-  std::int64_t executed_ = 0;
-  bool lastChangedNothing_ = false;
-  bool lastInserted_ = false;
+  std::unique_ptr<TSqliteTransaction> FTransaction;
+  std::int64_t FExecuted = 0;
+  bool FLastChangedNothing = false;
+  bool FLastInserted = false;
 };

@@ -2,18 +2,18 @@
 
 #include "engine/TableStruct.h"
 
-TDBWriter::TDBWriter() : creator_(std::make_unique<TSqlCreator>()) {}
+TDBWriter::TDBWriter() : FCreator(std::make_unique<TSqlCreator>()) {}
 TDBWriter::~TDBWriter() = default;
 
 void TDBWriter::SetTableStruct(TTableStruct* tableStruct) {
-  tableStruct_ = tableStruct;
-  creator_->SetTableStruct(tableStruct);
+  FTableStruct = tableStruct;
+  FCreator->SetTableStruct(tableStruct);
 }
 
-std::vector<std::string> TDBWriter::GetFieldNames() { return tableStruct_->ColumnNames; }
+std::vector<std::string> TDBWriter::GetFieldNames() { return FTableStruct->ColumnNames; }
 
-std::string TDBWriter::GetDescription() { return "To Table: " + creator_->GetQualifiedTableName(); }
+std::string TDBWriter::GetDescription() { return "To Table: " + FCreator->GetQualifiedTableName(); }
 
-bool TDBWriter::NeedsSourceSample() { return tableStruct_->HasAutoDetectFormats(); }
+bool TDBWriter::NeedsSourceSample() { return FTableStruct->HasAutoDetectFormats(); }
 
-void TDBWriter::ReadSourceSample(const TSampleRows& rows) { tableStruct_->ReadSourceSample(rows); }
+void TDBWriter::ReadSourceSample(const TSampleRows& rows) { FTableStruct->ReadSourceSample(rows); }

@@ -13,8 +13,8 @@ class TDBWriter : public TDataWriter {
   ~TDBWriter() override;
 
   virtual void SetTableStruct(TTableStruct* tableStruct);
-  TTableStruct* TableStruct() const { return tableStruct_; }
-  TSqlCreator* SqlCreator() const { return creator_.get(); }
+  TTableStruct* TableStruct() const { return FTableStruct; }
+  TSqlCreator* SqlCreator() const { return FCreator.get(); }
 
   std::vector<std::string> GetFieldNames() override;
   std::string GetDescription() override;
@@ -23,6 +23,6 @@ class TDBWriter : public TDataWriter {
   void ReadSourceSample(const TSampleRows& rows) override;
 
  protected:
-  TTableStruct* tableStruct_ = nullptr;
-  std::unique_ptr<TSqlCreator> creator_;
+  TTableStruct* FTableStruct = nullptr;
+  std::unique_ptr<TSqlCreator> FCreator;
 };

@@ -8,8 +8,7 @@ namespace {
 
 // Word characters of a reference name; "|" counts as one too.
 bool IsNameChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-         c == '|';
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '|';
 }
 
 std::string ReplaceAll(const std::string& text, std::string_view from, std::string_view to) {
@@ -109,8 +108,7 @@ std::string TDefinedValuesParser::Substitute(const std::string& text) const {
     const std::size_t hits = CountOf(result, reference);
     if (hits == 0) continue;
     if (value.size() > reference.size() &&
-        (value.size() - reference.size()) >
-            (FMaxScriptLength - std::min(result.size(), FMaxScriptLength)) / hits)
+        (value.size() - reference.size()) > (FMaxScriptLength - std::min(result.size(), FMaxScriptLength)) / hits)
       throw EError("The defined values make the script longer than " + std::to_string(FMaxScriptLength) +
                    " bytes (\"&&" + name + "\").");
     result = ReplaceAll(result, reference, value);

@@ -13,8 +13,7 @@ class TDefinedValuesParser {
   // Substituted scripts longer than the limit are refused: values that
   // hold references to one another can double the text with every definition.
   static constexpr std::size_t kMaxScriptLength = 64u << 20;
-  explicit TDefinedValuesParser(std::size_t maxScriptLength = kMaxScriptLength)
-      : FMaxScriptLength(maxScriptLength) {}
+  explicit TDefinedValuesParser(std::size_t maxScriptLength = kMaxScriptLength) : FMaxScriptLength(maxScriptLength) {}
 
   // Rebuilds the definitions from every "DEFINE..." text in the lines.
   void Collect(const std::vector<std::string>& lines);

@@ -17,22 +17,22 @@ class TDestTableCreator {
   TDestTableCreator(const std::string& kind, TDBDictionary* dictionary, TSqlExecutor* executor);
   ~TDestTableCreator();
 
-  void SetSchema(std::string schema) { schema_ = std::move(schema); }
-  void SetSourceOptions(TSourceOptions* options) { sourceOptions_ = options; }
+  void SetSchema(std::string schema) { FSchema = std::move(schema); }
+  void SetSourceOptions(TSourceOptions* options) { FSourceOptions = options; }
   bool CreateForSource();
-  std::string GetTableName() const { return command_->GetTableName(); }
-  TCreateTableCommand& Command() { return *command_; }
+  std::string GetTableName() const { return FCommand->GetTableName(); }
+  TCreateTableCommand& Command() { return *FCommand; }
   // The window's "Create Table" dialog; not owned, none by default.
-  void SetDialog(TCreateTableDialog* dialog) { command_->SetDialog(dialog); }
-  TTableCreateHelper& CreateHelper() { return *helper_; }
-  TTableCreator& TableCreator() { return *creator_; }
+  void SetDialog(TCreateTableDialog* dialog) { FCommand->SetDialog(dialog); }
+  TTableCreateHelper& CreateHelper() { return *FHelper; }
+  TTableCreator& TableCreator() { return *FCreator; }
 
  private:
-  std::string kind_;
-  std::string schema_;
-  TSourceOptions* sourceOptions_ = nullptr;
-  std::unique_ptr<TCreateTableCommand> command_;
-  TSqlExecutor* executor_;
-  std::unique_ptr<TTableCreator> creator_;
-  std::unique_ptr<TTableCreateHelper> helper_;
+  std::string FKind;
+  std::string FSchema;
+  TSourceOptions* FSourceOptions = nullptr;
+  std::unique_ptr<TCreateTableCommand> FCommand;
+  TSqlExecutor* FExecutor;
+  std::unique_ptr<TTableCreator> FCreator;
+  std::unique_ptr<TTableCreateHelper> FHelper;
 };

@@ -14,6 +14,6 @@ class TFieldTypeProposalMap {
   std::string Propose(const std::string& type) const;
 
  private:
-  std::map<std::string, std::map<std::string, std::string>> tables_;
-  const std::map<std::string, std::string>* current_ = nullptr;
+  std::map<std::string, std::map<std::string, std::string>> FTables;
+  const std::map<std::string, std::string>* FCurrent = nullptr;
 };

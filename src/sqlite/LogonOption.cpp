@@ -5,8 +5,7 @@
 
 namespace {
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
-  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size())
-    s.replace(p, from.size(), to);
+  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
   return s;
 }
 }  // namespace
@@ -31,9 +30,7 @@ std::string TLogonOption::GetLastName() const {
   return value;
 }
 
-void TLogonOption::SetLastName(const std::string& name) const {
-  WriteRegString(GetRegistryKey(), "LastServer", name);
-}
+void TLogonOption::SetLastName(const std::string& name) const { WriteRegString(GetRegistryKey(), "LastServer", name); }
 
 void TLogonOption::LoadFromRegistry(const std::string&) {}
 void TLogonOption::SaveToRegistry(const std::string&) {}

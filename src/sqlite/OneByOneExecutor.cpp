@@ -28,8 +28,7 @@ std::string_view TrimView(std::string_view s) {
 
 bool IsPlainNumber(std::string_view v) {
   for (char c : v)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-      return false;
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
   return true;
 }
 
@@ -53,9 +52,7 @@ bool HasIdentityShape(std::string_view v, int length) {
   return true;
 }
 
-bool IsNullNumberText(std::string_view v) {
-  return v.empty() || v == "-" || v == "--" || SameText(v, "N/A");
-}
+bool IsNullNumberText(std::string_view v) { return v.empty() || v == "-" || v == "--" || SameText(v, "N/A"); }
 
 // Whole text read as a number, independent of the locale.
 bool ReadInt64(std::string_view s, long long& out) {
@@ -75,80 +72,95 @@ TOneByOneExecutor::TOneByOneExecutor() = default;
 TOneByOneExecutor::~TOneByOneExecutor() = default;
 
 void TOneByOneExecutor::SetQuery(TSqliteQuery* query) {
-  query_ = query;
-  helper_ = TDBObjectFactory::CreateDBHelper(query->Connection()->ProviderName());
+  FQuery = query;
+  FHelper = TDBObjectFactory::CreateDBHelper(query->Connection()->ProviderName());
 }
 
 void TOneByOneExecutor::Init() {
-  dateLog_.clear();
-  TSqliteConnection* connection = query_->Connection();
-  providerName_ = LowerCase(connection->ProviderName());
-  rowsPerCommit_ = helper_->GetCommitCount();
+  FDateLog.clear();
+  TSqliteConnection* connection = FQuery->Connection();
+  FProviderName = LowerCase(connection->ProviderName());
+  FRowsPerCommit = FHelper->GetCommitCount();
   std::string unicode(Trim(connection->Option("UseUnicode")));
-  useUnicode_ = SameText(unicode, "true") || (!unicode.empty() && unicode != "0" &&
-                                              std::isdigit(static_cast<unsigned char>(unicode[0])));
+  FUseUnicode = SameText(unicode, "true") ||
+                (!unicode.empty() && unicode != "0" && std::isdigit(static_cast<unsigned char>(unicode[0])));
   // A single-transaction run has begun its transaction (and emptied the
   // table in it); anything else still open is left over from a stopped run.
-  if (!singleTransaction_ && helper_->UseTransaction() && connection->TransactionCount() == 1 &&
+  if (!FSingleTransaction && FHelper->UseTransaction() && connection->TransactionCount() == 1 &&
       connection->InTransaction())
     connection->Rollback();
-  if (query_->Prepared()) query_->Unprepare();
-  query_->SetAutoPrepare(false);
-  query_->SetSql(creator_->GetStatement());
-  committed_ = executed_ = 0;
-  const std::string loadType = LowerCase(creator_->TableStruct()->LoadType);
-  trackChanges_ = loadType == "update";
-  trackInserts_ = loadType == "upsert";
-  lastChangedNothing_ = lastInserted_ = false;
+  if (FQuery->Prepared()) FQuery->Unprepare();
+  FQuery->SetAutoPrepare(false);
+  FQuery->SetSql(FCreator->GetStatement());
+  FCommitted = FExecuted = 0;
+  const std::string loadType = LowerCase(FCreator->TableStruct()->LoadType);
+  FTrackChanges = loadType == "update";
+  FTrackInserts = loadType == "upsert";
+  FLastChangedNothing = FLastInserted = false;
   try {
     // LOB columns need no special path here: SQLite binds them like any
     // value, so the statement is always prepared once.
-    query_->Prepare();
-    if (helper_->UseTransaction() && !transaction_) transaction_ = std::make_unique<TSqliteTransaction>(*connection);
-    const TTableStruct& s = *creator_->TableStruct();
-    size_t n = fieldNames_->size();
-    params_.assign(n, nullptr);
-    fieldTypes_.assign(n, ftUnknown);
-    kinds_.assign(n, bkText);
-    nullIfs_.assign(n, std::string());
-    dateFormats_.assign(n, std::string());
-    identityDateShape_.assign(n, 0);
+    FQuery->Prepare();
+    if (FHelper->UseTransaction() && !FTransaction) FTransaction = std::make_unique<TSqliteTransaction>(*connection);
+    const TTableStruct& s = *FCreator->TableStruct();
+    size_t n = FFieldNames->size();
+    FParams.assign(n, nullptr);
+    FFieldTypes.assign(n, ftUnknown);
+    FKinds.assign(n, bkText);
+    FNullIfs.assign(n, std::string());
+    FDateFormats.assign(n, std::string());
+    FIdentityDateShape.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-      TSqliteParam* p = query_->FindParam(creator_->GetParamName(static_cast<int>(i)));
-      if (!p) throw EError("Parameter '" + creator_->GetParamName(static_cast<int>(i)) + "' not found");
-      params_[i] = p;
-      TFieldType t = creator_->GetFieldType(static_cast<int>(i));
-      fieldTypes_[i] = t;
+      TSqliteParam* p = FQuery->FindParam(FCreator->GetParamName(static_cast<int>(i)));
+      if (!p) throw EError("Parameter '" + FCreator->GetParamName(static_cast<int>(i)) + "' not found");
+      FParams[i] = p;
+      TFieldType t = FCreator->GetFieldType(static_cast<int>(i));
+      FFieldTypes[i] = t;
       p->SetDataType(t);
-      nullIfs_[i] = s.NullIfs.Value((*fieldNames_)[i]);
-      dateFormats_[i] = s.DateFormats.Value((*fieldNames_)[i]);
-      identityDateShape_[i] = IdentityDateShape(dateFormats_[i]);
+      FNullIfs[i] = s.NullIfs.Value((*FFieldNames)[i]);
+      FDateFormats[i] = s.DateFormats.Value((*FFieldNames)[i]);
+      FIdentityDateShape[i] = IdentityDateShape(FDateFormats[i]);
       switch (t) {
-        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
-        case ftFloat: case ftCurrency: case ftBCD:
-          kinds_[i] = bkNumber;
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftAutoInc:
+        case ftLargeint:
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+          FKinds[i] = bkNumber;
           break;
         case ftBoolean:
-          kinds_[i] = bkBoolean;
+          FKinds[i] = bkBoolean;
           break;
-        case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: case ftTimeStampOffset:
-          kinds_[i] = bkDate;
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+        case ftTimeStamp:
+        case ftTimeStampOffset:
+          FKinds[i] = bkDate;
           break;
-        case ftMemo: case ftFmtMemo: case ftOraClob: case ftWideMemo:
-          kinds_[i] = bkTextLob;
+        case ftMemo:
+        case ftFmtMemo:
+        case ftOraClob:
+        case ftWideMemo:
+          FKinds[i] = bkTextLob;
           break;
         case ftVarBytes:
-          kinds_[i] = bkVarBytes;
+          FKinds[i] = bkVarBytes;
           break;
-        case ftBlob: case ftGraphic: case ftOraBlob:
-          kinds_[i] = bkBinaryLob;
+        case ftBlob:
+        case ftGraphic:
+        case ftOraBlob:
+          FKinds[i] = bkBinaryLob;
           break;
         default:
-          kinds_[i] = bkText;
+          FKinds[i] = bkText;
       }
     }
   } catch (const std::exception& e) {
-    RethrowSqliteWith(e, query_->Sql() + "\r\n" + e.what());
+    RethrowSqliteWith(e, FQuery->Sql() + "\r\n" + e.what());
   }
 }
 
@@ -156,7 +168,7 @@ void TOneByOneExecutor::SetValue(int /*row*/, int index, std::string_view text) 
   try {
     Bind(index, text);
   } catch (const std::exception& e) {
-    RethrowSqliteWith(e, "TOneByOneExecutor.SetValue " + (*fieldNames_)[index] + "\r\n" + e.what());
+    RethrowSqliteWith(e, "TOneByOneExecutor.SetValue " + (*FFieldNames)[index] + "\r\n" + e.what());
   }
 }
 
@@ -174,11 +186,11 @@ void TOneByOneExecutor::BindNumber(TSqliteParam& p, int index, std::string_view 
   // A plain number of a column already known as a plain-number column is
   // in database form as it is; everything else goes through the parser.
   std::string_view n;
-  if (creator_->NumberFormatOf(index, v) == nfNormal && IsPlainNumber(v)) {
+  if (FCreator->NumberFormatOf(index, v) == nfNormal && IsPlainNumber(v)) {
     n = v;
   } else {
-    scratch_.clear();
-    n = creator_->ParseNumber(index, v, "DB", scratch_);
+    FScratch.clear();
+    n = FCreator->ParseNumber(index, v, "DB", FScratch);
   }
   // Whole numbers stay exact as 64-bit integers, whatever the column.
   long long i = 0;
@@ -189,20 +201,19 @@ void TOneByOneExecutor::BindNumber(TSqliteParam& p, int index, std::string_view 
     p.SetAsFloat(d);
   else
     throw EError("'" + std::string(n) + "' is not a valid " +
-                 (fieldTypes_[index] == ftFloat || fieldTypes_[index] == ftCurrency ||
-                          fieldTypes_[index] == ftBCD
+                 (FFieldTypes[index] == ftFloat || FFieldTypes[index] == ftCurrency || FFieldTypes[index] == ftBCD
                       ? "floating point value"
                       : "integer value"));
 }
 
 void TOneByOneExecutor::Bind(int index, std::string_view v) {
-  TSqliteParam& p = *params_[index];
+  TSqliteParam& p = *FParams[index];
   // A null by its kind; a text only when it is the column's NULLIF text.
-  if (IsNullValue(v) || (!nullIfs_[index].empty() && v == nullIfs_[index])) {
+  if (IsNullValue(v) || (!FNullIfs[index].empty() && v == FNullIfs[index])) {
     p.Clear();
     return;
   }
-  switch (kinds_[index]) {
+  switch (FKinds[index]) {
     case bkTextLob:
     case bkVarBytes:
     case bkText:
@@ -236,19 +247,19 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
     }
     case bkDate: {
       std::string_view t = TrimView(v);
-      const std::string& f = (*fieldNames_)[index];
-      dateLog_.append(f).append("=>\"").append(t).append("\"    ");
+      const std::string& f = (*FFieldNames)[index];
+      FDateLog.append(f).append("=>\"").append(t).append("\"    ");
       if (TSqlCreator::IsEmptyDate(t)) {
         p.Clear();
         return;
       }
-      if (identityDateShape_[index] && HasIdentityShape(t, identityDateShape_[index])) {
+      if (FIdentityDateShape[index] && HasIdentityShape(t, FIdentityDateShape[index])) {
         p.SetAsString(t);
         return;
       }
       std::string& buffer = p.Buffer();
       buffer.clear();
-      creator_->TableStruct()->DateParser()->FormatValue(t, dateFormats_[index], buffer);
+      FCreator->TableStruct()->DateParser()->FormatValue(t, FDateFormats[index], buffer);
       p.BindBuffer();
       return;
     }
@@ -256,7 +267,7 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
 }
 
 void TOneByOneExecutor::RollbackQuietly() {
-  std::unique_ptr<TSqliteTransaction> open = std::move(transaction_);
+  std::unique_ptr<TSqliteTransaction> open = std::move(FTransaction);
   if (!open) return;
   try {
     open->Rollback();
@@ -266,54 +277,54 @@ void TOneByOneExecutor::RollbackQuietly() {
 }
 
 void TOneByOneExecutor::WriteRow(int row) {
-  currentRow_ = row;
+  FCurrentRow = row;
   try {
-    const std::int64_t lastRowId = trackInserts_ ? query_->LastInsertRowId() : 0;
-    query_->Execute();
-    if (trackChanges_) lastChangedNothing_ = query_->RowsAffected() == 0;
-    if (trackInserts_) lastInserted_ = query_->LastInsertRowId() != lastRowId;
+    const std::int64_t lastRowId = FTrackInserts ? FQuery->LastInsertRowId() : 0;
+    FQuery->Execute();
+    if (FTrackChanges) FLastChangedNothing = FQuery->RowsAffected() == 0;
+    if (FTrackInserts) FLastInserted = FQuery->LastInsertRowId() != lastRowId;
   } catch (const std::exception& e) {
-    if (currentRow_ <= 20 && !dateLog_.empty()) {
-      TLog::GetLogger()->Error("In TUniDBWriter.Write, All Date: " + dateLog_);
-      dateLog_.clear();
+    if (FCurrentRow <= 20 && !FDateLog.empty()) {
+      TLog::GetLogger()->Error("In TUniDBWriter.Write, All Date: " + FDateLog);
+      FDateLog.clear();
     }
-    dateLog_.clear();
+    FDateLog.clear();
     const auto* db = dynamic_cast<const ESqliteError*>(&e);
     if (db && db->IsDatabaseLevel()) {
       // Not this row's fault: the open batch cannot be trusted either.
       RollbackQuietly();
-      throw EDestinationFailure(query_->Sql() + "\r\n" + e.what(), db->Code);
+      throw EDestinationFailure(FQuery->Sql() + "\r\n" + e.what(), db->Code);
     }
-    RethrowSqliteWith(e, query_->Sql() + "\r\n" + e.what());
+    RethrowSqliteWith(e, FQuery->Sql() + "\r\n" + e.what());
   }
-  dateLog_.clear();
-  ++executed_;
-  if (!helper_->UseTransaction()) {
-    committed_ = executed_;
-  } else if (!singleTransaction_ && (row + 1) % rowsPerCommit_ == 0) {
+  FDateLog.clear();
+  ++FExecuted;
+  if (!FHelper->UseTransaction()) {
+    FCommitted = FExecuted;
+  } else if (!FSingleTransaction && (row + 1) % FRowsPerCommit == 0) {
     CommitRows();
   }
 }
 
 bool TOneByOneExecutor::CommitOpenTransaction() {
   // SQLite may have rolled the transaction back itself after an error.
-  if (!transaction_ || !query_->Connection()->InTransaction()) return false;
+  if (!FTransaction || !FQuery->Connection()->InTransaction()) return false;
   try {
-    transaction_->Commit();
+    FTransaction->Commit();
   } catch (const std::exception& e) {
     RollbackQuietly();
-    throw EDestinationFailure("COMMIT failed, the rows since the last commit are rolled back: " +
-                              std::string(e.what()), SqliteCodeOf(e));
+    throw EDestinationFailure("COMMIT failed, the rows since the last commit are rolled back: " + std::string(e.what()),
+                              SqliteCodeOf(e));
   }
-  transaction_.reset();
-  committed_ = executed_;
+  FTransaction.reset();
+  FCommitted = FExecuted;
   return true;
 }
 
 void TOneByOneExecutor::CommitRows() {
   if (!CommitOpenTransaction()) return;
   try {
-    transaction_ = std::make_unique<TSqliteTransaction>(*query_->Connection());
+    FTransaction = std::make_unique<TSqliteTransaction>(*FQuery->Connection());
   } catch (const std::exception& e) {
     throw EDestinationFailure(e.what(), SqliteCodeOf(e));
   }
@@ -321,13 +332,13 @@ void TOneByOneExecutor::CommitRows() {
 
 void TOneByOneExecutor::Abort() {
   RollbackQuietly();
-  if (query_->Prepared()) query_->Unprepare();
-  dateLog_.clear();
+  if (FQuery->Prepared()) FQuery->Unprepare();
+  FDateLog.clear();
 }
 
 void TOneByOneExecutor::Finish() {
   CommitOpenTransaction();
-  transaction_.reset();
-  if (query_->Prepared()) query_->Unprepare();
-  dateLog_.clear();
+  FTransaction.reset();
+  if (FQuery->Prepared()) FQuery->Unprepare();
+  FDateLog.clear();
 }

@@ -32,20 +32,20 @@ class TOneByOneExecutor : public TDBWriteExecutor {
   // raises. False when none was open.
   bool CommitOpenTransaction();
 
-  std::string dateLog_;
-  std::string providerName_;
-  bool useUnicode_ = false;
-  std::unique_ptr<TDBHelper> helper_;
-  std::vector<TSqliteParam*> params_;
-  std::vector<TFieldType> fieldTypes_;
-  std::vector<TBindKind> kinds_;
-  std::vector<std::string> nullIfs_;
-  std::vector<std::string> dateFormats_;
+  std::string FDateLog;
+  std::string FProviderName;
+  bool FUseUnicode = false;
+  std::unique_ptr<TDBHelper> FHelper;
+  std::vector<TSqliteParam*> FParams;
+  std::vector<TFieldType> FFieldTypes;
+  std::vector<TBindKind> FKinds;
+  std::vector<std::string> FNullIfs;
+  std::vector<std::string> FDateFormats;
   // Per date column: the length of the value shape whose rewrite is the
   // value itself (0 = always ask the parser).
-  std::vector<int> identityDateShape_;
-  std::string scratch_;
+  std::vector<int> FIdentityDateShape;
+  std::string FScratch;
   // The load type asks what each row did: updates and upserts.
-  bool trackChanges_ = false;
-  bool trackInserts_ = false;
+  bool FTrackChanges = false;
+  bool FTrackInserts = false;
 };

@@ -106,8 +106,7 @@ std::string TPasswordCipher::Encrypt(std::string_view plain) {
   des_ctx ctx;
   des_set_key(&ctx, key);
   std::string enc(data.size(), '\0');
-  des_encrypt(&ctx, data.size(), reinterpret_cast<uint8_t*>(enc.data()),
-              reinterpret_cast<const uint8_t*>(data.data()));
+  des_encrypt(&ctx, data.size(), reinterpret_cast<uint8_t*>(enc.data()), reinterpret_cast<const uint8_t*>(data.data()));
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   out.reserve(enc.size() * 2);
@@ -134,8 +133,7 @@ std::string TPasswordCipher::Decrypt(std::string_view hexText) {
   des_ctx ctx;
   des_set_key(&ctx, key);
   std::string dec(data.size(), '\0');
-  des_decrypt(&ctx, data.size(), reinterpret_cast<uint8_t*>(dec.data()),
-              reinterpret_cast<const uint8_t*>(data.data()));
+  des_decrypt(&ctx, data.size(), reinterpret_cast<uint8_t*>(dec.data()), reinterpret_cast<const uint8_t*>(data.data()));
   while (!dec.empty() && dec.back() == '\0') dec.pop_back();
   return Latin1ToUtf8(dec);
 }

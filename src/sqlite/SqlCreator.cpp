@@ -16,13 +16,11 @@
 
 namespace {
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size())
-    s.replace(p, from.size(), to);
+  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
 }
 
 bool IsIdentChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // A plain SQL number: sign, digits, one point, exponent.
@@ -66,19 +64,25 @@ TSqlCreator::TSqlCreator() = default;
 TSqlCreator::~TSqlCreator() = default;
 
 void TSqlCreator::SetTableStruct(TTableStruct* tableStruct) {
-  tableStruct_ = tableStruct;
-  helper_ = TDBObjectFactory::CreateDBHelper(tableStruct->DBType());
+  FTableStruct = tableStruct;
+  FHelper = TDBObjectFactory::CreateDBHelper(tableStruct->DBType());
 }
 
 bool TSqlCreator::IsDateTimeType(TFieldType t) {
-  return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp ||
-         t == ftTimeStampOffset;
+  return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp || t == ftTimeStampOffset;
 }
 
 bool TSqlCreator::IsNumberType(TFieldType t) {
   switch (t) {
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
-    case ftAutoInc: case ftLargeint: case ftShortint:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftShortint:
       return true;
     default:
       return false;
@@ -106,8 +110,7 @@ std::vector<std::string> TSqlCreator::MakeParamNames(const std::vector<std::stri
     if (slash != std::string::npos) n.erase(slash);
     n = std::string(Utf8Left("p_" + n, 28)) + "_0";
     auto taken = [&](const std::string& s) {
-      return std::any_of(names.begin(), names.end(),
-                         [&](const std::string& o) { return SameText(o, s); });
+      return std::any_of(names.begin(), names.end(), [&](const std::string& o) { return SameText(o, s); });
     };
     while (taken(n)) {
       std::string head(Utf8Left(n, 26));
@@ -133,83 +136,83 @@ bool TSqlCreator::InList(const std::vector<std::string>& list, std::string_view 
 }
 
 void TSqlCreator::ClassifyFields() {
-  dateTimeFields_.clear();
-  numberFields_.clear();
-  lobFields_.clear();
-  binaryLob_ = false;
-  const TTableStruct& s = *tableStruct_;
+  FDateTimeFields.clear();
+  FNumberFields.clear();
+  FLobFields.clear();
+  FBinaryLob = false;
+  const TTableStruct& s = *FTableStruct;
   if (s.FieldTypes.empty()) {
-    dateTimeFields_ = s.DateFormats.Names();
-    numberFields_ = outsideNumberFields_.empty() ? s.NumberColumns : outsideNumberFields_;
+    FDateTimeFields = s.DateFormats.Names();
+    FNumberFields = FOutsideNumberFields.empty() ? s.NumberColumns : FOutsideNumberFields;
     return;
   }
   for (const std::string& f : s.ColumnNames) {
     TFieldType t = s.FieldTypeOf(f);
     if (IsDateTimeType(t)) {
-      dateTimeFields_.push_back(f);
+      FDateTimeFields.push_back(f);
     } else if (IsNumberType(t)) {
-      numberFields_.push_back(f);
+      FNumberFields.push_back(f);
     } else if (IsBinaryLobType(t) || IsTextLobType(t)) {
-      lobFields_.push_back(f);
-      if (IsBinaryLobType(t)) binaryLob_ = true;
+      FLobFields.push_back(f);
+      if (IsBinaryLobType(t)) FBinaryLob = true;
     }
   }
 }
 
 void TSqlCreator::BuildValueExpressions() {
-  valueExpressions_.clear();
-  const TTableStruct& s = *tableStruct_;
+  FValueExpressions.clear();
+  const TTableStruct& s = *FTableStruct;
   for (size_t i = 0; i < s.ColumnNames.size(); ++i) {
     const std::string& f = s.ColumnNames[i];
-    const std::string& p = paramNames_[i];
+    const std::string& p = FParamNames[i];
     if (!s.AllFieldDBTypes.Contains(f))
-      valueExpressions_.push_back(":" + p);
-    else if (InList(lobFields_, f))
-      valueExpressions_.push_back(helper_->GetLobParam(p, s.AllFieldDBTypes.Value(f)));
+      FValueExpressions.push_back(":" + p);
+    else if (InList(FLobFields, f))
+      FValueExpressions.push_back(FHelper->GetLobParam(p, s.AllFieldDBTypes.Value(f)));
     else
-      valueExpressions_.push_back(helper_->GetValueParam(p, s.AllFieldDBTypes.Value(f)));
+      FValueExpressions.push_back(FHelper->GetValueParam(p, s.AllFieldDBTypes.Value(f)));
   }
 }
 
 void TSqlCreator::Prepare() {
-  if (tableStruct_->DateParser()) tableStruct_->DateParser()->Reset();
+  if (FTableStruct->DateParser()) FTableStruct->DateParser()->Reset();
   // Parameters are named by position: a name made from a column name may
   // hold characters (";", ",", "=", a tab) that end the name or the
   // statement early.
-  paramNames_.clear();
-  for (size_t i = 0; i < tableStruct_->ColumnNames.size(); ++i) paramNames_.push_back("p" + std::to_string(i + 1));
+  FParamNames.clear();
+  for (size_t i = 0; i < FTableStruct->ColumnNames.size(); ++i) FParamNames.push_back("p" + std::to_string(i + 1));
   ClassifyFields();
-  numberFormats_.assign(tableStruct_->ColumnNames.size(), nfUndefined);
+  FNumberFormats.assign(FTableStruct->ColumnNames.size(), nfUndefined);
   BuildValueExpressions();
 }
 
 std::string TSqlCreator::GetStatement() {
   Prepare();
-  std::string loadType = LowerCase(tableStruct_->LoadType);
+  std::string loadType = LowerCase(FTableStruct->LoadType);
   if (loadType == "update") return GetUpdateSql();
   if (loadType == "upsert")
-    return helper_->GetUpsertSql(tableStruct_->Schema, tableStruct_->TableName, valueExpressions_,
-                                 tableStruct_->ColumnNames, tableStruct_->Keys);
+    return FHelper->GetUpsertSql(FTableStruct->Schema, FTableStruct->TableName, FValueExpressions,
+                                 FTableStruct->ColumnNames, FTableStruct->Keys);
   return GetInsertSql();
 }
 
 std::string TSqlCreator::GetQualifiedTableName() {
-  return helper_->GetQualifiedName(tableStruct_->Schema, tableStruct_->TableName);
+  return FHelper->GetQualifiedName(FTableStruct->Schema, FTableStruct->TableName);
 }
 
 std::string TSqlCreator::GetInsertSql() {
   std::string values;
-  for (size_t i = 0; i < valueExpressions_.size(); ++i) values += (i ? "," : "") + valueExpressions_[i];
-  return "insert into " + GetQualifiedTableName() + " (" + helper_->QuoteNames(tableStruct_->ColumnNames) +
+  for (size_t i = 0; i < FValueExpressions.size(); ++i) values += (i ? "," : "") + FValueExpressions[i];
+  return "insert into " + GetQualifiedTableName() + " (" + FHelper->QuoteNames(FTableStruct->ColumnNames) +
          ") \r\n  values (" + values + ") ";
 }
 
 std::string TSqlCreator::GetUpdateSql() {
-  std::string key = UpperCase(Trim(tableStruct_->Keys));
+  std::string key = UpperCase(Trim(FTableStruct->Keys));
   std::string sets, where;
-  for (size_t i = 0; i < tableStruct_->ColumnNames.size(); ++i) {
-    const std::string& f = tableStruct_->ColumnNames[i];
-    std::string assign = helper_->QuoteName(f) + "=" + valueExpressions_[i];
+  for (size_t i = 0; i < FTableStruct->ColumnNames.size(); ++i) {
+    const std::string& f = FTableStruct->ColumnNames[i];
+    std::string assign = FHelper->QuoteName(f) + "=" + FValueExpressions[i];
     if (UpperCase(f) == key)
       where = "where " + assign + " ";
     else
@@ -217,7 +220,7 @@ std::string TSqlCreator::GetUpdateSql() {
   }
   // Without a condition the statement would change every row of the table.
   if (where.empty())
-    throw EError("TSqlCreator.GetUpdateSql: the update key \"" + tableStruct_->Keys +
+    throw EError("TSqlCreator.GetUpdateSql: the update key \"" + FTableStruct->Keys +
                  "\" is not one of the destination fields, so no row can be matched.");
   if (!sets.empty() && sets.back() == ',') sets.pop_back();
   return "update " + GetQualifiedTableName() + " set " + sets + "\r\n" + where;
@@ -228,19 +231,27 @@ std::string TSqlCreator::GetTruncateSql() { return "truncate table " + GetQualif
 std::string TSqlCreator::GetDeleteAllSql() { return "delete from " + GetQualifiedTableName(); }
 
 TFieldType TSqlCreator::GetFieldType(int index) const {
-  if (index < 0 || index >= static_cast<int>(tableStruct_->ColumnNames.size())) return ftUnknown;
-  return tableStruct_->FieldTypeOf(tableStruct_->ColumnNames[index]);
+  if (index < 0 || index >= static_cast<int>(FTableStruct->ColumnNames.size())) return ftUnknown;
+  return FTableStruct->FieldTypeOf(FTableStruct->ColumnNames[index]);
 }
 
 bool TSqlCreator::IsNullIf(std::string_view field, std::string_view value) const {
-  const std::string& n = tableStruct_->NullIfs.Value(field);
+  const std::string& n = FTableStruct->NullIfs.Value(field);
   return IsNullValue(value) || (!n.empty() && n == value);
 }
 
 bool TSqlCreator::IsEmptyDate(std::string_view v) {
-  static const std::string_view kEmpty[] = {
-      "",           "-",          "--",         "null", "1899-12-31", "1899-12-31 00:00:00",
-      "1900-01-01", "1900-01-01 00:00:00", "0000-00-00 00:00:00.0", "00-00-0000", "0/0/0 0:0:0.0"};
+  static const std::string_view kEmpty[] = {"",
+                                            "-",
+                                            "--",
+                                            "null",
+                                            "1899-12-31",
+                                            "1899-12-31 00:00:00",
+                                            "1900-01-01",
+                                            "1900-01-01 00:00:00",
+                                            "0000-00-00 00:00:00.0",
+                                            "00-00-0000",
+                                            "0/0/0 0:0:0.0"};
   for (std::string_view e : kEmpty)
     if (v == e) return true;
   return SameText(v, "N/A");
@@ -252,36 +263,35 @@ std::string TSqlCreator::FormatDate(std::string_view field, std::string_view val
   return out;
 }
 
-std::string_view TSqlCreator::FormatDate(std::string_view field, std::string_view value,
-                                         std::string& out) {
-  return tableStruct_->DateParser()->FormatValue(value, tableStruct_->DateFormats.Value(field), out);
+std::string_view TSqlCreator::FormatDate(std::string_view field, std::string_view value, std::string& out) {
+  return FTableStruct->DateParser()->FormatValue(value, FTableStruct->DateFormats.Value(field), out);
 }
 
 TNumberFormat TSqlCreator::NumberFormatOf(int index, std::string_view value) {
-  TNumberFormat& format = numberFormats_[index];
+  TNumberFormat& format = FNumberFormats[index];
   if (format == nfUndefined) {
-    format = numberParser_.Classify(value);
-    TLog::GetLogger()->Debug("In TSqlCreator.ParseNumber, " + tableStruct_->ColumnNames[index] +
-                             " => " + std::string(NumberFormatName(format)));
+    format = FNumberParser.Classify(value);
+    TLog::GetLogger()->Debug("In TSqlCreator.ParseNumber, " + FTableStruct->ColumnNames[index] + " => " +
+                             std::string(NumberFormatName(format)));
   }
   return format;
 }
 
 std::string TSqlCreator::ParseNumber(int index, std::string_view value, std::string_view target) {
-  return numberParser_.Convert(value, NumberFormatOf(index, value), target);
+  return FNumberParser.Convert(value, NumberFormatOf(index, value), target);
 }
 
 std::string_view TSqlCreator::ParseNumber(int index, std::string_view value, std::string_view target,
                                           std::string& out) {
-  return numberParser_.Convert(value, NumberFormatOf(index, value), target, out);
+  return FNumberParser.Convert(value, NumberFormatOf(index, value), target, out);
 }
 
 std::string TSqlCreator::BindLiteral(const std::string& statement, int index, std::string_view value) {
-  const std::string& field = tableStruct_->ColumnNames[index];
+  const std::string& field = FTableStruct->ColumnNames[index];
   const bool isNull = IsNullIf(field, value);
   std::string working = isNull ? std::string("null") : std::string(value);
   std::string literal;
-  if (InList(dateTimeFields_, field)) {
+  if (InList(FDateTimeFields, field)) {
     std::string w = working;
     ReplaceAll(w, "'&", "&");
     std::replace(w.begin(), w.end(), '\r', ' ');
@@ -298,11 +308,10 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
       std::string n = ParseNumber(index, value, kLiteralTarget);
       long long v = 0;
       auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
-      if (ec != std::errc() || p != n.data() + n.size())
-        throw EError("'" + n + "' is not a valid integer value");
+      if (ec != std::errc() || p != n.data() + n.size()) throw EError("'" + n + "' is not a valid integer value");
       literal = std::to_string(v);
     }
-  } else if (InList(numberFields_, field)) {
+  } else if (InList(FNumberFields, field)) {
     std::string w = working;
     ReplaceAll(w, "'&", "&");
     std::replace(w.begin(), w.end(), '\r', ' ');
@@ -313,14 +322,13 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
       size_t close = lower.find(')', open + 1);
       working = lower.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     }
-    if (lower == "null" || lower == "n/a" || lower == "na" || lower == "nan" || lower == "-" ||
-        lower == "--" || lower.empty()) {
+    if (lower == "null" || lower == "n/a" || lower == "na" || lower == "nan" || lower == "-" || lower == "--" ||
+        lower.empty()) {
       literal = "null";
     } else {
       literal = ParseNumber(index, working, kLiteralTarget);
       // Written unquoted, so only a plain number may pass.
-      if (!IsNumericLiteral(literal))
-        throw EError("'" + std::string(value) + "' is not a valid floating point value");
+      if (!IsNumericLiteral(literal)) throw EError("'" + std::string(value) + "' is not a valid floating point value");
     }
   } else if (!isNull) {
     // Text is written as it is: only the quote is doubled.
@@ -330,7 +338,7 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
   }
   // Put the literal wherever the placeholder stands as a whole name, outside
   // quoted text (literals of earlier columns may contain ":p_...").
-  const std::string placeholder = ":" + paramNames_[index];
+  const std::string placeholder = ":" + FParamNames[index];
   std::string out;
   out.reserve(statement.size() + literal.size());
   size_t i = 0;
@@ -341,8 +349,7 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
       out.append(statement, i, j - i);
       i = j;
     } else if (c == ':' && statement.compare(i, placeholder.size(), placeholder) == 0 &&
-               (i + placeholder.size() == statement.size() ||
-                !IsIdentChar(statement[i + placeholder.size()]))) {
+               (i + placeholder.size() == statement.size() || !IsIdentChar(statement[i + placeholder.size()]))) {
       out += literal;
       i += placeholder.size();
     } else {
@@ -354,12 +361,12 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
 }
 
 void TSqlCreator::SetSampleRows(const TSampleRows& rows) {
-  tableStruct_->ReadSourceSampleForToFile(rows);
-  dateTimeFields_ = tableStruct_->DateFormats.Names();
+  FTableStruct->ReadSourceSampleForToFile(rows);
+  FDateTimeFields = FTableStruct->DateFormats.Names();
 }
 
 void TSqlCreator::SetNumberFields(const std::map<std::string, TFieldType>& fieldTypes) {
-  outsideNumberFields_.clear();
+  FOutsideNumberFields.clear();
   for (const auto& [name, type] : fieldTypes)
-    if (IsNumberType(type)) outsideNumberFields_.push_back(name);
+    if (IsNumberType(type)) FOutsideNumberFields.push_back(name);
 }

@@ -21,8 +21,8 @@ class TSqlCreator {
   virtual ~TSqlCreator();
 
   void SetTableStruct(TTableStruct* tableStruct);
-  TTableStruct* TableStruct() const { return tableStruct_; }
-  TDBHelper* Helper() const { return helper_.get(); }
+  TTableStruct* TableStruct() const { return FTableStruct; }
+  TDBHelper* Helper() const { return FHelper.get(); }
 
   void Prepare();
   // By load type: UPDATE, upsert or INSERT. Raises when an update or
@@ -33,10 +33,10 @@ class TSqlCreator {
   std::string GetTruncateSql();
   std::string GetDeleteAllSql();
   std::string GetQualifiedTableName();
-  const std::string& GetParamName(int index) const { return paramNames_[index]; }
-  const std::vector<std::string>& ParamNames() const { return paramNames_; }
+  const std::string& GetParamName(int index) const { return FParamNames[index]; }
+  const std::vector<std::string>& ParamNames() const { return FParamNames; }
   TFieldType GetFieldType(int index) const;
-  bool HasLobFields() const { return !lobFields_.empty(); }
+  bool HasLobFields() const { return !FLobFields.empty(); }
   bool IsNullIf(std::string_view field, std::string_view value) const;
   static bool IsEmptyDate(std::string_view value);
   std::string FormatDate(std::string_view field, std::string_view value);
@@ -45,8 +45,7 @@ class TSqlCreator {
   // target "DB" when binding parameters, "SQL" when writing literals.
   std::string ParseNumber(int index, std::string_view value, std::string_view target);
   // Appends the number text to out; the column's format is learnt once.
-  std::string_view ParseNumber(int index, std::string_view value, std::string_view target,
-                               std::string& out);
+  std::string_view ParseNumber(int index, std::string_view value, std::string_view target, std::string& out);
   // The column's number format, classified by the first value it meets.
   TNumberFormat NumberFormatOf(int index, std::string_view value);
   virtual std::string BindLiteral(const std::string& statement, int index, std::string_view value);
@@ -65,15 +64,15 @@ class TSqlCreator {
   void BuildValueExpressions();
   bool InList(const std::vector<std::string>& list, std::string_view name) const;
 
-  bool binaryLob_ = false;
-  std::vector<std::string> paramNames_;
-  std::vector<std::string> dateTimeFields_;
-  std::vector<std::string> numberFields_;
-  std::vector<std::string> lobFields_;
-  std::vector<std::string> valueExpressions_;
-  TNumberFormatParser numberParser_;
-  std::vector<TNumberFormat> numberFormats_;
-  std::vector<std::string> outsideNumberFields_;
-  TTableStruct* tableStruct_ = nullptr;
-  std::unique_ptr<TDBHelper> helper_;
+  bool FBinaryLob = false;
+  std::vector<std::string> FParamNames;
+  std::vector<std::string> FDateTimeFields;
+  std::vector<std::string> FNumberFields;
+  std::vector<std::string> FLobFields;
+  std::vector<std::string> FValueExpressions;
+  TNumberFormatParser FNumberParser;
+  std::vector<TNumberFormat> FNumberFormats;
+  std::vector<std::string> FOutsideNumberFields;
+  TTableStruct* FTableStruct = nullptr;
+  std::unique_ptr<TDBHelper> FHelper;
 };

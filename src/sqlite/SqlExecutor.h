@@ -7,8 +7,8 @@ class TSqlExecutor {
   virtual ~TSqlExecutor() = default;
   // True when the whole text ran; raises the engine's message otherwise.
   virtual bool Execute(const std::string& sql) = 0;
-  bool Succeeded() const { return succeeded_; }
+  bool Succeeded() const { return FSucceeded; }
 
  protected:
-  bool succeeded_ = false;
+  bool FSucceeded = false;
 };

@@ -15,7 +15,7 @@ class TSqlWriter : public TFlatFileWriter {
   ~TSqlWriter() override;
 
   void SetTableStruct(TTableStruct* tableStruct);
-  TSqlCreator* SqlCreator() const { return creator_.get(); }
+  TSqlCreator* SqlCreator() const { return FCreator.get(); }
 
   bool NeedsInitByTableStruct() override { return true; }
   void InitBySourceTableStruct(TTableStruct& tableStruct) override;
@@ -27,8 +27,8 @@ class TSqlWriter : public TFlatFileWriter {
   void Write() override;
 
  private:
-  std::string template_;
-  std::string current_;
-  std::unique_ptr<TSqlCreator> creator_;
-  TTableStruct* tableStruct_ = nullptr;
+  std::string FTemplate;
+  std::string FCurrent;
+  std::unique_ptr<TSqlCreator> FCreator;
+  TTableStruct* FTableStruct = nullptr;
 };

@@ -61,27 +61,27 @@ TSqliteConnection::TSqliteConnection() = default;
 TSqliteConnection::~TSqliteConnection() { Close(); }
 
 void TSqliteConnection::SetDatabase(std::string path) {
-  if (path != database_) Close();
-  database_ = std::move(path);
+  if (path != FDatabase) Close();
+  FDatabase = std::move(path);
 }
 
 std::string TSqliteConnection::Option(std::string_view name) const {
-  auto it = options_.find(Lower(name));
-  return it == options_.end() ? std::string() : it->second;
+  auto it = FOptions.find(Lower(name));
+  return it == FOptions.end() ? std::string() : it->second;
 }
 
 void TSqliteConnection::SetOption(std::string_view name, std::string value) {
-  options_[Lower(name)] = std::move(value);
+  FOptions[Lower(name)] = std::move(value);
 }
 
 void TSqliteConnection::Connect() {
-  if (db_) return;
+  if (FDb) return;
   // A connection is used by one thread at a time (the program's main
   // thread), so SQLite's per-call locking of the handle is not needed.
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (Lower(Option("ForceCreateDatabase")) == "true") flags |= SQLITE_OPEN_CREATE;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(database_.c_str(), &db, flags, nullptr);
+  int rc = sqlite3_open_v2(FDatabase.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
@@ -101,35 +101,32 @@ void TSqliteConnection::Connect() {
   // of deleting it spares the file system a create and a delete per commit
   // and is just as safe. Only this connection's default mode changes: a
   // database in WAL (a setting stored in the file) keeps it.
-  if (JournalMode(db) == "delete")
-    sqlite3_exec(db, "PRAGMA journal_mode=TRUNCATE", nullptr, nullptr, nullptr);
-  db_ = db;
+  if (JournalMode(db) == "delete") sqlite3_exec(db, "PRAGMA journal_mode=TRUNCATE", nullptr, nullptr, nullptr);
+  FDb = db;
 }
 
 void TSqliteConnection::Close() {
-  if (!db_) return;
+  if (!FDb) return;
   // Finalizing statements is their owners' job; close_v2 defers until then.
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
+  sqlite3_close_v2(FDb);
+  FDb = nullptr;
 }
 
 void TSqliteConnection::EnsureConnected() const {
-  if (!db_) throw EError("Connection is not opened");
+  if (!FDb) throw EError("Connection is not opened");
 }
 
 void TSqliteConnection::ExecSql(const std::string& sql) {
   EnsureConnected();
   char* err = nullptr;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string msg = err ? err : sqlite3_errmsg(db_);
+  if (sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : sqlite3_errmsg(FDb);
     sqlite3_free(err);
-    throw ESqliteError(msg, sqlite3_extended_errcode(db_));
+    throw ESqliteError(msg, sqlite3_extended_errcode(FDb));
   }
 }
 
-void TSqliteConnection::StartTransaction() {
-  ExecSql("BEGIN");
-}
+void TSqliteConnection::StartTransaction() { ExecSql("BEGIN"); }
 
 void TSqliteConnection::Commit() { ExecSql("COMMIT"); }
 
@@ -140,10 +137,6 @@ void TSqliteConnection::Rollback() {
   ExecSql("ROLLBACK");
 }
 
-bool TSqliteConnection::InTransaction() const {
-  return db_ && !sqlite3_get_autocommit(db_);
-}
+bool TSqliteConnection::InTransaction() const { return FDb && !sqlite3_get_autocommit(FDb); }
 
-std::string TSqliteConnection::LastErrorMessage() const {
-  return db_ ? sqlite3_errmsg(db_) : std::string();
-}
+std::string TSqliteConnection::LastErrorMessage() const { return FDb ? sqlite3_errmsg(FDb) : std::string(); }

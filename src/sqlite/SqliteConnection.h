@@ -32,12 +32,12 @@ class TSqliteConnection {
   TSqliteConnection(const TSqliteConnection&) = delete;
   TSqliteConnection& operator=(const TSqliteConnection&) = delete;
 
-  const std::string& ProviderName() const { return providerName_; }
-  void SetProviderName(std::string name) { providerName_ = std::move(name); }
-  const std::string& Database() const { return database_; }
+  const std::string& ProviderName() const { return FProviderName; }
+  void SetProviderName(std::string name) { FProviderName = std::move(name); }
+  const std::string& Database() const { return FDatabase; }
   void SetDatabase(std::string path);
-  const std::string& Password() const { return password_; }
-  void SetPassword(std::string password) { password_ = std::move(password); }
+  const std::string& Password() const { return FPassword; }
+  void SetPassword(std::string password) { FPassword = std::move(password); }
   // Option names compare without regard to case; a missing option reads empty.
   std::string Option(std::string_view name) const;
   void SetOption(std::string_view name, std::string value);
@@ -46,8 +46,8 @@ class TSqliteConnection {
   // or is not a readable database (an encrypted file ends here too).
   void Connect();
   void Close();
-  bool Connected() const { return db_ != nullptr; }
-  sqlite3* Handle() const { return db_; }
+  bool Connected() const { return FDb != nullptr; }
+  sqlite3* Handle() const { return FDb; }
 
   void StartTransaction();
   void Commit();
@@ -63,9 +63,9 @@ class TSqliteConnection {
 
  private:
   void EnsureConnected() const;
-  sqlite3* db_ = nullptr;
-  std::string providerName_ = "SQLite";
-  std::string database_;
-  std::string password_;
-  std::map<std::string, std::string> options_;  // key: lower-case name
+  sqlite3* FDb = nullptr;
+  std::string FProviderName = "SQLite";
+  std::string FDatabase;
+  std::string FPassword;
+  std::map<std::string, std::string> FOptions;  // key: lower-case name
 };

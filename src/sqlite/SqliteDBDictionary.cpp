@@ -4,8 +4,7 @@
 #include "infra/StrUtil.h"
 #include "sqlite/SqliteQuery.h"
 
-void TSqliteDBDictionary::GetConstraints(const std::string& schema, const std::string& table,
-                                         TTableInfo& info) {
+void TSqliteDBDictionary::GetConstraints(const std::string& schema, const std::string& table, TTableInfo& info) {
   TLog::GetLogger()->Info("TSqliteDBDictionary.GetConstraints: " + schema + "." + table);
   std::string lastKey;
   {

@@ -19,10 +19,8 @@ std::string TSqliteDBHelper::QuoteName(std::string_view name) const {
 
 std::string TSqliteDBHelper::GetUpsertSql(std::string_view schema, std::string_view table,
                                           const std::vector<std::string>& values,
-                                          const std::vector<std::string>& fields,
-                                          std::string_view key) const {
-  std::string sql = "INSERT INTO " + GetQualifiedName(schema, table) + " (" + QuoteNames(fields) +
-                    ")\r\nVALUES (";
+                                          const std::vector<std::string>& fields, std::string_view key) const {
+  std::string sql = "INSERT INTO " + GetQualifiedName(schema, table) + " (" + QuoteNames(fields) + ")\r\nVALUES (";
   for (size_t i = 0; i < values.size(); ++i) {
     if (i) sql += ",";
     sql += values[i];

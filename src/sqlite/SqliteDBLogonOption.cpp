@@ -49,6 +49,6 @@ void TSqliteDBLogonOption::LoadFromCmdLine(const TNameValueList& params) {
 }
 
 std::string TSqliteDBLogonOption::GetCmdLineText() const {
-  return " sqlite_database=\"" + Database + "\" sqlite_password=\"" + Password +
-         "\" sqlite_unicode=\"" + UseUnicode + "\"";
+  return " sqlite_database=\"" + Database + "\" sqlite_password=\"" + Password + "\" sqlite_unicode=\"" + UseUnicode +
+         "\"";
 }

@@ -23,8 +23,7 @@ std::string Trim(std::string_view s) {
 }
 
 // "VARCHAR(255)" -> name "VARCHAR", args "255"; "NUMERIC(10, 2)" -> "10", "2".
-void SplitDeclaredType(std::string_view decl, std::string& name, std::string& a1,
-                       std::string& a2) {
+void SplitDeclaredType(std::string_view decl, std::string& name, std::string& a1, std::string& a2) {
   size_t open = decl.find('(');
   if (open == std::string_view::npos) {
     name = Trim(decl);
@@ -32,9 +31,8 @@ void SplitDeclaredType(std::string_view decl, std::string& name, std::string& a1
   }
   name = Trim(decl.substr(0, open));
   size_t close = decl.find(')', open);
-  std::string_view args = decl.substr(open + 1, close == std::string_view::npos
-                                                     ? std::string_view::npos
-                                                     : close - open - 1);
+  std::string_view args =
+      decl.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
   size_t comma = args.find(',');
   a1 = Trim(args.substr(0, comma));
   if (comma != std::string_view::npos) a2 = Trim(args.substr(comma + 1));
@@ -42,30 +40,30 @@ void SplitDeclaredType(std::string_view decl, std::string& name, std::string& a1
 }  // namespace
 
 void TSqliteMetaData::SetRestriction(std::string_view name, std::string value) {
-  restrictions_[Upper(name)] = std::move(value);
+  FRestrictions[Upper(name)] = std::move(value);
 }
 
 std::string TSqliteMetaData::Restriction(std::string_view name) const {
-  auto it = restrictions_.find(Upper(name));
-  return it == restrictions_.end() ? std::string() : it->second;
+  auto it = FRestrictions.find(Upper(name));
+  return it == FRestrictions.end() ? std::string() : it->second;
 }
 
 void TSqliteMetaData::Close() {
-  names_.clear();
-  rows_.clear();
-  row_ = 0;
+  FNames.clear();
+  FRows.clear();
+  FRow = 0;
 }
 
 std::string TSqliteMetaData::AsString(std::string_view fieldName) const {
   if (Eof()) return {};
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (strcasecmp(names_[i].c_str(), std::string(fieldName).c_str()) == 0) return rows_[row_][i];
+  for (size_t i = 0; i < FNames.size(); ++i)
+    if (strcasecmp(FNames[i].c_str(), std::string(fieldName).c_str()) == 0) return FRows[FRow][i];
   return {};
 }
 
 void TSqliteMetaData::Open() {
   Close();
-  std::string kind = Upper(kind_);
+  std::string kind = Upper(FKind);
   if (kind == "TABLES")
     OpenTables();
   else if (kind == "COLUMNS")
@@ -75,14 +73,14 @@ void TSqliteMetaData::Open() {
   else if (kind == "INDEXCOLUMNS")
     OpenIndexColumns();
   else
-    throw EError("Unknown metadata kind: " + kind_);
+    throw EError("Unknown metadata kind: " + FKind);
 }
 
 void TSqliteMetaData::OpenTables() {
-  names_ = {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"};
+  FNames = {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"};
   std::string type = Upper(Restriction("TABLE_TYPE"));
   std::string name = Restriction("TABLE_NAME");
-  TSqliteQuery q(connection_);
+  TSqliteQuery q(FConnection);
   q.SetSql(
       "select name, type from sqlite_master where type in ('table','view') "
       "and (?1 = '' or type = lower(?1)) and (?2 = '' or name = ?2) order by name");
@@ -90,15 +88,15 @@ void TSqliteMetaData::OpenTables() {
   q.Param(1).SetAsString(name);
   for (q.Open(); !q.Eof(); q.Next()) {
     std::string t = Upper(q.ValueText(1));
-    AddRow({connection_->Database(), "", std::string(q.ValueText(0)), t});
+    AddRow({FConnection->Database(), "", std::string(q.ValueText(0)), t});
   }
 }
 
 void TSqliteMetaData::OpenColumns() {
-  names_ = {"TABLE_NAME", "COLUMN_NAME", "POSITION", "DATA_TYPE", "DATA_LENGTH",
-            "DATA_PRECISION", "DATA_SCALE", "NULLABLE", "DEFAULT_VALUE"};
+  FNames = {"TABLE_NAME",     "COLUMN_NAME", "POSITION", "DATA_TYPE",    "DATA_LENGTH",
+            "DATA_PRECISION", "DATA_SCALE",  "NULLABLE", "DEFAULT_VALUE"};
   std::string table = Restriction("TABLE_NAME");
-  TSqliteQuery q(connection_);
+  TSqliteQuery q(FConnection);
   q.SetSql("select cid, name, type, \"notnull\", dflt_value from pragma_table_info(?1)");
   q.Param(0).SetAsString(table);
   for (q.Open(); !q.Eof(); q.Next()) {
@@ -112,16 +110,16 @@ void TSqliteMetaData::OpenColumns() {
       length = a1;
       precision = a1;
     }
-    AddRow({table, std::string(q.ValueText(1)), std::to_string(std::stoi(std::string(q.ValueText(0))) + 1),
-            type, length, precision, scale.empty() && !precision.empty() ? "0" : scale,
-            q.ValueText(3) == "0" ? "1" : "0", std::string(q.ValueText(4))});
+    AddRow({table, std::string(q.ValueText(1)), std::to_string(std::stoi(std::string(q.ValueText(0))) + 1), type,
+            length, precision, scale.empty() && !precision.empty() ? "0" : scale, q.ValueText(3) == "0" ? "1" : "0",
+            std::string(q.ValueText(4))});
   }
 }
 
 void TSqliteMetaData::OpenIndexes() {
-  names_ = {"TABLE_NAME", "INDEX_NAME", "UNIQUE"};
+  FNames = {"TABLE_NAME", "INDEX_NAME", "UNIQUE"};
   std::string table = Restriction("TABLE_NAME");
-  TSqliteQuery q(connection_);
+  TSqliteQuery q(FConnection);
   q.SetSql("select name, \"unique\" from pragma_index_list(?1) order by seq desc");
   q.Param(0).SetAsString(table);
   for (q.Open(); !q.Eof(); q.Next())
@@ -129,9 +127,9 @@ void TSqliteMetaData::OpenIndexes() {
 }
 
 void TSqliteMetaData::OpenIndexColumns() {
-  names_ = {"TABLE_NAME", "INDEX_NAME", "COLUMN_NAME", "COLUMN_POSITION"};
+  FNames = {"TABLE_NAME", "INDEX_NAME", "COLUMN_NAME", "COLUMN_POSITION"};
   std::string table = Restriction("TABLE_NAME");
-  TSqliteQuery q(connection_);
+  TSqliteQuery q(FConnection);
   q.SetSql(
       "select il.name, ii.name, ii.seqno from pragma_index_list(?1) il, "
       "pragma_index_info(il.name) ii order by il.seq desc, ii.seqno");

@@ -12,31 +12,31 @@
 
 class TSqliteMetaData {
  public:
-  explicit TSqliteMetaData(TSqliteConnection* connection) : connection_(connection) {}
+  explicit TSqliteMetaData(TSqliteConnection* connection) : FConnection(connection) {}
 
-  void SetKind(std::string kind) { kind_ = std::move(kind); }
+  void SetKind(std::string kind) { FKind = std::move(kind); }
   void SetRestriction(std::string_view name, std::string value);
-  void ClearRestrictions() { restrictions_.clear(); }
+  void ClearRestrictions() { FRestrictions.clear(); }
 
   void Open();
-  bool Eof() const { return row_ >= rows_.size(); }
-  void Next() { ++row_; }
+  bool Eof() const { return FRow >= FRows.size(); }
+  void Next() { ++FRow; }
   void Close();
-  const std::vector<std::string>& FieldNames() const { return names_; }
+  const std::vector<std::string>& FieldNames() const { return FNames; }
   // Empty for an unknown column.
   std::string AsString(std::string_view fieldName) const;
 
  private:
   std::string Restriction(std::string_view name) const;
-  void AddRow(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
+  void AddRow(std::vector<std::string> row) { FRows.push_back(std::move(row)); }
   void OpenTables();
   void OpenColumns();
   void OpenIndexes();
   void OpenIndexColumns();
-  TSqliteConnection* connection_;
-  std::string kind_;
-  std::map<std::string, std::string> restrictions_;
-  std::vector<std::string> names_;
-  std::vector<std::vector<std::string>> rows_;
-  size_t row_ = 0;
+  TSqliteConnection* FConnection;
+  std::string FKind;
+  std::map<std::string, std::string> FRestrictions;
+  std::vector<std::string> FNames;
+  std::vector<std::vector<std::string>> FRows;
+  size_t FRow = 0;
 };

@@ -5,53 +5,51 @@
 #include "infra/Exception.h"
 
 TSqliteParam::TSqliteParam(sqlite3_stmt* stmt, int index, std::string name)
-    : stmt_(stmt), index_(index), name_(std::move(name)) {}
+    : FStmt(stmt), FIndex(index), FName(std::move(name)) {}
 
 void TSqliteParam::Check(int rc) const {
-  if (rc != SQLITE_OK) throw EError(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+  if (rc != SQLITE_OK) throw EError(sqlite3_errmsg(sqlite3_db_handle(FStmt)));
 }
 
 void TSqliteParam::Clear() {
-  isNull_ = true;
-  Check(sqlite3_bind_null(stmt_, index_));
+  FIsNull = true;
+  Check(sqlite3_bind_null(FStmt, FIndex));
 }
 
 void TSqliteParam::SetAsString(std::string_view text) {
-  buffer_.assign(text.data(), text.size());
+  FBuffer.assign(text.data(), text.size());
   BindBuffer();
 }
 
 void TSqliteParam::BindBuffer() {
-  isNull_ = false;
-  Check(sqlite3_bind_text(stmt_, index_, buffer_.data(), static_cast<int>(buffer_.size()),
-                          SQLITE_STATIC));
+  FIsNull = false;
+  Check(sqlite3_bind_text(FStmt, FIndex, FBuffer.data(), static_cast<int>(FBuffer.size()), SQLITE_STATIC));
 }
 
 void TSqliteParam::SetAsStaticText(std::string_view text) {
-  isNull_ = false;
+  FIsNull = false;
   // A zero-length text must not be bound from a null pointer (that is NULL).
   const char* p = text.data() ? text.data() : "";
-  Check(sqlite3_bind_text(stmt_, index_, p, static_cast<int>(text.size()), SQLITE_STATIC));
+  Check(sqlite3_bind_text(FStmt, FIndex, p, static_cast<int>(text.size()), SQLITE_STATIC));
 }
 
 void TSqliteParam::SetAsInteger(std::int64_t value) {
-  isNull_ = false;
-  Check(sqlite3_bind_int64(stmt_, index_, value));
+  FIsNull = false;
+  Check(sqlite3_bind_int64(FStmt, FIndex, value));
 }
 
 void TSqliteParam::SetAsFloat(double value) {
-  isNull_ = false;
-  Check(sqlite3_bind_double(stmt_, index_, value));
+  FIsNull = false;
+  Check(sqlite3_bind_double(FStmt, FIndex, value));
 }
 
 void TSqliteParam::SetAsBoolean(bool value) {
-  isNull_ = false;
-  Check(sqlite3_bind_int(stmt_, index_, value ? 1 : 0));
+  FIsNull = false;
+  Check(sqlite3_bind_int(FStmt, FIndex, value ? 1 : 0));
 }
 
 void TSqliteParam::SetAsBlob(std::string_view bytes) {
-  buffer_.assign(bytes.data(), bytes.size());
-  isNull_ = false;
-  Check(sqlite3_bind_blob(stmt_, index_, buffer_.data(), static_cast<int>(buffer_.size()),
-                          SQLITE_STATIC));
+  FBuffer.assign(bytes.data(), bytes.size());
+  FIsNull = false;
+  Check(sqlite3_bind_blob(FStmt, FIndex, FBuffer.data(), static_cast<int>(FBuffer.size()), SQLITE_STATIC));
 }

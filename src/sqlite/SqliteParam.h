@@ -15,10 +15,10 @@ class TSqliteParam {
  public:
   TSqliteParam(sqlite3_stmt* stmt, int index, std::string name);
 
-  const std::string& Name() const { return name_; }
-  int Index() const { return index_; }
-  TFieldType DataType() const { return dataType_; }
-  void SetDataType(TFieldType type) { dataType_ = type; }
+  const std::string& Name() const { return FName; }
+  int Index() const { return FIndex; }
+  TFieldType DataType() const { return FDataType; }
+  void SetDataType(TFieldType type) { FDataType = type; }
   // Every parameter here is an input parameter; kept for callers' symmetry.
   void SetInput() {}
 
@@ -30,17 +30,17 @@ class TSqliteParam {
   void SetAsFloat(double value);
   void SetAsBoolean(bool value);
   void SetAsBlob(std::string_view bytes);
-  bool IsNull() const { return isNull_; }
+  bool IsNull() const { return FIsNull; }
   // Buffer the caller may fill and then bind with BindBuffer (no copy).
-  std::string& Buffer() { return buffer_; }
+  std::string& Buffer() { return FBuffer; }
   void BindBuffer();
 
  private:
   void Check(int rc) const;
-  sqlite3_stmt* stmt_;
-  int index_;
-  std::string name_;
-  TFieldType dataType_ = ftUnknown;
-  bool isNull_ = true;
-  std::string buffer_;
+  sqlite3_stmt* FStmt;
+  int FIndex;
+  std::string FName;
+  TFieldType FDataType = ftUnknown;
+  bool FIsNull = true;
+  std::string FBuffer;
 };

@@ -1,7 +1,6 @@
 #include "sqlite/SqliteQuery.h"
 
 #include <sqlite3.h>
-
 #include <strings.h>
 
 #include "infra/Exception.h"
@@ -13,130 +12,129 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-TSqliteQuery::TSqliteQuery(TSqliteConnection* connection) : connection_(connection) {}
+TSqliteQuery::TSqliteQuery(TSqliteConnection* connection) : FConnection(connection) {}
 
 TSqliteQuery::~TSqliteQuery() { Unprepare(); }
 
 void TSqliteQuery::SetConnection(TSqliteConnection* connection) {
-  if (connection == connection_) return;
+  if (connection == FConnection) return;
   Unprepare();
-  connection_ = connection;
+  FConnection = connection;
 }
 
 void TSqliteQuery::SetSql(std::string sql) {
-  if (sql == sql_) return;
+  if (sql == FSql) return;
   Unprepare();
-  sql_ = std::move(sql);
+  FSql = std::move(sql);
 }
 
 void TSqliteQuery::Fail() const {
-  if (!connection_ || !connection_->Handle()) throw EError("Connection is not opened");
-  throw ESqliteError(sqlite3_errmsg(connection_->Handle()), sqlite3_extended_errcode(connection_->Handle()));
+  if (!FConnection || !FConnection->Handle()) throw EError("Connection is not opened");
+  throw ESqliteError(sqlite3_errmsg(FConnection->Handle()), sqlite3_extended_errcode(FConnection->Handle()));
 }
 
 void TSqliteQuery::Prepare() {
-  if (stmt_) return;
-  if (!connection_ || !connection_->Connected()) throw EError("Connection is not opened");
+  if (FStmt) return;
+  if (!FConnection || !FConnection->Connected()) throw EError("Connection is not opened");
   const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(connection_->Handle(), sql_.c_str(), static_cast<int>(sql_.size()),
-                              &stmt_, &tail);
+  int rc = sqlite3_prepare_v2(FConnection->Handle(), FSql.c_str(), static_cast<int>(FSql.size()), &FStmt, &tail);
   if (rc != SQLITE_OK) {
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+    sqlite3_finalize(FStmt);
+    FStmt = nullptr;
     Fail();
   }
-  if (!stmt_) throw EError("Empty SQL statement");
-  fields_.clear();
-  int n = sqlite3_column_count(stmt_);
+  if (!FStmt) throw EError("Empty SQL statement");
+  FFields.clear();
+  int n = sqlite3_column_count(FStmt);
   for (int i = 0; i < n; ++i) {
     TSqliteField f;
-    f.Name = sqlite3_column_name(stmt_, i);
-    const char* decl = sqlite3_column_decltype(stmt_, i);
+    f.Name = sqlite3_column_name(FStmt, i);
+    const char* decl = sqlite3_column_decltype(FStmt, i);
     f.DeclaredType = decl ? decl : "";
     f.DataType = FieldTypeOfDeclaredType(f.DeclaredType);
-    fields_.push_back(std::move(f));
+    FFields.push_back(std::move(f));
   }
-  params_.clear();
-  int pc = sqlite3_bind_parameter_count(stmt_);
+  FParams.clear();
+  int pc = sqlite3_bind_parameter_count(FStmt);
   for (int i = 1; i <= pc; ++i) {
-    const char* name = sqlite3_bind_parameter_name(stmt_, i);
+    const char* name = sqlite3_bind_parameter_name(FStmt, i);
     std::string s = name ? name + 1 : "";  // drop the ":" prefix
-    params_.push_back(std::make_unique<TSqliteParam>(stmt_, i, std::move(s)));
+    FParams.push_back(std::make_unique<TSqliteParam>(FStmt, i, std::move(s)));
   }
 }
 
 void TSqliteQuery::Unprepare() {
-  active_ = false;
-  eof_ = true;
-  params_.clear();
-  if (stmt_) {
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+  FActive = false;
+  FEof = true;
+  FParams.clear();
+  if (FStmt) {
+    sqlite3_finalize(FStmt);
+    FStmt = nullptr;
   }
 }
 
 void TSqliteQuery::Execute() {
   Prepare();
   // Runs always end with a reset; only an open result set needs one here.
-  if (active_) sqlite3_reset(stmt_);
-  active_ = false;
+  if (FActive) sqlite3_reset(FStmt);
+  FActive = false;
   int rc;
-  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+  while ((rc = sqlite3_step(FStmt)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) {
-    std::string msg = sqlite3_errmsg(connection_->Handle());
-    const int code = sqlite3_extended_errcode(connection_->Handle());
-    sqlite3_reset(stmt_);
+    std::string msg = sqlite3_errmsg(FConnection->Handle());
+    const int code = sqlite3_extended_errcode(FConnection->Handle());
+    sqlite3_reset(FStmt);
     throw ESqliteError(msg, code);
   }
-  sqlite3_reset(stmt_);
+  sqlite3_reset(FStmt);
 }
 
 std::int64_t TSqliteQuery::LastInsertRowId() const {
-  return connection_ && connection_->Handle() ? sqlite3_last_insert_rowid(connection_->Handle()) : 0;
+  return FConnection && FConnection->Handle() ? sqlite3_last_insert_rowid(FConnection->Handle()) : 0;
 }
 
 int TSqliteQuery::RowsAffected() const {
-  return connection_ && connection_->Handle() ? sqlite3_changes(connection_->Handle()) : 0;
+  return FConnection && FConnection->Handle() ? sqlite3_changes(FConnection->Handle()) : 0;
 }
 
 void TSqliteQuery::Step() {
-  int rc = sqlite3_step(stmt_);
+  int rc = sqlite3_step(FStmt);
   if (rc == SQLITE_ROW) {
-    eof_ = false;
+    FEof = false;
   } else if (rc == SQLITE_DONE) {
-    eof_ = true;
+    FEof = true;
   } else {
-    std::string msg = sqlite3_errmsg(connection_->Handle());
-    const int code = sqlite3_extended_errcode(connection_->Handle());
-    eof_ = true;
-    active_ = false;
-    sqlite3_reset(stmt_);
+    std::string msg = sqlite3_errmsg(FConnection->Handle());
+    const int code = sqlite3_extended_errcode(FConnection->Handle());
+    FEof = true;
+    FActive = false;
+    sqlite3_reset(FStmt);
     throw ESqliteError(msg, code);
   }
 }
 
 void TSqliteQuery::Open() {
   Prepare();
-  sqlite3_reset(stmt_);
-  active_ = true;
+  sqlite3_reset(FStmt);
+  FActive = true;
   Step();
 }
 
 void TSqliteQuery::Next() {
-  if (!active_ || eof_) return;
+  if (!FActive || FEof) return;
   Step();
 }
 
 void TSqliteQuery::Close() {
-  active_ = false;
-  eof_ = true;
-  if (stmt_) sqlite3_reset(stmt_);
+  FActive = false;
+  FEof = true;
+  if (FStmt) sqlite3_reset(FStmt);
 }
 
 int TSqliteQuery::FindField(std::string_view name) const {
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (SameText(fields_[i].Name, name)) return static_cast<int>(i);
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (SameText(FFields[i].Name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -147,15 +145,13 @@ int TSqliteQuery::FieldIndexOrThrow(std::string_view name) const {
 }
 
 std::string_view TSqliteQuery::ValueText(int i) const {
-  if (!active_ || eof_) return {};
-  const unsigned char* t = sqlite3_column_text(stmt_, i);
+  if (!FActive || FEof) return {};
+  const unsigned char* t = sqlite3_column_text(FStmt, i);
   if (!t) return {};
-  return {reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt_, i))};
+  return {reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(FStmt, i))};
 }
 
-bool TSqliteQuery::ValueIsNull(int i) const {
-  return !active_ || eof_ || sqlite3_column_type(stmt_, i) == SQLITE_NULL;
-}
+bool TSqliteQuery::ValueIsNull(int i) const { return !FActive || FEof || sqlite3_column_type(FStmt, i) == SQLITE_NULL; }
 
 std::string TSqliteQuery::AsString(std::string_view fieldName) const {
   return std::string(ValueText(FieldIndexOrThrow(fieldName)));
@@ -163,13 +159,13 @@ std::string TSqliteQuery::AsString(std::string_view fieldName) const {
 
 std::int64_t TSqliteQuery::AsInteger(std::string_view fieldName) const {
   int i = FieldIndexOrThrow(fieldName);
-  if (!active_ || eof_) return 0;
-  return sqlite3_column_int64(stmt_, i);
+  if (!FActive || FEof) return 0;
+  return sqlite3_column_int64(FStmt, i);
 }
 
 TSqliteParam* TSqliteQuery::FindParam(std::string_view name) {
   Prepare();
-  for (auto& p : params_)
+  for (auto& p : FParams)
     if (SameText(p->Name(), name)) return p.get();
   return nullptr;
 }

@@ -28,17 +28,17 @@ class TSqliteQuery {
   TSqliteQuery(const TSqliteQuery&) = delete;
   TSqliteQuery& operator=(const TSqliteQuery&) = delete;
 
-  TSqliteConnection* Connection() const { return connection_; }
+  TSqliteConnection* Connection() const { return FConnection; }
   void SetConnection(TSqliteConnection* connection);
-  const std::string& Sql() const { return sql_; }
+  const std::string& Sql() const { return FSql; }
   void SetSql(std::string sql);
   // Statements are prepared on first use whatever this says; kept so that
   // callers can state their intent.
-  void SetAutoPrepare(bool on) { autoPrepare_ = on; }
+  void SetAutoPrepare(bool on) { FAutoPrepare = on; }
 
   void Prepare();
   void Unprepare();
-  bool Prepared() const { return stmt_ != nullptr; }
+  bool Prepared() const { return FStmt != nullptr; }
 
   // Runs the statement to its end (rows of a query are skipped); the
   // bound parameter values stay for the next run.
@@ -48,13 +48,13 @@ class TSqliteQuery {
   std::int64_t LastInsertRowId() const;
 
   void Open();
-  bool Active() const { return active_; }
-  bool Eof() const { return eof_; }
+  bool Active() const { return FActive; }
+  bool Eof() const { return FEof; }
   void Next();
   void Close();
 
-  int FieldCount() const { return static_cast<int>(fields_.size()); }
-  const TSqliteField& Field(int i) const { return fields_[i]; }
+  int FieldCount() const { return static_cast<int>(FFields.size()); }
+  const TSqliteField& Field(int i) const { return FFields[i]; }
   // -1 when absent; names compare without regard to case.
   int FindField(std::string_view name) const;
   std::string_view ValueText(int i) const;
@@ -65,28 +65,28 @@ class TSqliteQuery {
   // Both prepare the statement first.
   int ParamCount() {
     Prepare();
-    return static_cast<int>(params_.size());
+    return static_cast<int>(FParams.size());
   }
   TSqliteParam& Param(int i) {
     Prepare();
-    return *params_[i];
+    return *FParams[i];
   }
   // Name without the ":"; compared without regard to case. Null when absent.
   TSqliteParam* FindParam(std::string_view name);
   TSqliteParam& ParamByName(std::string_view name);
 
-  sqlite3_stmt* Handle() const { return stmt_; }
+  sqlite3_stmt* Handle() const { return FStmt; }
 
  private:
   void Step();
   [[noreturn]] void Fail() const;
   int FieldIndexOrThrow(std::string_view name) const;
-  TSqliteConnection* connection_;
-  std::string sql_;
-  sqlite3_stmt* stmt_ = nullptr;
-  bool autoPrepare_ = true;
-  bool active_ = false;
-  bool eof_ = true;
-  std::vector<TSqliteField> fields_;
-  std::vector<std::unique_ptr<TSqliteParam>> params_;
+  TSqliteConnection* FConnection;
+  std::string FSql;
+  sqlite3_stmt* FStmt = nullptr;
+  bool FAutoPrepare = true;
+  bool FActive = false;
+  bool FEof = true;
+  std::vector<TSqliteField> FFields;
+  std::vector<std::unique_ptr<TSqliteParam>> FParams;
 };

@@ -74,8 +74,10 @@ std::vector<std::string> TSqliteScript::SplitStatements(std::string_view sql) {
       while (i < sql.size() && IsWordChar(sql[i])) ++i;
       std::string_view w = sql.substr(b, i - b);
       ++wordNo;
-      if (wordNo == 1) create = SameWord(w, "CREATE");
-      else if (create && !trigger && wordNo <= 3 && SameWord(w, "TRIGGER")) trigger = true;
+      if (wordNo == 1)
+        create = SameWord(w, "CREATE");
+      else if (create && !trigger && wordNo <= 3 && SameWord(w, "TRIGGER"))
+        trigger = true;
       lastWord = w;
     } else if (c == ';') {
       if (!trigger || SameWord(lastWord, "END")) {
@@ -95,11 +97,11 @@ std::vector<std::string> TSqliteScript::SplitStatements(std::string_view sql) {
 }
 
 void TSqliteScript::Execute(std::string_view sql) {
-  rowsAffected_ = 0;
+  FRowsAffected = 0;
   for (const std::string& statement : SplitStatements(sql)) {
-    TSqliteQuery q(connection_);
+    TSqliteQuery q(FConnection);
     q.SetSql(statement);
     q.Execute();
-    rowsAffected_ += q.RowsAffected();
+    FRowsAffected += q.RowsAffected();
   }
 }

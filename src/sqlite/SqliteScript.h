@@ -9,17 +9,17 @@
 
 class TSqliteScript {
  public:
-  explicit TSqliteScript(TSqliteConnection* connection) : connection_(connection) {}
-  void SetConnection(TSqliteConnection* connection) { connection_ = connection; }
+  explicit TSqliteScript(TSqliteConnection* connection) : FConnection(connection) {}
+  void SetConnection(TSqliteConnection* connection) { FConnection = connection; }
   // Raises EError with the engine's message of the failing statement.
   void Execute(std::string_view sql);
   // Statements cut at ";" outside quotes, comments and trigger bodies
   // (CREATE TRIGGER ... BEGIN ... END); blank pieces are dropped, the ";"
   // is not part of a statement.
   static std::vector<std::string> SplitStatements(std::string_view sql);
-  int RowsAffected() const { return rowsAffected_; }
+  int RowsAffected() const { return FRowsAffected; }
 
  private:
-  TSqliteConnection* connection_;
-  int rowsAffected_ = 0;
+  TSqliteConnection* FConnection;
+  int FRowsAffected = 0;
 };

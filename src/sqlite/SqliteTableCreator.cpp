@@ -4,9 +4,7 @@
 
 TSqliteTableCreator::TSqliteTableCreator() { Initialize(); }
 
-std::unique_ptr<TDBHelper> TSqliteTableCreator::CreateDBHelper() {
-  return std::make_unique<TSqliteDBHelper>();
-}
+std::unique_ptr<TDBHelper> TSqliteTableCreator::CreateDBHelper() { return std::make_unique<TSqliteDBHelper>(); }
 
 std::string TSqliteTableCreator::GetDefaultClause() {
   std::string text;
@@ -18,10 +16,9 @@ std::string TSqliteTableCreator::GetDefaultClause() {
 }
 
 void TSqliteTableCreator::FillTypeList() {
-  typeList_ = {"NVARCHAR(255)", "VARCHAR(255)", "NCHAR(255)", "CHAR(255)", "DATE",
-               "DATETIME",      "NUMERIC",      "INTEGER",    "BOOLEAN",   "REAL",
-               "TEXT",          "NTEXT",        "BLOB",       "CLOB"};
-  defaultColumnType_ = "NVARCHAR(255)";
+  FTypeList = {"NVARCHAR(255)", "VARCHAR(255)", "NCHAR(255)", "CHAR(255)", "DATE",  "DATETIME", "NUMERIC",
+               "INTEGER",       "BOOLEAN",      "REAL",       "TEXT",      "NTEXT", "BLOB",     "CLOB"};
+  FDefaultColumnType = "NVARCHAR(255)";
 }
 
-void TSqliteTableCreator::FillLobTypeList() { lobTypeList_ = {"BLOB", "CLOB", "TEXT", "NTEXT"}; }
+void TSqliteTableCreator::FillLobTypeList() { FLobTypeList = {"BLOB", "CLOB", "TEXT", "NTEXT"}; }

@@ -1,24 +1,24 @@
 #include "sqlite/SqliteTransaction.h"
 
-TSqliteTransaction::TSqliteTransaction(TSqliteConnection& connection) : connection_(connection) {
-  connection_.StartTransaction();
+TSqliteTransaction::TSqliteTransaction(TSqliteConnection& connection) : FConnection(connection) {
+  FConnection.StartTransaction();
 }
 
 TSqliteTransaction::~TSqliteTransaction() {
-  if (done_) return;
+  if (FDone) return;
   try {
-    connection_.Rollback();
+    FConnection.Rollback();
   } catch (...) {
     // Nothing sensible to do while unwinding.
   }
 }
 
 void TSqliteTransaction::Rollback() {
-  done_ = true;
-  connection_.Rollback();
+  FDone = true;
+  FConnection.Rollback();
 }
 
 void TSqliteTransaction::Commit() {
-  connection_.Commit();
-  done_ = true;
+  FConnection.Commit();
+  FDone = true;
 }

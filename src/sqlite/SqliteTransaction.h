@@ -13,6 +13,6 @@ class TSqliteTransaction {
   void Rollback();
 
  private:
-  TSqliteConnection& connection_;
-  bool done_ = false;
+  TSqliteConnection& FConnection;
+  bool FDone = false;
 };

@@ -17,23 +17,23 @@ std::string Lines(const TNameValueList& list) {
 
 void TTableCreateHelper::ProposeTypes(const TNameValueList& columns, const std::string& kind) {
   std::string normalised = LowerCase(NormalizeDBKind(kind));
-  map_.SetDBType(normalised);
+  FMap.SetDBType(normalised);
   TLogger* log = TLog::GetLogger();
   log->Debug("Source DB Type: Query");
   log->Debug(Lines(columns));
-  proposed_.Clear();
+  FProposed.Clear();
   for (const auto& [name, typeName] : columns) {
     std::string t = LowerCase(typeName);
     for (size_t p; (p = t.find("ft")) != std::string::npos;) t.erase(p, 2);
     if (t == "string" && !TSettings::DefaultFieldType().empty())
-      proposed_.Add(name, TSettings::DefaultFieldType());
+      FProposed.Add(name, TSettings::DefaultFieldType());
     else
-      proposed_.Add(name, map_.Propose(t));
+      FProposed.Add(name, FMap.Propose(t));
   }
   if (TRttiUtil::IsRegistered(KindClassName(kind, "DBHelper")))
-    TDBObjectFactory::CreateDBHelper(kind)->AdjustFieldTypes(proposed_);
+    TDBObjectFactory::CreateDBHelper(kind)->AdjustFieldTypes(FProposed);
   log->Debug("Dest DB Type: " + kind);
-  log->Debug(Lines(proposed_));
+  log->Debug(Lines(FProposed));
 }
 
 TNameValueList TTableCreateHelper::ProposalsFromPlainNames(const std::string& defaultColumnType) const {

@@ -12,8 +12,7 @@
 namespace {
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   if (from.empty()) return;
-  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size())
-    s.replace(p, from.size(), to);
+  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
 }
 
 bool InList(const std::vector<std::string>& list, std::string_view name) {
@@ -56,24 +55,24 @@ TTableCreator::~TTableCreator() = default;
 void TTableCreator::Initialize() {
   FillTypeList();
   FillLobTypeList();
-  quoteChars_ = {"\"", "[", "]"};
-  forbiddenChars_ = {"(", ")", "'", "#", "$"};
-  replacedChars_ = {" ", "\t", "|", "/", ".", ",", ";", ":", "-", "+", "<br/>", "<br>"};
-  fullWidthChars_ = {"\xEF\xBC\x88", "\xEF\xBC\x89"};  // full-width ( and )
-  helper_ = CreateDBHelper();
-  fieldTypeModes_ = {LowerCase(defaultColumnType_), LowerCase(helper_->GetClobTypeName())};
-  if (!TSettings::DefaultFieldType().empty()) defaultColumnType_ = TSettings::DefaultFieldType();
+  FQuoteChars = {"\"", "[", "]"};
+  FForbiddenChars = {"(", ")", "'", "#", "$"};
+  FReplacedChars = {" ", "\t", "|", "/", ".", ",", ";", ":", "-", "+", "<br/>", "<br>"};
+  FFullWidthChars = {"\xEF\xBC\x88", "\xEF\xBC\x89"};  // full-width ( and )
+  FHelper = CreateDBHelper();
+  FFieldTypeModes = {LowerCase(FDefaultColumnType), LowerCase(FHelper->GetClobTypeName())};
+  if (!TSettings::DefaultFieldType().empty()) FDefaultColumnType = TSettings::DefaultFieldType();
 }
 
 std::string TTableCreator::GetQualifiedTableName() {
-  return helper_->GetQualifiedName(tableInfo_->Schema, tableInfo_->TableName);
+  return FHelper->GetQualifiedName(FTableInfo->Schema, FTableInfo->TableName);
 }
 
 std::string TTableCreator::SafeName(const std::string& name) const {
   bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
   for (unsigned char c : name)
     if (!(std::isalnum(c) || c == '_' || c >= 0x80)) plain = false;
-  return plain ? name : helper_->QuoteName(name);
+  return plain ? name : FHelper->QuoteName(name);
 }
 
 bool TTableCreator::Execute() {
@@ -82,7 +81,7 @@ bool TTableCreator::Execute() {
 }
 
 void TTableCreator::Build() {
-  TTableInfo& info = *tableInfo_;
+  TTableInfo& info = *FTableInfo;
   const int limit = GetMaxFieldNameLength();
   // 1. Only key columns are written not null.
   info.NotNulls.Clear();
@@ -94,39 +93,39 @@ void TTableCreator::Build() {
       info.NotNulls.SetValue(cols, TTableInfo::kTrue);
   }
   // 2. Unique column names within the limit.
-  usedColumnNames_.clear();
+  FUsedColumnNames.clear();
   for (const std::string& original : info.ColumnNames) {
     std::string name(Utf8Left(original, limit));
-    if (InList(usedColumnNames_, name)) {
+    if (InList(FUsedColumnNames, name)) {
       if (static_cast<int>(Utf8Length(name)) == limit) name = std::string(Utf8Left(name, limit - 2));
       for (int n = 2;; ++n) {
         std::string candidate = name + "_" + std::to_string(n);
-        if (!InList(usedColumnNames_, candidate)) {
+        if (!InList(FUsedColumnNames, candidate)) {
           name = candidate;
           break;
         }
       }
     }
-    usedColumnNames_.push_back(name);
+    FUsedColumnNames.push_back(name);
   }
   // 3.-4. Columns.
   std::string sql = "create table " + GetQualifiedTableName() + " (\r\n";
   std::string keys;
-  for (const std::string& name : usedColumnNames_) {
-    column_ = TFieldInfo();
-    column_.Name = name;
-    column_.TypeText = info.Types.Value(name);
-    column_.NotNull = info.IsNotNull(name);
-    column_.PrimaryKey = info.IsPrimaryKey(name);
-    column_.AutoIncrement = info.IsAutoIncrement(name);
-    column_.DefaultValue = info.Defaults.Value(name);
-    sql += helper_->QuoteName(name) + " " +
-           GetColumnType(column_.TypeText.empty() ? defaultColumnType_ : column_.TypeText);
-    if (!Trim(column_.DefaultValue).empty()) sql += GetDefaultClause();
-    if (column_.NotNull) sql += " not null ";
-    if (column_.AutoIncrement) sql += GetAutoIncrementClause();
+  for (const std::string& name : FUsedColumnNames) {
+    FColumn = TFieldInfo();
+    FColumn.Name = name;
+    FColumn.TypeText = info.Types.Value(name);
+    FColumn.NotNull = info.IsNotNull(name);
+    FColumn.PrimaryKey = info.IsPrimaryKey(name);
+    FColumn.AutoIncrement = info.IsAutoIncrement(name);
+    FColumn.DefaultValue = info.Defaults.Value(name);
+    sql += FHelper->QuoteName(name) + " " +
+           GetColumnType(FColumn.TypeText.empty() ? FDefaultColumnType : FColumn.TypeText);
+    if (!Trim(FColumn.DefaultValue).empty()) sql += GetDefaultClause();
+    if (FColumn.NotNull) sql += " not null ";
+    if (FColumn.AutoIncrement) sql += GetAutoIncrementClause();
     sql += ",\r\n";
-    if (column_.PrimaryKey) keys += helper_->QuoteName(name) + ",";
+    if (FColumn.PrimaryKey) keys += FHelper->QuoteName(name) + ",";
   }
   // 5. Key constraint unless a column already carries the key.
   if (!keys.empty() && UpperCase(sql).find("PRIMARY KEY") == std::string::npos) {
@@ -142,15 +141,14 @@ void TTableCreator::Build() {
   }
   // 6.
   sql += "\r\n)" + GetTableSuffix();
-  createSql_ = sql;
+  FCreateSql = sql;
   // 7. Indexes, except those on key columns.
-  statements_.clear();
+  FStatements.clear();
   std::vector<std::string> usedIndexNames;
   std::mt19937 random(std::random_device{}());
   for (const auto& [index, kind] : info.IndexKinds) {
     std::vector<std::string> cols = SplitString(info.IndexColumns.Value(index), ',');
-    bool onKey = std::any_of(cols.begin(), cols.end(),
-                             [&](const std::string& c) { return info.IsPrimaryKey(c); });
+    bool onKey = std::any_of(cols.begin(), cols.end(), [&](const std::string& c) { return info.IsPrimaryKey(c); });
     if (onKey) continue;
     std::string name = NormalizeIndexName(index);
     if (Utf8Length(name) > 3) {
@@ -160,34 +158,33 @@ void TTableCreator::Build() {
       }
     }
     usedIndexNames.push_back(name);
-    statements_.push_back("create " + std::string(kind == "UNIQUE" ? "unique " : "") + "index " +
-                          SafeName(name) + " on " + GetQualifiedTableName() + " (" +
-                          helper_->QuoteNames(cols) + ")");
+    FStatements.push_back("create " + std::string(kind == "UNIQUE" ? "unique " : "") + "index " + SafeName(name) +
+                          " on " + GetQualifiedTableName() + " (" + FHelper->QuoteNames(cols) + ")");
   }
 }
 
 bool TTableCreator::Run() {
   BeforeExecute();
-  bool result = executor_->Execute(createSql_);
+  bool result = FExecutor->Execute(FCreateSql);
   if (result)
-    for (const std::string& s : statements_) executor_->Execute(s);
+    for (const std::string& s : FStatements) FExecutor->Execute(s);
   AfterExecute();
   return result;
 }
 
 std::string TTableCreator::GetSqlText() const {
-  std::string text = createSql_ + "\r\n";
-  for (const std::string& s : statements_) text += s + "\r\n";
+  std::string text = FCreateSql + "\r\n";
+  for (const std::string& s : FStatements) text += s + "\r\n";
   return text;
 }
 
 std::string TTableCreator::Normalize(std::string_view text, bool field, int limit) {
   std::string s(Trim(text));
-  for (const std::string& q : quoteChars_) ReplaceAll(s, q, "");
-  for (const std::string& f : forbiddenChars_) ReplaceAll(s, f, "");
+  for (const std::string& q : FQuoteChars) ReplaceAll(s, q, "");
+  for (const std::string& f : FForbiddenChars) ReplaceAll(s, f, "");
   if (field) s = ShortenPath(s);
-  for (const std::string& r : replacedChars_) ReplaceAll(s, r, "_");
-  for (const std::string& w : fullWidthChars_) ReplaceAll(s, w, "_");
+  for (const std::string& r : FReplacedChars) ReplaceAll(s, r, "_");
+  for (const std::string& w : FFullWidthChars) ReplaceAll(s, w, "_");
   return AdjustName(std::string(Utf8Left(s, limit)));
 }
 
@@ -201,7 +198,7 @@ std::string TTableCreator::NormalizeFieldName(std::string_view text) {
 
 std::string TTableCreator::NormalizeIndexName(std::string_view name) {
   std::string s(name);
-  const std::string& table = tableInfo_ ? tableInfo_->TableName : std::string();
+  const std::string& table = FTableInfo ? FTableInfo->TableName : std::string();
   if (!UsesTableScopedIndexNames() && !EndsWithText(s, table)) s += "_" + table;
   s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
   s = std::string(Utf8Left(s, GetMaxFieldNameLength()));
@@ -213,7 +210,7 @@ std::string TTableCreator::CheckName(std::string_view name, const char* what, in
   if (static_cast<int>(Utf8Length(name)) > limit)
     return std::string(what) + " length can not > " + std::to_string(limit) + ".";
   std::string found;
-  for (const auto* list : {&forbiddenChars_, &replacedChars_})
+  for (const auto* list : {&FForbiddenChars, &FReplacedChars})
     for (const std::string& c : *list)
       if (name.find(c) != std::string_view::npos) found += c + " ";
   if (found.empty()) return {};

@@ -29,7 +29,7 @@ class TTableCreator : public TObject {
   virtual bool UsesTableScopedIndexNames() { return true; }
   virtual void FillTypeList() = 0;
   virtual void FillLobTypeList() = 0;
-  virtual void SetExecutor(TSqlExecutor* executor) { executor_ = executor; }
+  virtual void SetExecutor(TSqlExecutor* executor) { FExecutor = executor; }
   virtual int GetMaxTableNameLength() { return 255; }
   virtual int GetMaxFieldNameLength() { return 255; }
   virtual std::string AdjustName(const std::string& name) { return name; }
@@ -38,14 +38,14 @@ class TTableCreator : public TObject {
   virtual bool SupportsNotNull() { return true; }
   virtual bool SupportsIndexes() { return true; }
 
-  void SetTableInfo(TTableInfo* info) { tableInfo_ = info; }
-  TTableInfo* TableInfo() const { return tableInfo_; }
+  void SetTableInfo(TTableInfo* info) { FTableInfo = info; }
+  TTableInfo* TableInfo() const { return FTableInfo; }
   bool Execute();
   void Build();
   bool Run();
   std::string GetSqlText() const;
-  const std::string& CreateSql() const { return createSql_; }
-  const std::vector<std::string>& Statements() const { return statements_; }
+  const std::string& CreateSql() const { return FCreateSql; }
+  const std::vector<std::string>& Statements() const { return FStatements; }
 
   std::string NormalizeTableName(std::string_view text);
   std::string NormalizeFieldName(std::string_view text);
@@ -54,21 +54,21 @@ class TTableCreator : public TObject {
   std::string CheckFieldName(std::string_view name);
   std::string CheckIndexName(std::string_view name);
 
-  const std::string& DefaultColumnType() const { return defaultColumnType_; }
-  const std::vector<std::string>& TypeList() const { return typeList_; }
-  const std::vector<std::string>& FieldTypeModes() const { return fieldTypeModes_; }
-  const std::vector<std::string>& LobTypeList() const { return lobTypeList_; }
-  TDBHelper* Helper() const { return helper_.get(); }
+  const std::string& DefaultColumnType() const { return FDefaultColumnType; }
+  const std::vector<std::string>& TypeList() const { return FTypeList; }
+  const std::vector<std::string>& FieldTypeModes() const { return FFieldTypeModes; }
+  const std::vector<std::string>& LobTypeList() const { return FLobTypeList; }
+  TDBHelper* Helper() const { return FHelper.get(); }
 
  protected:
   TTableCreator();
   // Runs the construction steps that need the subclass's slots; every
   // subclass constructor calls it last.
   void Initialize();
-  const TFieldInfo& CurrentColumn() const { return column_; }
-  std::string defaultColumnType_;
-  std::vector<std::string> typeList_;
-  std::vector<std::string> lobTypeList_;
+  const TFieldInfo& CurrentColumn() const { return FColumn; }
+  std::string FDefaultColumnType;
+  std::vector<std::string> FTypeList;
+  std::vector<std::string> FLobTypeList;
 
  private:
   std::string Normalize(std::string_view text, bool field, int limit);
@@ -76,16 +76,16 @@ class TTableCreator : public TObject {
   // An identifier that SQLite reads without quoting stays as it is.
   std::string SafeName(const std::string& name) const;
 
-  std::string createSql_;
-  std::vector<std::string> statements_;
-  std::vector<std::string> quoteChars_;
-  std::vector<std::string> forbiddenChars_;
-  std::vector<std::string> replacedChars_;
-  std::vector<std::string> fullWidthChars_;
-  TTableInfo* tableInfo_ = nullptr;
-  TFieldInfo column_;
-  TSqlExecutor* executor_ = nullptr;
-  std::unique_ptr<TDBHelper> helper_;
-  std::vector<std::string> usedColumnNames_;
-  std::vector<std::string> fieldTypeModes_;
+  std::string FCreateSql;
+  std::vector<std::string> FStatements;
+  std::vector<std::string> FQuoteChars;
+  std::vector<std::string> FForbiddenChars;
+  std::vector<std::string> FReplacedChars;
+  std::vector<std::string> FFullWidthChars;
+  TTableInfo* FTableInfo = nullptr;
+  TFieldInfo FColumn;
+  TSqlExecutor* FExecutor = nullptr;
+  std::unique_ptr<TDBHelper> FHelper;
+  std::vector<std::string> FUsedColumnNames;
+  std::vector<std::string> FFieldTypeModes;
 };

@@ -8,8 +8,8 @@
 #include "sqlite/DBConvertObjectFactory.h"
 #include "sqlite/DBDictionary.h"
 #include "sqlite/DBFactories.h"
-#include "sqlite/DBObjectFactory.h"
 #include "sqlite/DBLogon.h"
+#include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqlWriter.h"
 #include "sqlite/UniDBWriter.h"
 
@@ -26,18 +26,17 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 }
 }  // namespace
 
-TTableDestOptions::TTableDestOptions() : tableStruct_(std::make_unique<TDBTableStruct>()) {
-  FDateFormatMatcher = std::make_unique<TTableDateFormatMatcher>(tableStruct_.get());
+TTableDestOptions::TTableDestOptions() : FTableStruct(std::make_unique<TDBTableStruct>()) {
+  FDateFormatMatcher = std::make_unique<TTableDateFormatMatcher>(FTableStruct.get());
   if (GetDestDBObjectFactory()) SetFactories(GetDestDBObjectFactory(), GetDestConvertObjectFactory());
 }
 
 TTableDestOptions::~TTableDestOptions() = default;
 
-void TTableDestOptions::SetFactories(TDBObjectFactory* dbFactory,
-                                     TDBConvertObjectFactory* convertFactory) {
-  dbFactory_ = dbFactory;
-  convertFactory_ = convertFactory;
-  tableStruct_->SetFactory(dbFactory);
+void TTableDestOptions::SetFactories(TDBObjectFactory* dbFactory, TDBConvertObjectFactory* convertFactory) {
+  FDbFactory = dbFactory;
+  FConvertFactory = convertFactory;
+  FTableStruct->SetFactory(dbFactory);
   if (dbFactory->GetDictionary()) SchemaOptions.Schema = dbFactory->GetDictionary()->GetDefaultSchema();
 }
 
@@ -55,8 +54,8 @@ void TTableDestOptions::SaveToIni(TIniFile& ini, const std::string& section) {
   for (size_t i = 0; i < DestColumnNames.size(); ++i) {
     const std::string& name = DestColumnNames[i];
     if (i) fields += "|";
-    fields += name + "*" + tableStruct_->AllFieldDBTypes.Value(name) + "*" + DateFormats.Value(name) +
-              "*" + NullIfs.Value(name);
+    fields += name + "*" + FTableStruct->AllFieldDBTypes.Value(name) + "*" + DateFormats.Value(name) + "*" +
+              NullIfs.Value(name);
   }
   values.emplace_back("DestFields", fields);
   ini.WriteSectionValues(section, values);
@@ -72,11 +71,9 @@ void TTableDestOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
   t.Schema = SchemaOptions.Schema;
   t.TableName = read("DestTable", "Table");
   // Any other number would quietly append where a replace or upsert was meant.
-  const int loadType =
-      ini.ReadString(section, "LoadType", "").empty() ? 0 : ini.ReadInteger(section, "LoadType", -1);
+  const int loadType = ini.ReadString(section, "LoadType", "").empty() ? 0 : ini.ReadInteger(section, "LoadType", -1);
   if (loadType < 0 || loadType > 3)
-    RaiseInvalidValue(ini, section, "LoadType",
-                      "\"0\" (Append), \"1\" (Replace), \"2\" (Update), \"3\" (Upsert)");
+    RaiseInvalidValue(ini, section, "LoadType", "\"0\" (Append), \"1\" (Replace), \"2\" (Update), \"3\" (Upsert)");
   t.LoadType = kLoadTypes[loadType];
   t.UpdateKey = ini.ReadString(section, "UpdateKey", "");
   t.SaveToSql = ReadCheckedBool(ini, section, "SaveToSql", false);
@@ -109,53 +106,50 @@ void TTableDestOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
 
 bool TTableDestOptions::Equals(const TDataConvertModel& other) const {
   auto* o = dynamic_cast<const TTableDestOptions*>(&other);
-  return o && SchemaOptions == o->SchemaOptions && TableOptions == o->TableOptions &&
-         TDestOptions::Equals(other);
+  return o && SchemaOptions == o->SchemaOptions && TableOptions == o->TableOptions && TDestOptions::Equals(other);
 }
 
 std::string TTableDestOptions::Describe() const {
   std::string text = TDestOptions::Describe() + "\r\nDest Field Types:\r\n";
   for (const std::string& name : DestColumnNames)
-    text += name + "=" + std::string(FieldTypeName(tableStruct_->FieldTypeOf(name))) + "\r\n";
+    text += name + "=" + std::string(FieldTypeName(FTableStruct->FieldTypeOf(name))) + "\r\n";
   text += "Dest All Field DB Type:\r\n";
-  for (const std::string& line : tableStruct_->AllFieldDBTypes.ToLines()) text += line + "\r\n";
+  for (const std::string& line : FTableStruct->AllFieldDBTypes.ToLines()) text += line + "\r\n";
   return text;
 }
 
 void TTableDestOptions::EnsureFactories() {
-  if (!dbFactory_ && GetDestDBObjectFactory())
-    SetFactories(GetDestDBObjectFactory(), GetDestConvertObjectFactory());
-  if (!dbFactory_ || !convertFactory_)
-    throw EError("TTableDestOptions: the destination database is not set up.");
+  if (!FDbFactory && GetDestDBObjectFactory()) SetFactories(GetDestDBObjectFactory(), GetDestConvertObjectFactory());
+  if (!FDbFactory || !FConvertFactory) throw EError("TTableDestOptions: the destination database is not set up.");
 }
 
 void TTableDestOptions::PrepareConvert() {
   EnsureFactories();
-  tableStruct_->Clear();
+  FTableStruct->Clear();
   TDestTableOptions& t = TableOptions;
   t.Schema = SchemaOptions.Schema;
   if (Trim(t.TableName).empty()) return;
-  tableStruct_->Schema = t.Schema;
-  tableStruct_->TableName = t.TableName;
-  tableStruct_->LoadType = t.LoadType;
-  tableStruct_->Keys = t.UpdateKey;
-  tableStruct_->FillStruct();
+  FTableStruct->Schema = t.Schema;
+  FTableStruct->TableName = t.TableName;
+  FTableStruct->LoadType = t.LoadType;
+  FTableStruct->Keys = t.UpdateKey;
+  FTableStruct->FillStruct();
   if (!DestColumnNames.empty()) {
-    tableStruct_->ColumnNames = DestColumnNames;
-    tableStruct_->DateFormats = DateFormats;
-    tableStruct_->NullIfs = NullIfs;
+    FTableStruct->ColumnNames = DestColumnNames;
+    FTableStruct->DateFormats = DateFormats;
+    FTableStruct->NullIfs = NullIfs;
   }
 }
 
 void TTableDestOptions::CreateWriters() {
   EnsureFactories();
-  dbWriter_ = convertFactory_->CreateWriter();
-  sqlWriter_ = std::make_unique<TSqlWriter>();
+  FDbWriter = FConvertFactory->CreateWriter();
+  FSqlWriter = std::make_unique<TSqlWriter>();
 }
 
 void TTableDestOptions::FreeWriters() {
-  dbWriter_.reset();
-  sqlWriter_.reset();
+  FDbWriter.reset();
+  FSqlWriter.reset();
   FDataWriter = nullptr;
   FWritersCreated = false;
 }
@@ -164,20 +158,20 @@ void TTableDestOptions::PrepareDataWriter() {
   EnsureWriters();
   const TDestTableOptions& t = TableOptions;
   if (t.SaveToSql && !t.SqlFileName.empty()) {
-    sqlWriter_->SetFileName(t.SqlFileName);
-    sqlWriter_->SetEncoding(t.SqlFileEncoding.empty() ? "ANSI" : t.SqlFileEncoding);
-    sqlWriter_->SetTableStruct(tableStruct_.get());
-    FDataWriter = sqlWriter_.get();
+    FSqlWriter->SetFileName(t.SqlFileName);
+    FSqlWriter->SetEncoding(t.SqlFileEncoding.empty() ? "ANSI" : t.SqlFileEncoding);
+    FSqlWriter->SetTableStruct(FTableStruct.get());
+    FDataWriter = FSqlWriter.get();
   } else {
-    dbWriter_->SetTableStruct(tableStruct_.get());
-    FDataWriter = dbWriter_.get();
+    FDbWriter->SetTableStruct(FTableStruct.get());
+    FDataWriter = FDbWriter.get();
   }
 }
 
 std::string TTableDestOptions::GetDestDescription() const {
   std::string table(Trim(TableOptions.TableName));
   std::string schema(Trim(SchemaOptions.Schema));
-  std::string text = dbFactory_ ? dbFactory_->GetLogon()->GetConnectionText() : std::string();
+  std::string text = FDbFactory ? FDbFactory->GetLogon()->GetConnectionText() : std::string();
   return "DB: " + text + ", Table: " + (schema.empty() ? "" : schema + ".") + table;
 }
 
@@ -185,6 +179,6 @@ std::string TTableDestOptions::GetItemName() const { return std::string(Trim(Tab
 
 void TTableDestOptions::SetDefaultColumns() {
   ClearColumns();
-  for (const std::string& name : tableStruct_->AllFieldNames)
+  for (const std::string& name : FTableStruct->AllFieldNames)
     AddColumn(name, FDateFormatMatcher->IsDateColumn(name) ? "auto detect" : "", "", false);
 }

@@ -26,7 +26,7 @@ class TTableDestOptions : public TDestOptions {
 
   TDestSchemaOptions SchemaOptions;
   TDestTableOptions TableOptions;
-  TDBTableStruct& TableStruct() { return *tableStruct_; }
+  TDBTableStruct& TableStruct() { return *FTableStruct; }
 
   void SaveToIni(TIniFile& ini, const std::string& section) override;
   void LoadFromIni(TIniFile& ini, const std::string& section) override;
@@ -41,15 +41,15 @@ class TTableDestOptions : public TDestOptions {
   std::string GetItemName() const override;
   void SetDefaultColumns() override;
 
-  TUniDBWriter* DBWriter() const { return dbWriter_.get(); }
-  TSqlWriter* SqlWriter() const { return sqlWriter_.get(); }
+  TUniDBWriter* DBWriter() const { return FDbWriter.get(); }
+  TSqlWriter* SqlWriter() const { return FSqlWriter.get(); }
 
  private:
   // Picks up factories published after construction.
   void EnsureFactories();
-  std::unique_ptr<TDBTableStruct> tableStruct_;
-  std::unique_ptr<TUniDBWriter> dbWriter_;
-  std::unique_ptr<TSqlWriter> sqlWriter_;
-  TDBObjectFactory* dbFactory_ = nullptr;
-  TDBConvertObjectFactory* convertFactory_ = nullptr;
+  std::unique_ptr<TDBTableStruct> FTableStruct;
+  std::unique_ptr<TUniDBWriter> FDbWriter;
+  std::unique_ptr<TSqlWriter> FSqlWriter;
+  TDBObjectFactory* FDbFactory = nullptr;
+  TDBConvertObjectFactory* FConvertFactory = nullptr;
 };

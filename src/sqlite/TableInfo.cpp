@@ -16,7 +16,6 @@ void TTableInfo::Clear() {
   Schema.clear();
   TableName.clear();
   ColumnNames.clear();
-  for (TNameValueList* l : {&Types, &NotNulls, &PrimaryKeys, &AutoIncrements, &Defaults,
-                            &IndexColumns, &IndexKinds})
+  for (TNameValueList* l : {&Types, &NotNulls, &PrimaryKeys, &AutoIncrements, &Defaults, &IndexColumns, &IndexKinds})
     l->Clear();
 }

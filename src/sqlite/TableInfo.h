@@ -29,8 +29,6 @@ class TTableInfo {
 
   bool IsNotNull(std::string_view column) const { return IsTrue(NotNulls.Value(column)); }
   bool IsPrimaryKey(std::string_view column) const { return IsTrue(PrimaryKeys.Value(column)); }
-  bool IsAutoIncrement(std::string_view column) const {
-    return IsTrue(AutoIncrements.Value(column));
-  }
+  bool IsAutoIncrement(std::string_view column) const { return IsTrue(AutoIncrements.Value(column)); }
   void Clear();
 };

@@ -5,8 +5,7 @@
 
 std::string TUniDBDictionary::GetConnectionText() { return Connection()->Database(); }
 
-std::vector<std::string> TUniDBDictionary::GetObjects(const std::string& schema,
-                                                      const char* type) {
+std::vector<std::string> TUniDBDictionary::GetObjects(const std::string& schema, const char* type) {
   TSqliteMetaData md(Connection());
   md.SetKind("Tables");
   md.SetRestriction("TABLE_CATALOG", Connection()->Database());
@@ -17,10 +16,6 @@ std::vector<std::string> TUniDBDictionary::GetObjects(const std::string& schema,
   return names;
 }
 
-std::vector<std::string> TUniDBDictionary::GetTables(const std::string& schema) {
-  return GetObjects(schema, "TABLE");
-}
+std::vector<std::string> TUniDBDictionary::GetTables(const std::string& schema) { return GetObjects(schema, "TABLE"); }
 
-std::vector<std::string> TUniDBDictionary::GetViews(const std::string& schema) {
-  return GetObjects(schema, "VIEW");
-}
+std::vector<std::string> TUniDBDictionary::GetViews(const std::string& schema) { return GetObjects(schema, "VIEW"); }

@@ -6,43 +6,43 @@
 #include "sqlite/OneByOneExecutor.h"
 #include "sqlite/SqliteTransaction.h"
 
-TUniDBWriter::TUniDBWriter() : query_(std::make_unique<TSqliteQuery>()) {}
+TUniDBWriter::TUniDBWriter() : FQuery(std::make_unique<TSqliteQuery>()) {}
 TUniDBWriter::~TUniDBWriter() = default;
 
 void TUniDBWriter::EmptyTable() {
-  query_->SetSql(creator_->GetTruncateSql());
+  FQuery->SetSql(FCreator->GetTruncateSql());
   try {
-    query_->Execute();
+    FQuery->Execute();
     return;
   } catch (const std::exception&) {
     // SQLite has no TRUNCATE; the DELETE form below is the one that runs.
   }
-  query_->SetSql(creator_->GetDeleteAllSql());
+  FQuery->SetSql(FCreator->GetDeleteAllSql());
   try {
-    query_->Execute();
+    FQuery->Execute();
   } catch (const std::exception& e) {
     const auto* db = dynamic_cast<const ESqliteError*>(&e);
-    if (db && db->IsDatabaseLevel()) throw EDestinationFailure(query_->Sql() + "\r\n" + e.what(), db->Code);
-    RethrowSqliteWith(e, query_->Sql() + "\r\n" + e.what());
+    if (db && db->IsDatabaseLevel()) throw EDestinationFailure(FQuery->Sql() + "\r\n" + e.what(), db->Code);
+    RethrowSqliteWith(e, FQuery->Sql() + "\r\n" + e.what());
   }
 }
 
 void TUniDBWriter::BeforeWork() {
-  rowCounter_ = 0;
-  committedAfterWork_ = 0;
-  updated_ = unmatched_ = inserted_ = 0;
-  stop_ = false;
-  if (tableStruct_->ColumnNames.empty()) throw EError("FieldNames is not init.");
+  FRowCounter = 0;
+  FCommittedAfterWork = 0;
+  FUpdated = FUnmatched = FInserted = 0;
+  FStop = false;
+  if (FTableStruct->ColumnNames.empty()) throw EError("FieldNames is not init.");
   BeforeWorkHook();
-  if (stop_) return;
+  if (FStop) return;
   // A transaction left open by a stopped run would swallow the emptying
   // below and then be rolled back with it.
-  TSqliteConnection* c = query_->Connection();
+  TSqliteConnection* c = FQuery->Connection();
   if (c && c->InTransaction()) c->Rollback();
-  singleTransaction_ = LowerCase(tableStruct_->LoadType) == "replace";
+  FSingleTransaction = LowerCase(FTableStruct->LoadType) == "replace";
   // Rolled back on every failure until the executor holds it.
   std::unique_ptr<TSqliteTransaction> replace;
-  if (singleTransaction_) {
+  if (FSingleTransaction) {
     // A failed, stopped or killed Replace must leave the old rows.
     if (!c) throw EError("Connection is not opened");
     try {
@@ -53,93 +53,91 @@ void TUniDBWriter::BeforeWork() {
     EmptyTable();
   }
   AfterEmptyHook();
-  executorKind_ = ChooseExecutorKind();
-  if (executorKind_ == "one_by_one") executor_ = std::make_unique<TOneByOneExecutor>();
-  if (!executor_) throw EError("Unknown write executor: " + executorKind_);
-  executor_->SetSqlCreator(creator_.get());
-  executor_->SetFieldNames(&tableStruct_->ColumnNames);
-  executor_->SetQuery(query_.get());
-  executor_->SetSingleTransaction(singleTransaction_);
-  executor_->AdoptTransaction(std::move(replace));
+  FExecutorKind = ChooseExecutorKind();
+  if (FExecutorKind == "one_by_one") FExecutor = std::make_unique<TOneByOneExecutor>();
+  if (!FExecutor) throw EError("Unknown write executor: " + FExecutorKind);
+  FExecutor->SetSqlCreator(FCreator.get());
+  FExecutor->SetFieldNames(&FTableStruct->ColumnNames);
+  FExecutor->SetQuery(FQuery.get());
+  FExecutor->SetSingleTransaction(FSingleTransaction);
+  FExecutor->AdoptTransaction(std::move(replace));
   try {
-    executor_->Init();
+    FExecutor->Init();
   } catch (...) {
-    executor_.reset();  // rolls back what it began or was handed
+    FExecutor.reset();  // rolls back what it began or was handed
     throw;
   }
 }
 
 void TUniDBWriter::AfterWork() {
-  if (executor_) {
-    executor_->Finish();
-    committedAfterWork_ = executor_->Committed();
-    executor_.reset();
+  if (FExecutor) {
+    FExecutor->Finish();
+    FCommittedAfterWork = FExecutor->Committed();
+    FExecutor.reset();
   }
   AfterWorkHook();
 }
 
 bool TUniDBWriter::StopWork() {
-  if (!singleTransaction_) {
+  if (!FSingleTransaction) {
     AfterWork();
     return false;
   }
-  if (executor_) {
-    executor_->Abort();
-    executor_.reset();
-  } else if (TSqliteConnection* c = query_->Connection(); c && c->InTransaction()) {
+  if (FExecutor) {
+    FExecutor->Abort();
+    FExecutor.reset();
+  } else if (TSqliteConnection* c = FQuery->Connection(); c && c->InTransaction()) {
     c->Rollback();
   }
-  committedAfterWork_ = 0;
+  FCommittedAfterWork = 0;
   AfterWorkHook();
   return true;
 }
 
 void TUniDBWriter::CommitItem() {
-  if (executor_ && !singleTransaction_) executor_->CommitRows();
+  if (FExecutor && !FSingleTransaction) FExecutor->CommitRows();
 }
 
-int64_t TUniDBWriter::CommittedCount() { return executor_ ? executor_->Committed() : committedAfterWork_; }
+int64_t TUniDBWriter::CommittedCount() { return FExecutor ? FExecutor->Committed() : FCommittedAfterWork; }
 
 std::string TUniDBWriter::GetWriteSummary() {
-  const std::string loadType = LowerCase(tableStruct_->LoadType);
+  const std::string loadType = LowerCase(FTableStruct->LoadType);
   std::string text;
   if (loadType == "update")
-    text = "Update: " + std::to_string(updated_) + " rows updated, " + std::to_string(unmatched_) +
+    text = "Update: " + std::to_string(FUpdated) + " rows updated, " + std::to_string(FUnmatched) +
            " records matched no row.";
   else if (loadType == "upsert")
-    text = "Upsert: " + std::to_string(inserted_) + " rows inserted, " + std::to_string(updated_) + " rows updated.";
-  updated_ = unmatched_ = inserted_ = 0;
+    text = "Upsert: " + std::to_string(FInserted) + " rows inserted, " + std::to_string(FUpdated) + " rows updated.";
+  FUpdated = FUnmatched = FInserted = 0;
   return text;
 }
 
-void TUniDBWriter::NewRecord() { executor_->BeginRow(); }
+void TUniDBWriter::NewRecord() { FExecutor->BeginRow(); }
 
-void TUniDBWriter::SetValue(int i, std::string_view value) {
-  executor_->SetValue(rowCounter_, i, value);
-}
+void TUniDBWriter::SetValue(int i, std::string_view value) { FExecutor->SetValue(FRowCounter, i, value); }
 
 void TUniDBWriter::Write() {
-  executor_->WriteRow(rowCounter_);
-  ++rowCounter_;
-  if (executor_->LastChangedNothing())
-    ++unmatched_;
-  else if (executor_->LastInserted())
-    ++inserted_;
+  FExecutor->WriteRow(FRowCounter);
+  ++FRowCounter;
+  if (FExecutor->LastChangedNothing())
+    ++FUnmatched;
+  else if (FExecutor->LastInserted())
+    ++FInserted;
   else
-    ++updated_;
+    ++FUpdated;
 }
 
-std::string TUniDBWriter::GetFailedRows() { return executor_ ? executor_->RejectedData() : std::string(); }
+std::string TUniDBWriter::GetFailedRows() { return FExecutor ? FExecutor->RejectedData() : std::string(); }
 
 std::string TUniDBWriter::GetBatchErrorMessage() {
   std::string text;
-  if (executor_)
-    for (const std::string& e : executor_->Errors()) text += e + "\r\n";
+  if (FExecutor)
+    for (const std::string& e : FExecutor->Errors()) text += e + "\r\n";
   return text;
 }
 
-int TUniDBWriter::GetFailedCount() { return executor_ ? executor_->ErrorCount() : 0; }
+int TUniDBWriter::GetFailedCount() { return FExecutor ? FExecutor->ErrorCount() : 0; }
 
 void TUniDBWriter::FlushBatch() {
-  if (executor_) executor_->Flush();
+  if (FExecutor) FExecutor->Flush();
 }

@@ -13,7 +13,7 @@ class TUniDBWriter : public TDBWriter {
   TUniDBWriter();
   ~TUniDBWriter() override;
 
-  TSqliteQuery* Query() const { return query_.get(); }
+  TSqliteQuery* Query() const { return FQuery.get(); }
 
   void BeforeWork() override;
   void AfterWork() override;
@@ -30,7 +30,7 @@ class TUniDBWriter : public TDBWriter {
   bool StopWork() override;
   void CommitItem() override;
   int64_t CommittedCount() override;
-  bool LastWriteChangedNothing() override { return executor_ && executor_->LastChangedNothing(); }
+  bool LastWriteChangedNothing() override { return FExecutor && FExecutor->LastChangedNothing(); }
   std::string GetWriteSummary() override;
 
   virtual std::string ChooseExecutorKind() { return "one_by_one"; }
@@ -38,22 +38,22 @@ class TUniDBWriter : public TDBWriter {
   virtual void AfterEmptyHook() {}
   virtual void AfterWorkHook() {}
 
-  int RowCounter() const { return rowCounter_; }
-  void Stop() { stop_ = true; }
+  int RowCounter() const { return FRowCounter; }
+  void Stop() { FStop = true; }
 
  protected:
-  std::unique_ptr<TDBWriteExecutor> executor_;
-  std::unique_ptr<TSqliteQuery> query_;
-  int rowCounter_ = 0;
-  bool stop_ = false;
-  std::string executorKind_;
+  std::unique_ptr<TDBWriteExecutor> FExecutor;
+  std::unique_ptr<TSqliteQuery> FQuery;
+  int FRowCounter = 0;
+  bool FStop = false;
+  std::string FExecutorKind;
   // Replace runs the emptying and the whole load in one transaction.
-  bool singleTransaction_ = false;
-  int64_t committedAfterWork_ = 0;
+  bool FSingleTransaction = false;
+  int64_t FCommittedAfterWork = 0;
   // What the writes did since the last summary.
-  int64_t updated_ = 0;
-  int64_t unmatched_ = 0;
-  int64_t inserted_ = 0;
+  int64_t FUpdated = 0;
+  int64_t FUnmatched = 0;
+  int64_t FInserted = 0;
 
  private:
   void EmptyTable();

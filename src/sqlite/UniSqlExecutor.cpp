@@ -2,16 +2,15 @@
 
 #include "infra/Log.h"
 
-TUniSqlExecutor::TUniSqlExecutor(TSqliteConnection* connection)
-    : script_(connection), connection_(connection) {}
+TUniSqlExecutor::TUniSqlExecutor(TSqliteConnection* connection) : FScript(connection), FConnection(connection) {}
 
 bool TUniSqlExecutor::Execute(const std::string& sql) {
   TLog::GetLogger()->Debug(sql);
-  succeeded_ = true;
+  FSucceeded = true;
   try {
-    script_.Execute(sql);
+    FScript.Execute(sql);
   } catch (...) {
-    succeeded_ = false;
+    FSucceeded = false;
     throw;
   }
   return true;

@@ -8,10 +8,10 @@ class TUniSqlExecutor : public TSqlExecutor {
  public:
   explicit TUniSqlExecutor(TSqliteConnection* connection);
   bool Execute(const std::string& sql) override;
-  TSqliteConnection* Connection() const { return connection_; }
-  int RowsAffected() const { return script_.RowsAffected(); }
+  TSqliteConnection* Connection() const { return FConnection; }
+  int RowsAffected() const { return FScript.RowsAffected(); }
 
  private:
-  TSqliteScript script_;
-  TSqliteConnection* connection_;
+  TSqliteScript FScript;
+  TSqliteConnection* FConnection;
 };

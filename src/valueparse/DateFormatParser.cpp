@@ -204,8 +204,10 @@ std::string_view TDateFormatParser::FormatValue(std::string_view value, std::str
   if (FFormatIndex >= 0) {
     const auto& e = TDateFormatTable::Instance().Entry(FFormatIndex);
     FFormat = e.Name;
-    if (FSupported[static_cast<std::size_t>(FFormatIndex)]) ConvertKnownFormat();
-    else if (e.IsExcel) WriteExcelValue();
+    if (FSupported[static_cast<std::size_t>(FFormatIndex)])
+      ConvertKnownFormat();
+    else if (e.IsExcel)
+      WriteExcelValue();
   } else {
     FFormat = {};
   }
@@ -256,23 +258,44 @@ bool TDateFormatParser::CollectParts(int index, std::string_view text, TDatePart
       if (slot.empty()) slot = t;
     };
     switch (e.Roles[g]) {
-      case TDateRole::Year4: first(p.Year); break;
-      case TDateRole::Year2: first(year2); break;
-      case TDateRole::Century: first(century); break;
-      case TDateRole::MonthNumber: first(p.Month); break;
+      case TDateRole::Year4:
+        first(p.Year);
+        break;
+      case TDateRole::Year2:
+        first(year2);
+        break;
+      case TDateRole::Century:
+        first(century);
+        break;
+      case TDateRole::MonthNumber:
+        first(p.Month);
+        break;
       case TDateRole::MonthWord:
         if (p.Month.empty() && !t.empty()) {
           p.MonthText = FTranslator.MonthNameToNumber(t);
           p.Month = p.MonthText;
         }
         break;
-      case TDateRole::Day: first(p.Day); break;
-      case TDateRole::Hour: first(p.Hour); break;  // a zone's hour follows the time's
-      case TDateRole::Minute: first(p.Minute); break;
-      case TDateRole::Second: first(p.Second); break;
-      case TDateRole::Fraction: first(p.Fraction); break;
-      case TDateRole::Designator: first(p.Designator); break;
-      case TDateRole::None: break;
+      case TDateRole::Day:
+        first(p.Day);
+        break;
+      case TDateRole::Hour:
+        first(p.Hour);
+        break;  // a zone's hour follows the time's
+      case TDateRole::Minute:
+        first(p.Minute);
+        break;
+      case TDateRole::Second:
+        first(p.Second);
+        break;
+      case TDateRole::Fraction:
+        first(p.Fraction);
+        break;
+      case TDateRole::Designator:
+        first(p.Designator);
+        break;
+      case TDateRole::None:
+        break;
     }
   }
   if (p.Year.empty() && !year2.empty()) {

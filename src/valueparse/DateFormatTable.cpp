@@ -47,7 +47,7 @@ std::string A(std::initializer_list<std::string> parts) {
 constexpr int kDigit = 0;
 constexpr int kBlank = 1;
 constexpr std::string_view kLetters = "TZGMUCISODAE";  // spelled out by the expressions
-constexpr int kFirstPunct = 2;                          // 32 ASCII punctuation marks
+constexpr int kFirstPunct = 2;                         // 32 ASCII punctuation marks
 constexpr int kFirstLetter = kFirstPunct + 32;
 constexpr int kOtherUpper = kFirstLetter + static_cast<int>(kLetters.size());
 constexpr int kLower = kOtherUpper + 1;
@@ -62,15 +62,21 @@ std::array<std::uint8_t, 256> MakeClassTable() {
   int punct = kFirstPunct;
   for (unsigned c = 0; c < 256; ++c) {
     int k;
-    if (c >= '0' && c <= '9') k = kDigit;
-    else if (IsPcreBlank(c)) k = kBlank;
-    else if (c >= 0x80) k = kHigh;
-    else if (c < 0x20 || c == 0x7f) k = kControl;
-    else if (c >= 'a' && c <= 'z') k = kLower;
+    if (c >= '0' && c <= '9')
+      k = kDigit;
+    else if (IsPcreBlank(c))
+      k = kBlank;
+    else if (c >= 0x80)
+      k = kHigh;
+    else if (c < 0x20 || c == 0x7f)
+      k = kControl;
+    else if (c >= 'a' && c <= 'z')
+      k = kLower;
     else if (c >= 'A' && c <= 'Z') {
       auto pos = kLetters.find(static_cast<char>(c));
       k = pos == std::string_view::npos ? kOtherUpper : kFirstLetter + static_cast<int>(pos);
-    } else k = punct++;
+    } else
+      k = punct++;
     t[c] = static_cast<std::uint8_t>(k);
   }
   return t;
@@ -199,9 +205,12 @@ bool HasBareDot(const std::string& p) {
       ++i;
       continue;
     }
-    if (p[i] == '[') inClass = true;
-    else if (p[i] == ']') inClass = false;
-    else if (p[i] == '.' && !inClass) return true;
+    if (p[i] == '[')
+      inClass = true;
+    else if (p[i] == ']')
+      inClass = false;
+    else if (p[i] == '.' && !inClass)
+      return true;
   }
   return false;
 }
@@ -242,10 +251,9 @@ const TDateFormatTable& TDateFormatTable::Instance() {
 }
 
 TDateFormatTable::TDateFormatTable() {
-  FBlocks = {{Y4, "YEAR_4_REG"},  {Y2, "YEAR_2_REG"},       {M, "MONTH_D_REG"},  {M2, "MONTH_D_2_REG"},
-             {MON, "MONTH_W_REG"}, {D, "DAY_REG"},          {D2, "DAY_2_REG"},   {H, "HOUR_REG"},
-             {MI, "MINUTE_REG"},  {S, "SECOND_REG"},        {F3, "F3_REG"},      {F6, "F6_REG"},
-             {F7, "F7_REG"},      {F9, "F9_REG"}};
+  FBlocks = {{Y4, "YEAR_4_REG"}, {Y2, "YEAR_2_REG"}, {M, "MONTH_D_REG"}, {M2, "MONTH_D_2_REG"}, {MON, "MONTH_W_REG"},
+             {D, "DAY_REG"},     {D2, "DAY_2_REG"},  {H, "HOUR_REG"},    {MI, "MINUTE_REG"},    {S, "SECOND_REG"},
+             {F3, "F3_REG"},     {F6, "F6_REG"},     {F7, "F7_REG"},     {F9, "F9_REG"}};
   const std::string YMD = Y4 + "-" + M + "-" + D;
   const std::string HMS = H + ":" + MI + ":" + S;
   Add("dd/mon/yyyy:hh24:mi:ss TZR", A({D, "/", MON, "/", Y4, ":", HMS, B, TZ}));

@@ -38,9 +38,9 @@ struct TDateFormatEntry {
   // Character-class pre-filter, see TDateFormatTable::ClassMask.
   std::uint64_t Allowed = 0;
   std::uint64_t Required = 0;
-  bool HasAm = false;     // name contains "AM"
-  bool HasMon = false;    // upper-cased name contains "MON"
-  bool IsExcel = false;   // lower-cased name contains "excel"
+  bool HasAm = false;    // name contains "AM"
+  bool HasMon = false;   // upper-cased name contains "MON"
+  bool IsExcel = false;  // lower-cased name contains "excel"
   bool IsIsoDate = false;
 };
 

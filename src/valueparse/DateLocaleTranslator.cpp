@@ -7,9 +7,9 @@
 
 namespace {
 
-const std::array<std::string_view, 12> kEnglishLong = {"january", "february", "march",     "april",
-                                                       "may",     "june",     "july",      "august",
-                                                       "september", "october", "november", "december"};
+const std::array<std::string_view, 12> kEnglishLong = {"january",   "february", "march",    "april",
+                                                       "may",       "june",     "july",     "august",
+                                                       "september", "october",  "november", "december"};
 
 // The locale's words come in its own codeset; values are UTF-8.
 std::string LangInfo(nl_item item, const std::string& codeset) {
@@ -39,8 +39,7 @@ std::string_view WithoutDot(std::string_view s) {
 }  // namespace
 
 const TDateLocaleTranslator::TMonths& TDateLocaleTranslator::EnglishMonths() {
-  static const TMonths kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
-                                  "jul", "aug", "sep", "oct", "nov", "dec"};
+  static const TMonths kMonths = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
   return kMonths;
 }
 

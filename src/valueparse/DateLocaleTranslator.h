@@ -40,8 +40,8 @@ class TDateLocaleTranslator {
   std::string FAm, FPm;
   TMonths FShortMonths;
   TMonths FLongMonths;
-  TMonths FLongLower;        // the locale's full names in lower case
-  TMonths FLongTranslated;   // the same after LocalMonthToEnglish, lower case
+  TMonths FLongLower;       // the locale's full names in lower case
+  TMonths FLongTranslated;  // the same after LocalMonthToEnglish, lower case
   bool FAmPmIsEnglish = true;
   bool FMonthsAreEnglish = true;
 };

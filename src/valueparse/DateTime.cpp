@@ -44,8 +44,8 @@ bool TDateTime::IsValid() const {
 }
 
 double TDateTime::ToSerial() const {
-  double days = static_cast<double>(DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) -
-                                    kSerialEpoch);
+  double days =
+      static_cast<double>(DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) - kSerialEpoch);
   double time = (((Hour * 60.0 + Minute) * 60.0 + Second) * 1000.0 + MilliSecond) / 86400000.0;
   return days >= 0 ? days + time : days - time;
 }

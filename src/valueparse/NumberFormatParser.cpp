@@ -37,8 +37,10 @@ bool IsDecimalNumber(std::string_view s) {
 bool IsHexText(std::string_view s) {
   bool letter = false;
   for (char c : s) {
-    if (c >= 'A' && c <= 'F') letter = true;
-    else if (!IsDigit(c)) return false;
+    if (c >= 'A' && c <= 'F')
+      letter = true;
+    else if (!IsDigit(c))
+      return false;
   }
   return letter;
 }
@@ -62,10 +64,14 @@ std::int64_t ReadHex(std::string_view value) {
   std::uint64_t n = 0;
   for (char c : s) {
     int d;
-    if (IsDigit(c)) d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else throw EError("'" + std::string(value) + "' is not a valid integer value");
+    if (IsDigit(c))
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      throw EError("'" + std::string(value) + "' is not a valid integer value");
     n = n << 4 | static_cast<std::uint64_t>(d);
   }
   return static_cast<std::int64_t>(n);
@@ -139,8 +145,7 @@ TNumberFormat TNumberFormatParser::Classify(std::string_view value) const {
   return nfNormal;
 }
 
-std::string TNumberFormatParser::Convert(std::string_view value, TNumberFormat format,
-                                         std::string_view target) const {
+std::string TNumberFormatParser::Convert(std::string_view value, TNumberFormat format, std::string_view target) const {
   std::string out;
   Convert(value, format, target, out);
   return out;
@@ -188,8 +193,10 @@ std::string_view TNumberFormatParser::Convert(std::string_view value, TNumberFor
     }
     default:
       out.append(value);
-      if (!db && commaLocale) ReplaceAll(out, start, '.', ',');
-      else RemoveAll(out, start, ',');
+      if (!db && commaLocale)
+        ReplaceAll(out, start, '.', ',');
+      else
+        RemoveAll(out, start, ',');
       break;
   }
   if (!db && !commaLocale && FDecimalSeparator != ' ' && FDecimalSeparator != '.')

@@ -24,7 +24,6 @@ inline void TrimInPlace(std::string& s) {
   s.erase(0, b);
 }
 
-
 // Replaces the first occurrence of what (case-sensitive); false when absent.
 inline bool ReplaceFirst(std::string& s, std::string_view what, std::string_view with) {
   if (what.empty()) return false;

@@ -24,12 +24,12 @@ class BatchOptionsTest : public ::testing::Test {
     setenv("HOME", dir_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     ResetSystemCodePage();
-    logon_.Database = Path("shop.db");
-    std::ofstream(logon_.Database) << "";
-    options_.DestLogonOption = &logon_;
-    options_.SessionFile = Path("orders.jif");
-    options_.LogFile = Path("orders.log");
-    options_.BatchFile = Path("orders.sh");
+    FLogon.Database = Path("shop.db");
+    std::ofstream(FLogon.Database) << "";
+    FOptions.DestLogonOption = &FLogon;
+    FOptions.SessionFile = Path("orders.jif");
+    FOptions.LogFile = Path("orders.log");
+    FOptions.BatchFile = Path("orders.sh");
   }
   void TearDown() override {
     fs::remove_all(dir_);
@@ -38,16 +38,16 @@ class BatchOptionsTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
-  TSqliteDBLogonOption logon_;
-  TLogonBatchOptions options_;
+  TSqliteDBLogonOption FLogon;
+  TLogonBatchOptions FOptions;
 };
 
 TEST_F(BatchOptionsTest, PathsWithLineBreaksAreRefused) {
-  ASSERT_TRUE(options_.Validate()) << options_.Message;
+  ASSERT_TRUE(FOptions.Validate()) << FOptions.Message;
   std::string TLogonBatchOptions::*const files[] = {&TBatchOptions::SessionFile, &TBatchOptions::LogFile,
                                                     &TBatchOptions::BatchFile};
   for (auto file : files) {
-    TLogonBatchOptions options = options_;
+    TLogonBatchOptions options = FOptions;
     options.*file = Path("a\nb.x");
     EXPECT_FALSE(options.Validate());
     EXPECT_EQ(options.Message, "The path \"" + Path("a\\nb.x") +
@@ -55,22 +55,22 @@ TEST_F(BatchOptionsTest, PathsWithLineBreaksAreRefused) {
                                    "cannot keep. Please choose another name.");
   }
   // The logon goes into the session file too.
-  logon_.Database = Path("shop\r.db");
-  std::ofstream(logon_.Database) << "";
-  EXPECT_FALSE(options_.Validate());
-  EXPECT_EQ(options_.Message.find("The path \"" + Path("shop\\r.db") + "\" holds a line break"), 0u)
-      << options_.Message;
+  FLogon.Database = Path("shop\r.db");
+  std::ofstream(FLogon.Database) << "";
+  EXPECT_FALSE(FOptions.Validate());
+  EXPECT_EQ(FOptions.Message.find("The path \"" + Path("shop\\r.db") + "\" holds a line break"), 0u)
+      << FOptions.Message;
   EXPECT_FALSE(fs::exists(Path("orders.sh")));
 }
 
 TEST_F(BatchOptionsTest, PathsTheCodePageCannotWriteAreRefused) {
   std::ofstream(dir_ / "config" / "Ferrolune" / "config.ini") << "[Platform]\nAnsiCodePage=CP1252\n";
   ResetSystemCodePage();
-  options_.LogFile = Path("caf\xC3\xA9.log");  // é exists in CP1252
-  EXPECT_TRUE(options_.Validate()) << options_.Message;
-  options_.LogFile = Path("\xE8\xA1\xA8.log");  // 表 does not
-  EXPECT_FALSE(options_.Validate());
-  EXPECT_EQ(options_.Message, "The path \"" + Path("\xE8\xA1\xA8.log") +
+  FOptions.LogFile = Path("caf\xC3\xA9.log");  // é exists in CP1252
+  EXPECT_TRUE(FOptions.Validate()) << FOptions.Message;
+  FOptions.LogFile = Path("\xE8\xA1\xA8.log");  // 表 does not
+  EXPECT_FALSE(FOptions.Validate());
+  EXPECT_EQ(FOptions.Message, "The path \"" + Path("\xE8\xA1\xA8.log") +
                                   "\" has characters that the code page CP1252 cannot write, so the "
                                   "script would name another file. Please choose another name.");
 }

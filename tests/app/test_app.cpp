@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,15 +12,14 @@
 #include "app/LogonBatchFileCreator.h"
 #include "app/WindowMode.h"
 #include "engine/SessionObjectFactory.h"
-#include "sqlite/DBConvertObjectFactory.h"
-#include "sqlite/DBObjectFactory.h"
-#include "sqlite/SqliteConnection.h"
-#include <sqlite3.h>
 #include "infra/DebugHelper.h"
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
 #include "infra/Log.h"
 #include "infra/RttiUtil.h"
+#include "sqlite/DBConvertObjectFactory.h"
+#include "sqlite/DBObjectFactory.h"
+#include "sqlite/SqliteConnection.h"
 
 namespace {
 
@@ -51,15 +51,24 @@ class AppTest : public ::testing::Test {
 };
 
 TEST(App, ApplicationNameFromExecutable) {
-  struct Case { const char* path; const char* name; } cases[] = {
-      {"C:/Program Files/Tool.exe", "Tool"}, {"/usr/bin/ferrolune", "ferrolune"},
-      {"/x/Ferrolune.exe.exe", "Ferrolune.exe"}, {"A.EXE", "A.EXE"}, {"/x/a.exe1", "a1"},
+  struct Case {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"C:/Program Files/Tool.exe", "Tool"},
+      {"/usr/bin/ferrolune", "ferrolune"},
+      {"/x/Ferrolune.exe.exe", "Ferrolune.exe"},
+      {"A.EXE", "A.EXE"},
+      {"/x/a.exe1", "a1"},
   };
   for (const Case& c : cases) EXPECT_EQ(TApp::ApplicationNameFromPath(c.path), c.name) << c.path;
 }
 
 TEST_F(AppTest, AccessorsFailWithoutAnInstance) {
-  struct Case { void (*call)(); const char* text; } cases[] = {
+  struct Case {
+    void (*call)();
+    const char* text;
+  } cases[] = {
       {[] { TApp::Instance(); }, "TApp not create."},
       {[] { TConvertApp::Instance(); }, "TConvertApp not create."},
       {[] { TDBConvertApp::Instance(); }, "TDBConvertApp not create."},
@@ -98,9 +107,9 @@ TEST_F(AppTest, SingleInstanceWithKindsAndSystemInfo) {
   EXPECT_NE(app->SessionManager(), nullptr);
   ASSERT_NE(app->LogonBatchFileCreator(), nullptr);
   EXPECT_EQ(app->LogonBatchFileCreator()->DestLogonOption(), app->GetDestLogonOption());
-  for (const char* name : {"UJsonReader.TJsonReader", "UJsonSourceOptions.TJsonSourceOptions",
-                           "USqliteWriter.TSqliteWriter", "USqliteDateFormatParser.TSqliteDateFormatParser",
-                           "UConvertSessionExecutor.TConvertSessionExecutor"})
+  for (const char* name :
+       {"UJsonReader.TJsonReader", "UJsonSourceOptions.TJsonSourceOptions", "USqliteWriter.TSqliteWriter",
+        "USqliteDateFormatParser.TSqliteDateFormatParser", "UConvertSessionExecutor.TConvertSessionExecutor"})
     EXPECT_TRUE(TRttiUtil::IsRegistered(name)) << name;
   EXPECT_EQ(app->GetSourceDBInfo(), "");
   EXPECT_EQ(app->GetDestDBInfo(), "");  // not connected
@@ -120,9 +129,12 @@ TEST_F(AppTest, SingleInstanceWithKindsAndSystemInfo) {
 }
 
 TEST(App, KindAbbreviations) {
-  struct Case { const char* in; const char* out; } cases[] = {
-      {"My", "Mysql"}, {"Ora", "Oracle"}, {"PG", "Postgres"}, {"Sql", "MsSql"},
-      {"Mdb", "Access"}, {"Sqlite", "Sqlite"}, {"my", "my"}, {"", ""},
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"My", "Mysql"},   {"Ora", "Oracle"},    {"PG", "Postgres"}, {"Sql", "MsSql"},
+      {"Mdb", "Access"}, {"Sqlite", "Sqlite"}, {"my", "my"},       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TDBConvertApp::ExpandDBKind(c.in), c.out) << c.in;
 }
@@ -152,7 +164,8 @@ TEST_F(AppTest, AnyArgumentRunsTheCommandLineJobWithoutAWindow) {
 
   // The job's status is the process's; its log goes to the named file.
   const std::string log = Path("job.log");
-  EXPECT_EQ(Main({"LOGFILE=" + log, "session=" + Path("missing.jif"), "sqlite_database=" + Path("missing.db")}, &window), 1);
+  EXPECT_EQ(
+      Main({"LOGFILE=" + log, "session=" + Path("missing.jif"), "sqlite_database=" + Path("missing.db")}, &window), 1);
   EXPECT_NE(ReadFileToString(log).find("] [error]\t"), std::string::npos) << ReadFileToString(log);
   EXPECT_FALSE(window.Started);
   EXPECT_TRUE(window.Reports.empty());

@@ -73,8 +73,7 @@ TEST_F(CmdLineAgreementTest, DatesFollowTheUsersLocaleAndNumbersKeepTheDot) {
     WriteSession("s.jif", {{"SourceFile", Path("in.json")},
                            {"DestFields", std::string("d*DATETIME*") + c.format + "*|n*REAL**"}});
     const std::string env = "LOCPATH=" + Quote(LocPath()) + " LC_ALL=" + c.locale + " LANG=" + c.locale;
-    EXPECT_EQ(RunIn(env, {"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0)
-        << ReadFile("run.log");
+    EXPECT_EQ(RunIn(env, {"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0) << ReadFile("run.log");
     EXPECT_EQ(Query("db.sqlite", "SELECT d, n, typeof(n) FROM t"), std::string(c.expected) + "|1.5|real");
   }
   if (!skipped.empty()) GTEST_SKIP() << "locales that could not be compiled with localedef:" << skipped;
@@ -111,8 +110,12 @@ TEST_F(CmdLineAgreementTest, FolderFilterIgnoresCaseButTheExtensionDoesNot) {
   WriteFile("in/DATA3.JSON", R"([{"id":3}])");
   WriteFile("in/other.json", R"([{"id":4}])");
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER)");
-  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"}, {"SourceType", "JsonSet"}, {"SourceStoreType", ""},
-                         {"DataFolder", Path("in")}, {"Filter", "Data*.json"}, {"DestFields", "id*INTEGER**"}});
+  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"},
+                         {"SourceType", "JsonSet"},
+                         {"SourceStoreType", ""},
+                         {"DataFolder", Path("in")},
+                         {"Filter", "Data*.json"},
+                         {"DestFields", "id*INTEGER**"}});
   EXPECT_EQ(Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"}), 0) << ReadFile("run.log");
   EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY id"), "1\n2");
 }

@@ -17,9 +17,7 @@
 #include "sqlite/SqliteDBLogonOption.h"
 
 namespace {
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 }  // namespace
 
 class CmdLineTest : public E2eTest {
@@ -46,8 +44,7 @@ TEST_F(CmdLineTest, SessionExtensionIsCaseSensitiveAndOptionNamesAreNot) {
   EXPECT_EQ(Run({"session=b.JIF", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
   EXPECT_TRUE(Contains(ReadFile("run.log"), "[error]\tinvalid session file: b.JIF")) << ReadFile("run.log");
   EXPECT_EQ(Rows(), "0");
-  EXPECT_EQ(Run({"SESSION=a.jif", "SQLite_Database= db.sqlite ", "LogFile=run2.log"}), 0)
-      << ReadFile("run2.log");
+  EXPECT_EQ(Run({"SESSION=a.jif", "SQLite_Database= db.sqlite ", "LogFile=run2.log"}), 0) << ReadFile("run2.log");
   EXPECT_EQ(Rows(), "2");
 }
 
@@ -78,8 +75,7 @@ TEST_F(CmdLineTest, ASessionThatCannotLoadDoesNotStopTheWorkspace) {
   WriteFile("w.xtw", Path("gone.jif") + "\n" + Path("a.jif") + "\n");
   EXPECT_EQ(Run({"workspace=w.xtw", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
   EXPECT_EQ(Rows(), "2") << ReadFile("run.log");
-  EXPECT_TRUE(Contains(ReadFile("run.log"), "[error]\tCan not find file: " + Path("gone.json")))
-      << ReadFile("run.log");
+  EXPECT_TRUE(Contains(ReadFile("run.log"), "[error]\tCan not find file: " + Path("gone.json"))) << ReadFile("run.log");
 }
 
 TEST_F(CmdLineTest, WorkspaceLogsOnFromTheSessionsTargetDB) {
@@ -93,8 +89,7 @@ TEST_F(CmdLineTest, WorkspaceLogsOnFromTheSessionsTargetDB) {
 }
 
 TEST_F(CmdLineTest, SqlScriptsAndTheirPrecedence) {
-  WriteFile("fail.sql",
-            "CREATE TABLE a (x INTEGER);\nINSERT INTO nowhere VALUES (1);\nCREATE TABLE b (y INTEGER);\n");
+  WriteFile("fail.sql", "CREATE TABLE a (x INTEGER);\nINSERT INTO nowhere VALUES (1);\nCREATE TABLE b (y INTEGER);\n");
   WriteFile("ok.sql", "CREATE TABLE c (z INTEGER);\n");
   // dest_sql beats sql; a failing statement stops the script.
   EXPECT_EQ(Run({"sql=ok.sql", "dest_sql=fail.sql", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
@@ -107,8 +102,7 @@ TEST_F(CmdLineTest, SqlScriptsAndTheirPrecedence) {
   EXPECT_EQ(Run({"session=a.jif", "dest_sql=ok.sql", "sqlite_database=db.sqlite"}), 0);
   EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM sqlite_master WHERE name = 'c'"), "0");
   EXPECT_EQ(Run({"source_sql=ok.sql", "sqlite_database=db.sqlite", "logfile=src.log"}), 1);
-  EXPECT_TRUE(Contains(ReadFile("src.log"),
-                       "can not execute sql file, check your parameter sql/source_sql/dest_sql."));
+  EXPECT_TRUE(Contains(ReadFile("src.log"), "can not execute sql file, check your parameter sql/source_sql/dest_sql."));
   EXPECT_EQ(Run({"sql=ok.sql", "sqlite_database=db.sqlite"}), 0);
   EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM sqlite_master WHERE name = 'c'"), "1");
 }
@@ -174,11 +168,11 @@ TEST_F(CmdLineTest, FailuresArePrintedOnStandardError) {
        "[error]\tCan not find file: " + Path("gone.json") + "\n"},
       {{"sqlite_database=db.sqlite", "logfile=run.log"},
        "[error]\tNothing to run: give source=JSON, session=FILE, workspace=FILE, dest_sql=FILE, sql=FILE or "
-       "source_sql=FILE." + help},
+       "source_sql=FILE." +
+           help},
       {{"session=", "sqlite_database=db.sqlite", "logfile=run.log"},
        "[error]\tOption \"session\" has no value." + help},
-      {{"in.json", "logfile=run.log"},
-       "[error]\tArgument \"in.json\" is not an option of the form name=value." + help},
+      {{"in.json", "logfile=run.log"}, "[error]\tArgument \"in.json\" is not an option of the form name=value." + help},
       {{"sesion=a.jif", "sqlite_database=db.sqlite", "logfile=run.log"},
        "[error]\tUnknown option \"sesion\" in \"sesion=a.jif\"." + help},
   };
@@ -246,8 +240,10 @@ TEST_F(CmdLineTest, ASilentServerEndsInTheConfiguredTime) {
   getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
   const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/data.json";
   WriteFile("home/.config/Ferrolune/config.ini", "[Download]\r\nConnectTimeout=2\r\nStallTimeout=1\r\n");
-  WriteSession("url.jif", {{"SourceFile", Path("dl/data.json")}, {"SourceUrl", url},
-                           {"SourceStoreType", "Url"}, {"DestFields", "id*INTEGER**"}});
+  WriteSession("url.jif", {{"SourceFile", Path("dl/data.json")},
+                           {"SourceUrl", url},
+                           {"SourceStoreType", "Url"},
+                           {"DestFields", "id*INTEGER**"}});
   std::filesystem::create_directories(dir_ / "dl");
 
   const auto start = std::chrono::steady_clock::now();
@@ -299,8 +295,8 @@ TEST_F(CmdLineTest, InvalidSessionValuesAreRefused) {
     WriteSession("bad.jif", {{"SourceFile", Path("in.json")}, {"DestFields", "id*INTEGER**"}, {c.Key, c.Value}});
     std::string err;
     EXPECT_EQ(RunPrinting({"session=bad.jif", "sqlite_database=db.sqlite"}, err), 1);
-    EXPECT_EQ(err, "[error]\tInvalid value in \"" + Path("bad.jif") + "\", section [Load], key \"" + c.Key +
-                       "\": \"" + c.Value + "\". Allowed values: " + c.Allowed + ".\n");
+    EXPECT_EQ(err, "[error]\tInvalid value in \"" + Path("bad.jif") + "\", section [Load], key \"" + c.Key + "\": \"" +
+                       c.Value + "\". Allowed values: " + c.Allowed + ".\n");
     EXPECT_EQ(Rows(), "0");
   }
   // Without a ConvertType the extension names the type, and the halves must still fit it.

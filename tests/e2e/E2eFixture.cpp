@@ -35,17 +35,32 @@ std::string E2eTest::ReadFile(const std::string& name) const {
 
 bool E2eTest::Exists(const std::string& name) const { return fs::exists(dir_ / name); }
 
-std::string E2eTest::SessionText(const std::map<std::string, std::string>& keys,
-                                 const std::string& extraSections) {
-  std::vector<std::pair<std::string, std::string>> ordered = {
-      {"ConvertType", "JsonToTable"}, {"SourceType", "Json"}, {"DestType", "Table"},
-      {"SourceStoreType", "File"}, {"Columns", ""}, {"SelectedColumnNames", ""},
-      {"MapColumns", "0"}, {"SourceFile", ""}, {"SourceUrl", ""}, {"DataItem", "[]"},
-      {"Sublevel", "1"}, {"RecordOn", ""}, {"ArrayDataMode", "Use First Item"},
-      {"DestSchema", ""}, {"DestTable", "t"}, {"LoadType", "0"}, {"SaveToSql", "0"},
-      {"SaveToSqlFile", ""}, {"SqlToSqlEncoding", "UTF-8"}, {"DestFields", ""},
-      {"LoadRowsType", ""}, {"LoadRows", "0"}, {"SkipRows", "0"}, {"ErrorsToAllow", "50"},
-      {"LogFile", ""}};
+std::string E2eTest::SessionText(const std::map<std::string, std::string>& keys, const std::string& extraSections) {
+  std::vector<std::pair<std::string, std::string>> ordered = {{"ConvertType", "JsonToTable"},
+                                                              {"SourceType", "Json"},
+                                                              {"DestType", "Table"},
+                                                              {"SourceStoreType", "File"},
+                                                              {"Columns", ""},
+                                                              {"SelectedColumnNames", ""},
+                                                              {"MapColumns", "0"},
+                                                              {"SourceFile", ""},
+                                                              {"SourceUrl", ""},
+                                                              {"DataItem", "[]"},
+                                                              {"Sublevel", "1"},
+                                                              {"RecordOn", ""},
+                                                              {"ArrayDataMode", "Use First Item"},
+                                                              {"DestSchema", ""},
+                                                              {"DestTable", "t"},
+                                                              {"LoadType", "0"},
+                                                              {"SaveToSql", "0"},
+                                                              {"SaveToSqlFile", ""},
+                                                              {"SqlToSqlEncoding", "UTF-8"},
+                                                              {"DestFields", ""},
+                                                              {"LoadRowsType", ""},
+                                                              {"LoadRows", "0"},
+                                                              {"SkipRows", "0"},
+                                                              {"ErrorsToAllow", "50"},
+                                                              {"LogFile", ""}};
   std::map<std::string, std::string> rest = keys;
   std::string text = "[Load]\r\n";
   for (auto& [key, value] : ordered) {
@@ -99,9 +114,8 @@ int E2eTest::Spawn(const std::vector<std::string>& args, bool capture) const {
 }
 
 int E2eTest::Shell(const std::string& command) const {
-  const std::string line = "cd '" + dir_.string() + "' && HOME='" + (dir_ / "home").string() +
-                           "' XDG_CONFIG_HOME='" + (dir_ / "home" / ".config").string() + "' " +
-                           command;
+  const std::string line = "cd '" + dir_.string() + "' && HOME='" + (dir_ / "home").string() + "' XDG_CONFIG_HOME='" +
+                           (dir_ / "home" / ".config").string() + "' " + command;
   const int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -21,8 +21,7 @@ class E2eTest : public ::testing::Test {
 
   // Session text: section "Load" with the usual keys of a JSON-to-table
   // import of table "t", overridden or extended by keys.
-  static std::string SessionText(const std::map<std::string, std::string>& keys,
-                                 const std::string& extraSections = "");
+  static std::string SessionText(const std::map<std::string, std::string>& keys, const std::string& extraSections = "");
   void WriteSession(const std::string& name, const std::map<std::string, std::string>& keys,
                     const std::string& extraSections = "") const;
 

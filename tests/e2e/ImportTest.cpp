@@ -3,13 +3,11 @@
 #include "ImportInvariant.h"
 
 namespace {
-const char* kThreeRecords[] = {R"({"id": 1, "name": "one", "price": 1.5})",
-                               R"({"id": 2, "name": "two", "price": 20})",
+const char* kThreeRecords[] = {R"({"id": 1, "name": "one", "price": 1.5})", R"({"id": 2, "name": "two", "price": 20})",
                                R"({"id": 3, "name": "three", "price": null})"};
 
 std::string ArrayDocument() {
-  return std::string("[\n") + kThreeRecords[0] + ",\n" + kThreeRecords[1] + ",\n" +
-         kThreeRecords[2] + "\n]\n";
+  return std::string("[\n") + kThreeRecords[0] + ",\n" + kThreeRecords[1] + ",\n" + kThreeRecords[2] + "\n]\n";
 }
 std::string JsonLines() {
   return std::string(kThreeRecords[0]) + "\n\n" + kThreeRecords[1] + "\n" + kThreeRecords[2] + "\n";
@@ -35,8 +33,7 @@ TEST_F(E2eTest, EveryLayoutLandsTheSameRows) {
     SCOPED_TRACE(file);
     WriteFile(file, text);
     Exec("db.sqlite", "DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER, name TEXT, price REAL)");
-    WriteSession("s.jif", {{"SourceFile", Path(file)},
-                           {"DestFields", "id*INTEGER**|name*TEXT**|price*REAL**"}});
+    WriteSession("s.jif", {{"SourceFile", Path(file)}, {"DestFields", "id*INTEGER**|name*TEXT**|price*REAL**"}});
     std::filesystem::remove(Path("run.log"));
     const int exitCode = Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"});
     EXPECT_EQ(exitCode, 0) << ReadFile("run.log");
@@ -56,11 +53,10 @@ TEST_F(E2eTest, LoadTypes) {
     const char* summary;
   };
   const Case cases[] = {
-      {"0", R"([{"id":3,"name":"three"},{"id":4,"name":"four"}])",
-       "1|old|keep\n2|two|keep2\n3|three|NULL\n4|four|NULL", 0, 2, ""},
+      {"0", R"([{"id":3,"name":"three"},{"id":4,"name":"four"}])", "1|old|keep\n2|two|keep2\n3|three|NULL\n4|four|NULL",
+       0, 2, ""},
       // Append of an existing key: the row is rejected, the others land.
-      {"0", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])",
-       "1|old|keep\n2|two|keep2\n3|three|NULL", 2, 1, ""},
+      {"0", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])", "1|old|keep\n2|two|keep2\n3|three|NULL", 2, 1, ""},
       {"1", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])", "1|new|NULL\n3|three|NULL", 0, 2, ""},
       // A key that matches no row changes nothing: not loaded, and said so.
       {"2", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])", "1|new|keep\n2|two|keep2", 2, 1,
@@ -68,8 +64,8 @@ TEST_F(E2eTest, LoadTypes) {
       {"2", R"([{"id":1,"name":"new"},{"id":2,"name":"deux"}])", "1|new|keep\n2|deux|keep2", 0, 2,
        "Update: 2 rows updated, 0 records matched no row."},
       // Upsert keeps the columns the import does not map.
-      {"3", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])",
-       "1|new|keep\n2|two|keep2\n3|three|NULL", 0, 2, "Upsert: 1 rows inserted, 1 rows updated."},
+      {"3", R"([{"id":1,"name":"new"},{"id":3,"name":"three"}])", "1|new|keep\n2|two|keep2\n3|three|NULL", 0, 2,
+       "Upsert: 1 rows inserted, 1 rows updated."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("LoadType=") + c.loadType + " " + c.source);
@@ -77,8 +73,10 @@ TEST_F(E2eTest, LoadTypes) {
     Exec("db.sqlite",
          "DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, extra TEXT);"
          "INSERT INTO t VALUES (1, 'old', 'keep'), (2, 'two', 'keep2');");
-    WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"LoadType", c.loadType},
-                           {"UpdateKey", "id"}, {"DestFields", "id*INTEGER**|name*TEXT**"}});
+    WriteSession("s.jif", {{"SourceFile", Path("in.json")},
+                           {"LoadType", c.loadType},
+                           {"UpdateKey", "id"},
+                           {"DestFields", "id*INTEGER**|name*TEXT**"}});
     std::filesystem::remove(Path("run.log"));
     const int exitCode = Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"});
     const std::string log = ReadFile("run.log");
@@ -93,8 +91,9 @@ TEST_F(E2eTest, LoadTypes) {
 TEST_F(E2eTest, ReplaceTwiceGivesTheSameTable) {
   WriteFile("in.json", ArrayDocument());
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER, name TEXT, price REAL)");
-  WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"LoadType", "1"},
-                         {"DestFields", "id*INTEGER**|name*TEXT**|price*REAL**"}});
+  WriteSession(
+      "s.jif",
+      {{"SourceFile", Path("in.json")}, {"LoadType", "1"}, {"DestFields", "id*INTEGER**|name*TEXT**|price*REAL**"}});
   ASSERT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0);
   ExpectNothingLost(ReadFile("run.log"), 0, 3, 3, "");
   const std::string first = Query("db.sqlite", "SELECT * FROM t ORDER BY rowid");
@@ -118,13 +117,21 @@ TEST_F(E2eTest, DataItemSublevelRecordOnAndArrayModes) {
     const char* expected;
   };
   const Case cases[] = {
-      {"sublevel 1", nested, {{"DataItem", "{}|data"}, {"Sublevel", "1"}}, 3,
+      {"sublevel 1",
+       nested,
+       {{"DataItem", "{}|data"}, {"Sublevel", "1"}},
+       3,
        "1|[\"x\",\"y\"]|{\"city\":\"Oslo\"}\n2|[\"z\"]|{\"city\":\"Rome\"}"},
       {"first item", nested, {{"DataItem", "{}|data"}, {"Sublevel", "2"}}, 3, "1|x|Oslo\n2|z|Rome"},
-      {"flat items", nested,
-       {{"DataItem", "{}|data"}, {"Sublevel", "2"}, {"ArrayDataMode", "Flat Array Items"}}, 4,
+      {"flat items",
+       nested,
+       {{"DataItem", "{}|data"}, {"Sublevel", "2"}, {"ArrayDataMode", "Flat Array Items"}},
+       4,
        "1|x|y|Oslo\n2|z||Rome"},
-      {"record on", orders, {{"DataItem", "{}|orders"}, {"Sublevel", "3"}, {"RecordOn", "lines"}}, 2,
+      {"record on",
+       orders,
+       {{"DataItem", "{}|orders"}, {"Sublevel", "3"}, {"RecordOn", "lines"}},
+       2,
        "1|a\n1|b\n2|c\n2|d\n2|e"},
   };
   for (const Case& c : cases) {
@@ -157,18 +164,14 @@ TEST_F(E2eTest, DatesAndNumbersLandInTypedColumns) {
   {"id": 9007199254740993, "when": "03/05/2024", "at": "2024-03-05 14:07:09", "amount": 12.50, "ok": true, "flag": "no"},
   {"id": 2, "when": "12/31/1999", "at": "1999-12-31 23:59:59", "amount": -3, "ok": false, "flag": "yes"}
 ])");
-  Exec("db.sqlite",
-       "CREATE TABLE t (id INTEGER, d DATE, at DATETIME, amount REAL, ok BOOLEAN, flag BOOLEAN)");
-  WriteSession("s.jif",
-               {{"SourceFile", Path("in.json")},
-                {"DestFields",
-                 "id*INTEGER**|d*DATE*mm/dd/yyyy*|at*DATETIME*yyyy-mm-dd hh24:mi:ss*|amount*REAL**|"
-                 "ok*BOOLEAN**|flag*BOOLEAN**"}});
-  ASSERT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0)
-      << ReadFile("run.log");
+  Exec("db.sqlite", "CREATE TABLE t (id INTEGER, d DATE, at DATETIME, amount REAL, ok BOOLEAN, flag BOOLEAN)");
+  WriteSession("s.jif", {{"SourceFile", Path("in.json")},
+                         {"DestFields",
+                          "id*INTEGER**|d*DATE*mm/dd/yyyy*|at*DATETIME*yyyy-mm-dd hh24:mi:ss*|amount*REAL**|"
+                          "ok*BOOLEAN**|flag*BOOLEAN**"}});
+  ASSERT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0) << ReadFile("run.log");
   ExpectNothingLost(ReadFile("run.log"), 0, 2, 2, "");
-  EXPECT_EQ(Query("db.sqlite",
-                  "SELECT id, typeof(id), d, at, amount, typeof(amount), ok, flag FROM t ORDER BY rowid"),
+  EXPECT_EQ(Query("db.sqlite", "SELECT id, typeof(id), d, at, amount, typeof(amount), ok, flag FROM t ORDER BY rowid"),
             "9007199254740993|integer|2024-03-05|2024-03-05 14:07:09|12.5|real|1|0\n"
             "2|integer|1999-12-31|1999-12-31 23:59:59|-3.0|real|0|1");
 }
@@ -179,8 +182,9 @@ TEST_F(E2eTest, ErrorLimitStopsAndRejectedRowsGoToTheBadFile) {
     lines += "{\"id\": " + std::to_string(i) + ", \"v\": " + std::to_string(i % 2 ? -i : i) + "}\n";
   WriteFile("data/in.json", lines);
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER, v INTEGER CHECK (v >= 0))");
-  WriteSession("s.jif", {{"SourceFile", Path("data/in.json")}, {"ErrorsToAllow", "2"},
-                         {"DestFields", "id*INTEGER**|v*INTEGER**"}});
+  WriteSession(
+      "s.jif",
+      {{"SourceFile", Path("data/in.json")}, {"ErrorsToAllow", "2"}, {"DestFields", "id*INTEGER**|v*INTEGER**"}});
   EXPECT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 2);
   const std::string log = ReadFile("run.log");
   EXPECT_NE(log.find("Maxinum error count (2) exceeded. "), std::string::npos) << log;
@@ -203,8 +207,11 @@ TEST_F(E2eTest, FolderSessionWithOneBadFileLogsTheSummary) {
   WriteFile("in/c.json", R"([{"id":4}])");
   WriteFile("in/skip.txt", R"([{"id":99}])");
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER)");
-  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"}, {"SourceType", "JsonSet"},
-                         {"SourceStoreType", ""}, {"DataFolder", Path("in")}, {"Filter", "*.json"},
+  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"},
+                         {"SourceType", "JsonSet"},
+                         {"SourceStoreType", ""},
+                         {"DataFolder", Path("in")},
+                         {"Filter", "*.json"},
                          {"DestFields", "id*INTEGER**"}});
   EXPECT_EQ(Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
   const std::string log = ReadFile("run.log");

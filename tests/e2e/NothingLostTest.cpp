@@ -52,14 +52,16 @@ TEST_F(E2eTest, DamagedInputsLoseNoRecord) {
       {"160-line objects", LongObjects(250), 250, Ids(1, 250), 0, 0},
       {"two arrays one after another", "[{\"id\": 1}, {\"id\": 2}]\n[{\"id\": 3}]\n", 3, Ids(1, 3), 0, 0},
       {"array closed on its own line", "[{\"id\": 1}\n]\n", 1, "1", 0, 0},
-      {"objects one after another, indented", "  {\"id\": 1,\n  \"a\": 2}\n  {\"id\": 2,\n  \"a\": 3}\n", 2, Ids(1, 2), 0, 0},
+      {"objects one after another, indented", "  {\"id\": 1,\n  \"a\": 2}\n  {\"id\": 2,\n  \"a\": 3}\n", 2, Ids(1, 2),
+       0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile("in.json", c.text);
     std::filesystem::remove(Path("in_bad.txt"));
     Exec("db.sqlite", "DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER)");
-    WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"SelectedColumnNames", "id"}, {"DestFields", "id*INTEGER**"}});
+    WriteSession("s.jif",
+                 {{"SourceFile", Path("in.json")}, {"SelectedColumnNames", "id"}, {"DestFields", "id*INTEGER**"}});
     std::filesystem::remove(Path("run.log"));
     const int exitCode = Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"});
     const std::string log = ReadFile("run.log");
@@ -115,8 +117,8 @@ TEST_F(E2eTest, BadFileOnAFullDiskFailsTheRun) {
   for (int i = 1; i <= 100; ++i) text += "{\"id\": " + std::to_string(i) + ", \"pad\": \"" + pad + "\"}\n";
   WriteFile("in.json", text);
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER, pad TEXT CHECK (length(pad) < 10))");
-  WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"ErrorsToAllow", "0"},
-                         {"DestFields", "id*INTEGER**|pad*TEXT**"}});
+  WriteSession("s.jif",
+               {{"SourceFile", Path("in.json")}, {"ErrorsToAllow", "0"}, {"DestFields", "id*INTEGER**|pad*TEXT**"}});
   const int exitCode = Shell("trap '' XFSZ; ulimit -f 100; '" + std::string(FERROLUNE_EXE) +
                              "' session=s.jif sqlite_database=db.sqlite logfile=run.log");
   const std::string log = ReadFile("run.log");
@@ -176,8 +178,9 @@ TEST_F(E2eTest, ReadOnlyDatabaseIsOneFailureNotEveryRow) {
 TEST_F(E2eTest, ReplaceStoppedByTheErrorLimitKeepsTheOldRows) {
   WriteFile("in.json", "[{\"v\": 1}, {\"v\": -1}, {\"v\": 2}, {\"v\": -2}, {\"v\": -3}, {\"v\": 3}]");
   Exec("db.sqlite", "CREATE TABLE t (v INTEGER CHECK (v >= 0)); INSERT INTO t VALUES (10), (20), (30)");
-  WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"LoadType", "1"}, {"ErrorsToAllow", "2"},
-                         {"DestFields", "v*INTEGER**"}});
+  WriteSession(
+      "s.jif",
+      {{"SourceFile", Path("in.json")}, {"LoadType", "1"}, {"ErrorsToAllow", "2"}, {"DestFields", "v*INTEGER**"}});
   std::filesystem::remove(Path("run.log"));
   const int exitCode = Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"});
   const std::string log = ReadFile("run.log");
@@ -190,8 +193,8 @@ TEST_F(E2eTest, ReplaceStoppedByTheErrorLimitKeepsTheOldRows) {
 TEST_F(E2eTest, ColumnNamesWithSeparatorsLoad) {
   WriteFile("in.json", "[{\"a;b\": 1, \"c,d\": \"x\", \"e=f\": 2.5, \"g\\th\": \"y\"}]");
   Exec("db.sqlite", "CREATE TABLE t ([a;b] INTEGER, [c,d] TEXT, [e=f] REAL, [g\th] TEXT)");
-  WriteSession("s.jif", {{"SourceFile", Path("in.json")},
-                         {"DestFields", "a;b*INTEGER**|c,d*TEXT**|e=f*REAL**|g\th*TEXT**"}});
+  WriteSession("s.jif",
+               {{"SourceFile", Path("in.json")}, {"DestFields", "a;b*INTEGER**|c,d*TEXT**|e=f*REAL**|g\th*TEXT**"}});
   std::filesystem::remove(Path("run.log"));
   const int exitCode = Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"});
   EXPECT_EQ(exitCode, 0) << ReadFile("run.log");
@@ -200,8 +203,9 @@ TEST_F(E2eTest, ColumnNamesWithSeparatorsLoad) {
 }
 
 TEST_F(E2eTest, TheStringNullIsNotANull) {
-  WriteFile("in.json",
-            R"([{"id": 1, "s": "null", "n": "N/A"}, {"id": 2, "s": null, "n": "n/a"}, {"id": -3, "s": "null", "n": null}])");
+  WriteFile(
+      "in.json",
+      R"([{"id": 1, "s": "null", "n": "N/A"}, {"id": 2, "s": null, "n": "n/a"}, {"id": -3, "s": "null", "n": null}])");
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER CHECK (id > 0), s TEXT, n TEXT)");
   WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"DestFields", "id*INTEGER**|s*TEXT**|n*TEXT**N/A"}});
   std::filesystem::remove(Path("run.log"));
@@ -215,7 +219,9 @@ TEST_F(E2eTest, TheStringNullIsNotANull) {
 
   // The SQL file writes values as they are.
   WriteFile("in.json", R"([{"id": 1, "s": "a'&b", "n": null}, {"id": 2, "s": "null", "n": "N/A"}])");
-  WriteSession("s.jif", {{"SourceFile", Path("in.json")}, {"SaveToSql", "1"}, {"SaveToSqlFile", Path("out.sql")},
+  WriteSession("s.jif", {{"SourceFile", Path("in.json")},
+                         {"SaveToSql", "1"},
+                         {"SaveToSqlFile", Path("out.sql")},
                          {"DestFields", "id*INTEGER**|s*TEXT**|n*TEXT**N/A"}});
   EXPECT_EQ(Run({"session=s.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 0) << ReadFile("run.log");
   const std::string sql = ReadFile("out.sql");
@@ -229,9 +235,14 @@ TEST_F(E2eTest, OnlyFullyWrittenFilesMoveToDone) {
   WriteFile("in/c.json", Lines(9, 10));
   std::filesystem::create_directories(Path("done"));
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER)");
-  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"}, {"SourceType", "JsonSet"}, {"SourceStoreType", ""},
-                         {"DataFolder", Path("in")}, {"Filter", "*.json"}, {"MoveFiles", "1"},
-                         {"MoveToFolder", Path("done")}, {"DestFields", "id*INTEGER**"}});
+  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"},
+                         {"SourceType", "JsonSet"},
+                         {"SourceStoreType", ""},
+                         {"DataFolder", Path("in")},
+                         {"Filter", "*.json"},
+                         {"MoveFiles", "1"},
+                         {"MoveToFolder", Path("done")},
+                         {"DestFields", "id*INTEGER**"}});
   std::filesystem::remove(Path("run.log"));
   const int exitCode = Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"});
   const std::string log = ReadFile("run.log");
@@ -249,9 +260,15 @@ TEST_F(E2eTest, FolderReplaceWithAFailedFileKeepsTheOldRows) {
   WriteFile("in/c.json", Lines(5, 6));
   std::filesystem::create_directories(Path("done"));
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (-1)");
-  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"}, {"SourceType", "JsonSet"}, {"SourceStoreType", ""},
-                         {"DataFolder", Path("in")}, {"Filter", "*.json"}, {"MoveFiles", "1"}, {"LoadType", "1"},
-                         {"MoveToFolder", Path("done")}, {"DestFields", "id*INTEGER**"}});
+  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"},
+                         {"SourceType", "JsonSet"},
+                         {"SourceStoreType", ""},
+                         {"DataFolder", Path("in")},
+                         {"Filter", "*.json"},
+                         {"MoveFiles", "1"},
+                         {"LoadType", "1"},
+                         {"MoveToFolder", Path("done")},
+                         {"DestFields", "id*INTEGER**"}});
   const int exitCode = Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"});
   const std::string log = ReadFile("run.log");
   EXPECT_EQ(exitCode, 1) << log;

@@ -54,9 +54,9 @@ class QuickImportTest : public E2eTest {
 
 TEST_F(QuickImportTest, EveryLayoutIntoANewTable) {
   const std::pair<const char*, std::string> layouts[] = {{"doc.json", ArrayDocument()},
-                                                          {"lines.jsonl", JsonLines()},
-                                                          {"multi.json", MultiLineObjects()},
-                                                          {"wrapped.json", WrappedDocument()}};
+                                                         {"lines.jsonl", JsonLines()},
+                                                         {"multi.json", MultiLineObjects()},
+                                                         {"wrapped.json", WrappedDocument()}};
   for (const auto& [file, text] : layouts) {
     SCOPED_TRACE(file);
     WriteFile(file, text);
@@ -97,10 +97,12 @@ TEST_F(QuickImportTest, TypesComeFromEveryRecord) {
 }
 
 TEST_F(QuickImportTest, CompressedFilesEqualTheirPlainVersion) {
-  const std::pair<const char*, std::string> files[] = {
-      {"plain.jsonl", JsonLines()},         {"lines.jsonl.gz", Gzip(JsonLines())},
-      {"lines.jsonl.zst", Zstd(JsonLines())}, {"doc.json.gz", Gzip(ArrayDocument())},
-      {"multi.zst", Zstd(MultiLineObjects())}, {"nameless", Gzip(JsonLines())}};
+  const std::pair<const char*, std::string> files[] = {{"plain.jsonl", JsonLines()},
+                                                       {"lines.jsonl.gz", Gzip(JsonLines())},
+                                                       {"lines.jsonl.zst", Zstd(JsonLines())},
+                                                       {"doc.json.gz", Gzip(ArrayDocument())},
+                                                       {"multi.zst", Zstd(MultiLineObjects())},
+                                                       {"nameless", Gzip(JsonLines())}};
   for (const auto& [file, bytes] : files) {
     SCOPED_TRACE(file);
     WriteFile(file, bytes);
@@ -174,8 +176,7 @@ TEST_F(QuickImportTest, Url) {
 
 TEST_F(QuickImportTest, ExistingTableMapsColumnsByName) {
   WriteFile("in.json", R"([{"ID": 1, "Order.No": "a", "addr": {"city": "Oslo"}, "extra": 5}])");
-  Exec("db.sqlite",
-       "CREATE TABLE t (id INTEGER, order_no TEXT, addr_city TEXT, kept TEXT DEFAULT 'd')");
+  Exec("db.sqlite", "CREATE TABLE t (id INTEGER, order_no TEXT, addr_city TEXT, kept TEXT DEFAULT 'd')");
   ASSERT_EQ(Quick("source=in.json sqlite_database=db.sqlite table=T sublevel=2"), 0) << Err();
   EXPECT_EQ(Query("db.sqlite", "SELECT * FROM t"), "1|a|Oslo|d");
   EXPECT_NE(Err().find("left out: extra"), std::string::npos) << Err();
@@ -189,9 +190,9 @@ TEST_F(QuickImportTest, UpsertTwiceGivesTheSameTable) {
   for (const char* table : {"t", "fresh"}) {
     SCOPED_TRACE(table);
     for (int run = 0; run < 2; ++run) {
-      ASSERT_EQ(Quick(std::string("source=in.jsonl sqlite_database=db.sqlite load_type=UPSERT update_key=ID table=") +
-                      table),
-                0)
+      ASSERT_EQ(
+          Quick(std::string("source=in.jsonl sqlite_database=db.sqlite load_type=UPSERT update_key=ID table=") + table),
+          0)
           << Err();
       EXPECT_EQ(Rows(table), kRows);
     }
@@ -205,11 +206,11 @@ TEST_F(QuickImportTest, UpsertTwiceGivesTheSameTable) {
 
 TEST_F(QuickImportTest, DryRunWritesNothing) {
   WriteFile("in.jsonl", JsonLines());
-  Exec("db.sqlite", "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, price REAL, day DATE);"
-                    "INSERT INTO t VALUES (1, 'old', 0, NULL)");
+  Exec("db.sqlite",
+       "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, price REAL, day DATE);"
+       "INSERT INTO t VALUES (1, 'old', 0, NULL)");
   const std::string before = ReadFile("db.sqlite");
-  ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t load_type=upsert update_key=id dry_run=1"),
-            0)
+  ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t load_type=upsert update_key=id dry_run=1"), 0)
       << Err();
   EXPECT_NE(Err().find("dry run: 3 records read, 2 would be inserted, 1 updated, 0 rejected"), std::string::npos)
       << Err();
@@ -239,7 +240,8 @@ TEST_F(QuickImportTest, SavedSessionReplaysTheSameTable) {
 
 TEST_F(QuickImportTest, RejectedRowsAreCountedAndExitIsPartly) {
   WriteFile("in.jsonl", JsonLines() + "{\"id\": \"x\", \"name\": \"bad\"}\n");
-  Exec("db.sqlite", "CREATE TABLE t (id INTEGER NOT NULL CHECK (typeof(id) = 'integer'), name TEXT, price REAL, day DATE)");
+  Exec("db.sqlite",
+       "CREATE TABLE t (id INTEGER NOT NULL CHECK (typeof(id) = 'integer'), name TEXT, price REAL, day DATE)");
   EXPECT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t"), 2) << Err();
   EXPECT_NE(Err().find("4 records read, 3 rows written to t, 1 rejected (bad file: "), std::string::npos) << Err();
   EXPECT_EQ(Rows(), kRows);
@@ -276,7 +278,8 @@ TEST_F(QuickImportTest, BadOptionsNameTheOptionAndTheAllowedValues) {
 
 TEST_F(QuickImportTest, ProgressOnATerminalOnly) {
   std::string text;
-  for (int i = 0; i < 40000; ++i) text += "{\"id\": " + std::to_string(i) + ", \"s\": \"" + std::string(40, 'x') + "\"}\n";
+  for (int i = 0; i < 40000; ++i)
+    text += "{\"id\": " + std::to_string(i) + ", \"s\": \"" + std::string(40, 'x') + "\"}\n";
   WriteFile("in.jsonl", text);
   // On a terminal: a progress line redrawn with "\r", then the summary.
   int master = -1;

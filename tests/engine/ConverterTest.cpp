@@ -9,10 +9,10 @@
 #include "EngineTestSupport.h"
 #include "engine/ConvertSession.h"
 #include "engine/ConvertSessionExecutor.h"
-#include "infra/Log.h"
-#include "infra/MemoryLogAppender.h"
 #include "engine/LogConvertOutputer.h"
 #include "engine/NItemSourceSetOptions.h"
+#include "infra/Log.h"
+#include "infra/MemoryLogAppender.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -30,12 +30,8 @@ class ConverterTest : public EngineTest {
     session->Misc()->ErrorsToAllow = errorsToAllow;
     return session;
   }
-  static TTestSourceOptions& Source(TConvertSession& s) {
-    return static_cast<TTestSourceOptions&>(*s.SourceOptions());
-  }
-  static TTestFileDestOptions& Dest(TConvertSession& s) {
-    return static_cast<TTestFileDestOptions&>(*s.DestOptions());
-  }
+  static TTestSourceOptions& Source(TConvertSession& s) { return static_cast<TTestSourceOptions&>(*s.SourceOptions()); }
+  static TTestFileDestOptions& Dest(TConvertSession& s) { return static_cast<TTestFileDestOptions&>(*s.DestOptions()); }
 
   // Runs the session; the log lines land in Log.
   bool Run(TConvertSession& session, std::function<void(TConvertSessionExecutor&)> setup = {}) {
@@ -179,8 +175,7 @@ TEST_F(ConverterTest, NothingIsSilentlyLost) {
   EXPECT_EQ(Read(Path("orders_bad.txt.bak")), "old");
   EXPECT_THAT(Log, ::testing::Contains(StartsWith("16 records    Elapsed: ")));
   EXPECT_THAT(Log, ::testing::Contains(HasSubstr(".  4 rows can not convert.")));
-  EXPECT_THAT(Log, ::testing::Contains("On record index 21, Please see the Bad File: " +
-                                       Path("orders_bad.txt") + "."));
+  EXPECT_THAT(Log, ::testing::Contains("On record index 21, Please see the Bad File: " + Path("orders_bad.txt") + "."));
   EXPECT_THAT(Log, ::testing::Contains("Set Value Error, at  Row 6, Col: 2 [c2], Value: #setbad\r\n"
                                        "cannot convert \"#setbad\""));
   EXPECT_THAT(Log, ::testing::Contains("Write Data Error, at:  Row 10\r\n"
@@ -244,8 +239,8 @@ TEST_F(ConverterTest, NTo1RunSharesTheWriterAndSummarises) {
   MemTables()["a"] = MakeTable(2);
   MemTables()["c"] = MakeTable(3);
   auto session = Factory->NewSession("MemSetToFile");
-  auto& choice = static_cast<TTestChoiceOptions&>(
-      *static_cast<TNItemSourceSetOptions*>(session->SourceSet())->Choice());
+  auto& choice =
+      static_cast<TTestChoiceOptions&>(*static_cast<TNItemSourceSetOptions*>(session->SourceSet())->Choice());
   choice.Items = {"a", "b", "c"};
   Dest(*session).DestFile = Path("out.txt");
   ASSERT_TRUE(Run(*session));
@@ -255,9 +250,8 @@ TEST_F(ConverterTest, NTo1RunSharesTheWriterAndSummarises) {
   EXPECT_EQ(OutputRows().size(), 5u);
   EXPECT_THAT(Log, ::testing::Contains("Convert Failed"));
   std::vector<std::string> tail(Log.end() - 8, Log.end());
-  EXPECT_THAT(tail, ElementsAre("Total Convert Records: 5", "End Convert", "Total 3 files",
-                                "Converted 3 files", "Succeeded 2 files", "Failed (partly) 1 files",
-                                "Failed (partly) files:", "b"));
+  EXPECT_THAT(tail, ElementsAre("Total Convert Records: 5", "End Convert", "Total 3 files", "Converted 3 files",
+                                "Succeeded 2 files", "Failed (partly) 1 files", "Failed (partly) files:", "b"));
   EXPECT_EQ(Executor->ExitStatus(), 1);
 }
 
@@ -268,8 +262,8 @@ namespace {
 TEST_F(ConverterTest, NTo1RunFinishesTheWriterWhenTheLastItemFails) {
   MemTables()["a"] = MakeTable(2);
   auto session = Factory->NewSession("MemSetToFile");
-  auto& choice = static_cast<TTestChoiceOptions&>(
-      *static_cast<TNItemSourceSetOptions*>(session->SourceSet())->Choice());
+  auto& choice =
+      static_cast<TTestChoiceOptions&>(*static_cast<TNItemSourceSetOptions*>(session->SourceSet())->Choice());
   choice.Items = {"a", "locked"};
   Dest(*session).DestFile = Path("out.txt");
   ASSERT_TRUE(Run(*session));

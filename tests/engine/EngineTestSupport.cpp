@@ -145,8 +145,7 @@ bool TTestChoiceOptions::Equals(const TDataConvertModel& other) const {
 
 void EngineTest::SetUp() {
   static std::atomic<int> counter{0};
-  Dir = (fs::temp_directory_path() /
-         ("engine_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
+  Dir = (fs::temp_directory_path() / ("engine_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
             .string();
   fs::remove_all(Dir);
   fs::create_directories(Dir + "/home/Documents");

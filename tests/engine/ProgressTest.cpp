@@ -39,8 +39,8 @@ class ClockMonitor : public TGUIProgressMonitor {
 TEST(ProgressTest, StepRule) {
   struct Case {
     int64_t total, step;
-  } cases[] = {{-1, 1}, {50, 1}, {99, 1}, {100, 10}, {999, 10}, {5000, 100}, {9999, 100},
-               {10000, 100}, {50000, 500}, {50001, 501}, {10000000, 1000}};
+  } cases[] = {{-1, 1},     {50, 1},      {99, 1},      {100, 10},    {999, 10},       {5000, 100},
+               {9999, 100}, {10000, 100}, {50000, 500}, {50001, 501}, {10000000, 1000}};
   for (auto& c : cases) EXPECT_EQ(ProgressStepFor(c.total), c.step) << c.total;
 }
 

@@ -101,8 +101,8 @@ TEST_F(SessionTest, FileWithoutSessionSectionIsRefused) {
       Factory->LoadSession(Path("x.tif"));
       ADD_FAILURE() << "loaded";
     } catch (const EError& e) {
-      EXPECT_EQ(std::string(e.what()), "Session file \"" + Path("x.tif") +
-                                           "\" holds no section [Load]: it is empty or not a session file.");
+      EXPECT_EQ(std::string(e.what()),
+                "Session file \"" + Path("x.tif") + "\" holds no section [Load]: it is empty or not a session file.");
     }
   }
   try {
@@ -140,9 +140,13 @@ TEST_F(SessionTest, FactoryLookupErrors) {
     std::string type, role, message;
     bool dest;
   } cases[] = {
-      {"Mem", "Nope", "TConvertSessionObjectFactory.GetSourceTypeClass TryGetValue False Error SourceType/ClassType: Mem/Nope", false},
-      {"Xml", "SourceOptions", "TConvertSessionObjectFactory.GetSourceTypeClass Result Empty Error SourceType/ClassType: Xml/SourceOptions", false},
-      {"Csv", "DestOptions", "TConvertSessionObjectFactory.GetDestTypeClass Result Empty Error DestType/ClassType: Csv/DestOptions", true},
+      {"Mem", "Nope",
+       "TConvertSessionObjectFactory.GetSourceTypeClass TryGetValue False Error SourceType/ClassType: Mem/Nope", false},
+      {"Xml", "SourceOptions",
+       "TConvertSessionObjectFactory.GetSourceTypeClass Result Empty Error SourceType/ClassType: Xml/SourceOptions",
+       false},
+      {"Csv", "DestOptions",
+       "TConvertSessionObjectFactory.GetDestTypeClass Result Empty Error DestType/ClassType: Csv/DestOptions", true},
   };
   for (auto& c : cases) {
     try {
@@ -169,20 +173,18 @@ TEST_F(SessionTest, ProgramFactoryTables) {
   EXPECT_TRUE(factory.IsSessionFile("/a/b.jif"));
   EXPECT_FALSE(factory.IsSessionFile("/a/b.JIF"));
   EXPECT_EQ(factory.ConvertTypeOfExtension(".jin"), "JsonSetToTable");
-  EXPECT_EQ(factory.GetSessionFileSetting("JsonToTable")->Filter,
-            "1 To 1 Json Import Session (*.jif)|*.jif");
+  EXPECT_EQ(factory.GetSessionFileSetting("JsonToTable")->Filter, "1 To 1 Json Import Session (*.jif)|*.jif");
   EXPECT_EQ(factory.GetSessionFileSetting("JsonSetToTable")->RecentListSubKey, "NTo1SessionList");
   EXPECT_EQ(factory.GetSourceTypeClass("Json", "SourceSetChoiceOptions"), "FolderChoiceOptions");
   EXPECT_EQ(factory.GetDestTypeClass("Table", "DestOptions"), "TableDestOptions");
-  EXPECT_EQ(TConvertSessionObjectFactory::QualifiedName("JsonSourceOptions"),
-            "UJsonSourceOptions.TJsonSourceOptions");
+  EXPECT_EQ(TConvertSessionObjectFactory::QualifiedName("JsonSourceOptions"), "UJsonSourceOptions.TJsonSourceOptions");
 }
 
 TEST_F(SessionTest, NTo1SelectionSetsTheLastItemFlagOnlyForTheLastItem) {
   for (auto name : {"a", "b", "c"}) MemTables()[name] = MakeTable(1);
   auto session = Factory->NewSession("MemSetToFile");
-  static_cast<TTestChoiceOptions&>(*static_cast<TNItemSourceSetOptions*>(session->SourceSet())->Choice())
-      .Items = {"a", "b", "c"};
+  static_cast<TTestChoiceOptions&>(*static_cast<TNItemSourceSetOptions*>(session->SourceSet())->Choice()).Items = {
+      "a", "b", "c"};
   std::vector<std::pair<bool, bool>> flags;
   for (int i = 0; i < 3; ++i) {
     session->ConfigOne(i);

@@ -122,7 +122,8 @@ TEST_F(ReaderTest, ColumnWindow) {
   EXPECT_EQ(part.GetColumnName(2), "a");
   EXPECT_EQ(part.FilteredValue(0), "3");
   EXPECT_EQ(part.GetValue(1), "");
-  EXPECT_THAT(part.Describe(), ::testing::StartsWith("FilterDataReader class TPartColumnDataReader\r\n DataReader class TMemoryReader"));
+  EXPECT_THAT(part.Describe(),
+              ::testing::StartsWith("FilterDataReader class TPartColumnDataReader\r\n DataReader class TMemoryReader"));
 }
 
 TEST_F(ReaderTest, SourceSelectionIsLookedUpByNameInEachSource) {

@@ -5,8 +5,8 @@
 
 #include "TempHome.h"
 #include "infra/DebugHelper.h"
-#include "infra/Exception.h"
 #include "infra/ErrorReportView.h"
+#include "infra/Exception.h"
 #include "infra/ExceptionStat.h"
 #include "infra/FileLogAppender.h"
 #include "infra/FileUtil.h"
@@ -29,9 +29,8 @@ TEST(Logging, LevelFilteringAndPrefixes) {
     int appenderLevel, messageLevel;
     const char* expected;  // nullptr: not received
   } cases[] = {
-      {llError, llInfo, nullptr},       {llError, llError, "[error]\tm"},
-      {llError, llFatal, "[fatal]\tm"}, {llDebug, llDebug, "[debug]\tm"},
-      {llInfo, llWarn, "[warn]\tm"},    {llDebug, 7, "[debug]\tm"},
+      {llError, llInfo, nullptr},       {llError, llError, "[error]\tm"}, {llError, llFatal, "[fatal]\tm"},
+      {llDebug, llDebug, "[debug]\tm"}, {llInfo, llWarn, "[warn]\tm"},    {llDebug, 7, "[debug]\tm"},
       {llInfo, llDebug, nullptr},
   };
   for (const Case& c : cases) {
@@ -64,8 +63,7 @@ TEST_F(LoggingTest, FileLineFormat) {
   logger.Info("x");
   logger.Debug("hidden");
   const std::string text = ReadFileToString(file);
-  EXPECT_TRUE(std::regex_match(
-      text, std::regex(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] \[info\]\tx\r\n)")))
+  EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3}\] \[info\]\tx\r\n)")))
       << text;
 }
 

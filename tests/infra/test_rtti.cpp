@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "infra/DebugHelper.h"
 #include "infra/Exception.h"
 #include "infra/Log.h"
-#include "infra/DebugHelper.h"
 #include "infra/RttiUtil.h"
 
 class TRttiBase : public TObject {};
@@ -36,7 +36,10 @@ TEST(RttiUtil, CreatesRegisteredClassesAndReportsFailures) {
 }
 
 TEST(RttiUtil, KindNormalisation) {
-  struct Case { const char* in; const char* out; } cases[] = {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
       {"sqlite", "Sqlite"}, {"SQLite3", "Sqlite"}, {"PostgreSQL", "Postgres"}, {"Microsoft SQL Server", "MsSql"},
       {"MySQL", "Mysql"},   {"dbf", "DBF"},        {"Oracle", "Oracle"},       {"", ""},
   };

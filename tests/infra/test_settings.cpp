@@ -78,7 +78,8 @@ TEST_F(SettingsTest, ConfigIniDefaultsAndValues) {
   EXPECT_FALSE(TSettings::NotCreateEmptyExportFile());
   EXPECT_TRUE(TSettings::ShowLaunch());
 
-  WriteStringToFile(GetConfigIniPath(), "[DBImport]\r\nDefaultFieldType=text\r\n[DBExport]\r\nNotCreateEmptyExportFile=2\r\n");
+  WriteStringToFile(GetConfigIniPath(),
+                    "[DBImport]\r\nDefaultFieldType=text\r\n[DBExport]\r\nNotCreateEmptyExportFile=2\r\n");
   TSettings::Load();
   EXPECT_EQ(TSettings::DefaultFieldType(), "text");
   EXPECT_TRUE(TSettings::NotCreateEmptyExportFile());
@@ -109,10 +110,12 @@ TEST_F(SettingsTest, SubKeysAreSectionsOfTheirOwn) {
   WriteRegString("Software\\Orvanto\\SqliteList\\/tmp/b.db", "Database", "/tmp/b.db");
   WriteRegString("Software\\Orvanto\\SqliteList\\/tmp/[x]/c.db", "Database", "/tmp/[x]/c.db");
   WriteRegString("Software\\Orvanto\\SqliteList", "LastServer", "/tmp/b.db");
-  EXPECT_EQ(GetRegSubKeyNames("software\\orvanto\\sqlitelist"), (std::vector<std::string>{"/tmp/a.db", "/tmp/b.db", "/tmp/[x]/c.db"}));
+  EXPECT_EQ(GetRegSubKeyNames("software\\orvanto\\sqlitelist"),
+            (std::vector<std::string>{"/tmp/a.db", "/tmp/b.db", "/tmp/[x]/c.db"}));
   EXPECT_EQ(ReadRegString("Software\\Orvanto\\SqliteList\\/tmp/[x]/c.db", "Database"), "/tmp/[x]/c.db");
   DeleteRegKey("Software\\Orvanto\\SqliteList\\/tmp/a.db");
-  EXPECT_EQ(GetRegSubKeyNames("Software\\Orvanto\\SqliteList"), (std::vector<std::string>{"/tmp/b.db", "/tmp/[x]/c.db"}));
+  EXPECT_EQ(GetRegSubKeyNames("Software\\Orvanto\\SqliteList"),
+            (std::vector<std::string>{"/tmp/b.db", "/tmp/[x]/c.db"}));
   EXPECT_EQ(ReadRegString("Software\\Orvanto\\SqliteList", "LastServer"), "/tmp/b.db");
 }
 
@@ -161,7 +164,10 @@ TEST_F(SettingsTest, FoldersFollowXdgVariables) {
 }
 
 TEST_F(SettingsTest, ConfiguredCodePageAppliesToLogAndIniFiles) {
-  EXPECT_EQ(ConvertEncoding("\xCE\xA9" "A\xC3\xA9", "UTF-8", "ISO-8859-1"), "?A\xE9");
+  EXPECT_EQ(ConvertEncoding("\xCE\xA9"
+                            "A\xC3\xA9",
+                            "UTF-8", "ISO-8859-1"),
+            "?A\xE9");
   EXPECT_EQ(ConvertEncoding("\xE9", "CP1252", "UTF-8"), "\xC3\xA9");
   EXPECT_THROW(ConvertEncoding("x", "NO-SUCH-CODEPAGE", "UTF-8"), EError);
 
@@ -178,7 +184,13 @@ TEST_F(SettingsTest, ConfiguredCodePageAppliesToLogAndIniFiles) {
 }
 
 TEST(FileUtil, PathHelpers) {
-  struct Case { const char* path; const char* name; const char* ext; const char* dir; const char* changed; } cases[] = {
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* ext;
+    const char* dir;
+    const char* changed;
+  } cases[] = {
       {"/a/b/c.json", "c.json", ".json", "/a/b/", "/a/b/c.log"},
       {"c", "c", "", "", "c.log"},
       {"/a.b/c", "c", "", "/a.b/", "/a.b/c.log"},

@@ -50,7 +50,8 @@ TEST(BlockTextReader, LinesAcrossBlockBoundariesStayWhole) {
   // A line longer than a block, and a CR LF split by the boundary.
   const std::string longLine(100, 'z');
   EXPECT_EQ(ReadAll(dir.Write("long.txt", longLine + "\r\nend"), "UTF-8", 16), (TLines{longLine, "end"}));
-  EXPECT_EQ(ReadAll(dir.Write("crlf.txt", std::string(15, 'a') + "\r\nb"), "UTF-8", 16), (TLines{std::string(15, 'a'), "b"}));
+  EXPECT_EQ(ReadAll(dir.Write("crlf.txt", std::string(15, 'a') + "\r\nb"), "UTF-8", 16),
+            (TLines{std::string(15, 'a'), "b"}));
 }
 
 TEST(BlockTextReader, DecodesUtf16AndKeepsOrDropsMarks) {
@@ -59,7 +60,9 @@ TEST(BlockTextReader, DecodesUtf16AndKeepsOrDropsMarks) {
   EXPECT_EQ(ReadAll(le, "Auto Detect"), (TLines{"\xEF\xBB\xBF{\"a\":1}", "{\"b\":2}"}));
   EXPECT_EQ(ReadAll(le, "Unicode", 16), (TLines{"\xEF\xBB\xBF{\"a\":1}", "{\"b\":2}"}));
   const std::string be = dir.Write("be.txt", Utf16("ab\ncd", true, true));
-  EXPECT_EQ(ReadAll(be, "Auto Detect"), (TLines{"\xEF\xBB\xBF" "ab", "cd"}));
+  EXPECT_EQ(ReadAll(be, "Auto Detect"), (TLines{"\xEF\xBB\xBF"
+                                                "ab",
+                                                "cd"}));
   const std::string u8bom = dir.Write("bom.txt", "\xEF\xBB\xBFhi\nthere");
   EXPECT_EQ(ReadAll(u8bom, "UTF-8"), (TLines{"\xEF\xBB\xBFhi", "there"}));
   EXPECT_EQ(ReadAll(u8bom, "Ansi"), (TLines{"hi", "there"}));
@@ -105,7 +108,8 @@ TEST(LineCounter, CountsLastUnterminatedLineOnce) {
       {Utf16("a\nb", true, true), 2},
   };
   int i = 0;
-  for (const auto& c : cases) EXPECT_EQ(CountLines(dir.Write(std::string("c").append(std::to_string(i++)), c.Bytes)), c.Lines) << i;
+  for (const auto& c : cases)
+    EXPECT_EQ(CountLines(dir.Write(std::string("c").append(std::to_string(i++)), c.Bytes)), c.Lines) << i;
 }
 
 TEST(LineCounter, CacheNoticesAChangedFile) {

@@ -1,7 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,8 +59,7 @@ std::string ReadAll(const std::string& path) {
 class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy",
-                             "ALL_PROXY"})
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       unsetenv(name);
     static std::atomic<int> counter{0};
     Dir = fs::temp_directory_path() /
@@ -100,8 +99,7 @@ TEST_F(DownloadTest, KnownLengthReportsBytesAndWritesTheFile) {
   EXPECT_EQ(Monitor.Events[0], "Reset");
   EXPECT_EQ(Monitor.Events[1], "SetMax " + size);
   ASSERT_FALSE(Monitor.Progresses.empty());
-  for (size_t i = 1; i < Monitor.Progresses.size(); ++i)
-    EXPECT_GT(Monitor.Progresses[i], Monitor.Progresses[i - 1]);
+  for (size_t i = 1; i < Monitor.Progresses.size(); ++i) EXPECT_GT(Monitor.Progresses[i], Monitor.Progresses[i - 1]);
   EXPECT_EQ(Monitor.Progresses.back(), static_cast<int64_t>(body.size()));
   size_t n = Monitor.Events.size();
   EXPECT_EQ(Monitor.Events[n - 2], "SetPosition " + size);
@@ -166,8 +164,8 @@ TEST_F(DownloadTest, FailuresKeepThePreviousFile) {
   };
   const TCase cases[] = {
       {"/missing", "404"},
-      {"/broken", ""},        // the server stops mid-transfer
-      {"/tofile", ""},        // a redirect to another scheme is refused
+      {"/broken", ""},  // the server stops mid-transfer
+      {"/tofile", ""},  // a redirect to another scheme is refused
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Path);
@@ -242,8 +240,8 @@ class TTlsServer {
  public:
   explicit TTlsServer(const fs::path& dir) {
     std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
-    if (Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-             "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1", "-keyout", key, "-out", cert}) != 0)
+    if (Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-subj",
+             "/CN=127.0.0.1", "-days", "1", "-keyout", key, "-out", cert}) != 0)
       return;
     int probe = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -254,8 +252,8 @@ class TTlsServer {
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len);
     Port = ntohs(addr.sin_port);
     ::close(probe);
-    Pid = Spawn({"openssl", "s_server", "-quiet", "-www", "-accept", "127.0.0.1:" + std::to_string(Port),
-                 "-cert", cert, "-key", key});
+    Pid = Spawn({"openssl", "s_server", "-quiet", "-www", "-accept", "127.0.0.1:" + std::to_string(Port), "-cert", cert,
+                 "-key", key});
     for (int i = 0; i < 250 && Pid > 0 && !Ready(); ++i) TTestHttpServer::Pause(20);
   }
   ~TTlsServer() {
@@ -353,8 +351,8 @@ class TDeafListener {
 
 // Headers and a tenth of the body, then nothing until the client gives up.
 void ServeStalledBody(TTestHttpServer& server, int fd, const std::string&) {
-  if (!TTestHttpServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" +
-                                     std::string(100, 'x')))
+  if (!TTestHttpServer::Send(
+          fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + std::string(100, 'x')))
     return;
   for (int i = 0; i < 1000 && !server.Stopping(); ++i) {
     pollfd p{fd, POLLIN, 0};
@@ -376,11 +374,11 @@ TEST_F(DownloadTest, TimeoutsEndTheTransfer) {
     std::string Message;
   };
   const TCase cases[] = {
-      {unreachable.Url(), "No connection to " + unreachable.Url() +
-                              " within 1 seconds (config.ini [Download] ConnectTimeout)."},
+      {unreachable.Url(),
+       "No connection to " + unreachable.Url() + " within 1 seconds (config.ini [Download] ConnectTimeout)."},
       {silent.Url(), "No data from " + silent.Url() + " for 1 seconds (config.ini [Download] StallTimeout)."},
-      {stalling.Url("/data.json"), "No data from " + stalling.Url("/data.json") +
-                                       " for 1 seconds (config.ini [Download] StallTimeout)."},
+      {stalling.Url("/data.json"),
+       "No data from " + stalling.Url("/data.json") + " for 1 seconds (config.ini [Download] StallTimeout)."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Url);

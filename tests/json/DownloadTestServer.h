@@ -42,9 +42,7 @@ class TTestHttpServer {
     ::close(FListen);
   }
 
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(FPort) + path;
-  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(FPort) + path; }
   bool Stopping() const { return FStopping; }
   int RequestCount() const { return FRequests; }
   std::string LastRequest() {
@@ -116,8 +114,7 @@ inline void ServeTestRoutes(TTestHttpServer& server, int fd, const std::string& 
   const std::string close = "Connection: close\r\n";
   if (path == "/plain") {
     std::string body = PlainBody();
-    if (!S::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                         "\r\n" + close + "\r\n"))
+    if (!S::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + close + "\r\n"))
       return;
     for (size_t at = 0; at < body.size(); at += 8192)
       if (!S::Send(fd, body.substr(at, 8192))) return;
@@ -134,11 +131,9 @@ inline void ServeTestRoutes(TTestHttpServer& server, int fd, const std::string& 
   } else if (path == "/redirect") {
     S::Send(fd, "HTTP/1.1 302 Found\r\nLocation: /plain\r\nContent-Length: 0\r\n" + close + "\r\n");
   } else if (path == "/tofile") {
-    S::Send(fd, "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n" +
-                    close + "\r\n");
+    S::Send(fd, "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n" + close + "\r\n");
   } else if (path == "/broken") {
-    S::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n" + close + "\r\n" +
-                    std::string(1000, 'x'));
+    S::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n" + close + "\r\n" + std::string(1000, 'x'));
   } else if (path == "/slow") {
     if (!S::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n" + close + "\r\n")) return;
     for (int i = 0; i < 500 && !server.Stopping(); ++i) {
@@ -147,8 +142,7 @@ inline void ServeTestRoutes(TTestHttpServer& server, int fd, const std::string& 
     }
   } else if (path == "/data.json") {
     std::string body = "[{\"a\":\"1\"},{\"a\":\"new\"}]\n";
-    S::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
-                    close + "\r\n" + body);
+    S::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + close + "\r\n" + body);
   } else {
     S::Send(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n" + close + "\r\nnot found");
   }

@@ -65,10 +65,7 @@ TEST(ErrorPlace, RepairKeepsWhereItsTextStood) {
     const char* Repaired;
     std::size_t Start;
   } cases[] = {
-      {"  {\n[1]}", "[1]", 4},
-      {"data([1])", "[1]", 5},
-      {"#c\n#d\n[1]", "[1]", 6},
-      {"junk {\"a\":1}", "{\"a\":1}", 5},
+      {"  {\n[1]}", "[1]", 4}, {"data([1])", "[1]", 5}, {"#c\n#d\n[1]", "[1]", 6}, {"junk {\"a\":1}", "{\"a\":1}", 5},
       {"[1]", "[1]", 0},
   };
   for (const Case& c : cases) {

@@ -41,8 +41,8 @@ class FolderTest : public ::testing::Test {
 };
 
 TEST_F(FolderTest, ScanMatchesFilterAndOrdersFoldersBeforeSubfolders) {
-  for (const char* name : {"a.json", "b.JSON", "c.jsonl", ".DS_Store", "x.DS_Store.json",
-                           "readme.txt", "noext", "sub/y.json", "sub/deeper/z.json", "sub2/w.json"})
+  for (const char* name : {"a.json", "b.JSON", "c.jsonl", ".DS_Store", "x.DS_Store.json", "readme.txt", "noext",
+                           "sub/y.json", "sub/deeper/z.json", "sub2/w.json"})
     Put(name);
   fs::create_directories(Dir + "/folder.json");  // a folder is never a file
 
@@ -132,8 +132,10 @@ TEST_F(FolderTest, OptionsSaveLoadAndOlderExtKey) {
     TIniFile ini(Full("old.jin"));
     ini.WriteString("Load", "DataFolder", Full("in"));
     ini.WriteString("Load", "Filter", "");
-    if (c.Ext) ini.WriteString("Load", "Ext", c.Ext);
-    else ini.DeleteKey("Load", "Ext");
+    if (c.Ext)
+      ini.WriteString("Load", "Ext", c.Ext);
+    else
+      ini.DeleteKey("Load", "Ext");
     TFolderChoiceOptions old;
     old.LoadFromFile(Full("old.jin"), "Load");
     EXPECT_EQ(old.Filter, c.Filter) << (c.Ext ? c.Ext : "no Ext");

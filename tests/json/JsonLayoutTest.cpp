@@ -90,7 +90,8 @@ TEST(JsonLayout, DetectsLayoutAndCountsRecords) {
 TEST(JsonLayout, LongFirstLinesAreJudgedLikeShortOnes) {
   TTempFolder dir;
   std::string members;
-  for (int i = 0; i < 5000; ++i) members.append(i ? ",\"k" : "\"k").append(std::to_string(i)).append("\":\"some text\"");
+  for (int i = 0; i < 5000; ++i)
+    members.append(i ? ",\"k" : "\"k").append(std::to_string(i)).append("\":\"some text\"");
   const std::string obj = "{" + members + "}";
   ASSERT_GT(obj.size(), 70000u);
   const struct {
@@ -180,8 +181,9 @@ TEST(JsonNodeCache, SharesReadersAndPushesOutTheOldest) {
   TJsonNodeCache::Clear();
   TTempFolder dir;
   std::vector<std::string> files;
-  for (int i = 0; i < 22; ++i) files.push_back(dir.Write(std::string("c").append(std::to_string(i)).append(".json"),
-                                                          std::string("{\"i\":").append(std::to_string(i)).append("}")));
+  for (int i = 0; i < 22; ++i)
+    files.push_back(dir.Write(std::string("c").append(std::to_string(i)).append(".json"),
+                              std::string("{\"i\":").append(std::to_string(i)).append("}")));
   auto first = TJsonNodeCache::GetReader(files[0]);
   EXPECT_EQ(TJsonNodeCache::GetReader(files[0]), first);
   for (int i = 1; i < 22; ++i) TJsonNodeCache::GetReader(files[i]);

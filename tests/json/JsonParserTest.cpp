@@ -62,14 +62,16 @@ TEST(JsonParser, AcceptsLenientTextAndWritesCompactJson) {
       {R"(["0123456789abcdef\"ghijklmnopq\\r","abcdefgh","abcdefghi\n"])",
        R"(["0123456789abcdef\"ghijklmnopq\\r","abcdefgh","abcdefghi\n"])"},
       {R"([{"a":1,"a":[{"b":"\u0041"},[2,]]}, [ /* c */ {"x":{}} ], 3])", R"([{"a":[{"b":"A"},[2]]},[{"x":{}}],3])"},
-      {R"({"d":[{"k":"v"},{"k":{"n":[1]}}],"e":{"f":[[1],[]]}})", R"({"d":[{"k":"v"},{"k":{"n":[1]}}],"e":{"f":[[1],[]]}})"},
+      {R"({"d":[{"k":"v"},{"k":{"n":[1]}}],"e":{"f":[[1],[]]}})",
+       R"({"d":[{"k":"v"},{"k":{"n":[1]}}],"e":{"f":[[1],[]]}})"},
   };
   for (bool lazy : {false, true})
     for (const auto& c : cases) EXPECT_EQ(Reparse(c.Input, lazy), c.Output) << c.Input << (lazy ? " (lazy)" : "");
 }
 
 TEST(JsonParser, NothingForEmptyOrClosingText) {
-  for (const char* text : {"", "   \r\n\t ", "]", "}", "// only a comment"}) EXPECT_EQ(ParseString(text), nullptr) << text;
+  for (const char* text : {"", "   \r\n\t ", "]", "}", "// only a comment"})
+    EXPECT_EQ(ParseString(text), nullptr) << text;
 }
 
 struct TError {

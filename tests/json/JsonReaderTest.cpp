@@ -96,7 +96,10 @@ TEST_F(JsonReaderTest, SettingsShapeColumnsAndRows) {
        {{"null", "true", "false", "1.50", "", "a\"b"}}},
       {R"({"Name":"a","name":"b"})", {"", 1}, {"Name"}, {{"b"}}},
       // Columns are the union over every record of a document.
-      {R"([{"a":1},{"a":2,"b":{"c":3}},{"d":4}])", {"[]", 2}, {"a", "b/c", "d"}, {{"1", "", ""}, {"2", "3", ""}, {"", "", "4"}}},
+      {R"([{"a":1},{"a":2,"b":{"c":3}},{"d":4}])",
+       {"[]", 2},
+       {"a", "b/c", "d"},
+       {{"1", "", ""}, {"2", "3", ""}, {"", "", "4"}}},
       {R"({"a":[{"b":[{"c":1}]},{"b":[{"c":2},{"c":3}]}]})", {"{}|a^1|b", 1}, {"c"}, {{"2"}, {"3"}}},
       {R"({"list":[1,2,3]})", {"{}|list", 1}, {"list"}, {{"1"}}},
       {R"({"a":1})", {"{}|missing", 1}, {}, {{}}},
@@ -134,7 +137,8 @@ TEST_F(JsonReaderTest, GotoIndexAndRecNo) {
   EXPECT_TRUE(r.HasHeader());
   r.GotoIndex(9);
   EXPECT_FALSE(r.HasNext());
-  TJsonReader& ro = Open(R"([{"id":1,"it":[{"q":1}]},{"id":2,"it":[{"q":2},{"q":3},{"q":4}]},{"id":3}])", {"[]", 2, "it"});
+  TJsonReader& ro =
+      Open(R"([{"id":1,"it":[{"q":1}]},{"id":2,"it":[{"q":2},{"q":3},{"q":4}]},{"id":3}])", {"[]", 2, "it"});
   const struct {
     int Row;
     const char *Id, *Q;
@@ -195,7 +199,8 @@ TEST_F(JsonReaderTest, BadLineAmongTheFirstFiftyIsOneBrokenRecord) {
 }
 
 TEST_F(JsonReaderTest, JsonLinesRecordOnCountIsAnEstimate) {
-  TJsonReader& r = Open("{\"id\":1,\"it\":[{\"q\":1}]}\n{\"id\":2,\"it\":[{\"q\":2},{\"q\":3}]}\n", {"", 2, "it"}, "ro.json");
+  TJsonReader& r =
+      Open("{\"id\":1,\"it\":[{\"q\":1}]}\n{\"id\":2,\"it\":[{\"q\":2},{\"q\":3}]}\n", {"", 2, "it"}, "ro.json");
   EXPECT_TRUE(r.RowCountUnknown());
   EXPECT_EQ(Rows(r), (TRows{{"1", "1"}, {"2", "2"}, {"2", "3"}}));
 }
@@ -210,7 +215,8 @@ TEST_F(JsonReaderTest, MultiLineObjectsOfDifferentLengthsAreAllRead) {
 }
 
 TEST_F(JsonReaderTest, IndexedDataItemPicksOneRecordOfALinesFile) {
-  TJsonReader& r = Open("{\"a\":1,\"l\":[{\"x\":1}]}\n{\"a\":2,\"l\":[{\"x\":7},{\"x\":8}]}\n", {"[]^1|l", 1}, "pick.json");
+  TJsonReader& r =
+      Open("{\"a\":1,\"l\":[{\"x\":1}]}\n{\"a\":2,\"l\":[{\"x\":7},{\"x\":8}]}\n", {"[]^1|l", 1}, "pick.json");
   EXPECT_EQ(Columns(r), (TRow{"x"}));
   EXPECT_EQ(Rows(r), (TRows{{"7"}, {"8"}}));
 }

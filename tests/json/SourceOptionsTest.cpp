@@ -19,19 +19,18 @@ TEST(DeriveItemNameTest, Cases) {
     const char* Name;
   };
   const TCase cases[] = {
-      {"{}|orders^0", "order"},       {"{}|Categories^0", "category"},
-      {"{}|data", "data"},            {"{}|CITIES^1^2", "city"},
-      {"{}|a|Status^0", "Statu"},     {"items^0", "item"},
-      {"{}|news", "news"},            {"{}|x^0", "x"},
+      {"{}|orders^0", "order"},   {"{}|Categories^0", "category"},
+      {"{}|data", "data"},        {"{}|CITIES^1^2", "city"},
+      {"{}|a|Status^0", "Statu"}, {"items^0", "item"},
+      {"{}|news", "news"},        {"{}|x^0", "x"},
   };
   for (const TCase& c : cases) EXPECT_EQ(DeriveItemName(c.Path), c.Name) << c.Path;
 }
 
 TEST_F(SourceTest, LoadsKeysWithDefaultsAndOlderDataFile) {
   Put("data.json", "[{\"a\":1}]");
-  std::string session = WriteSession("old.jif", {{"DataFile", Path("data.json")},
-                                                 {"RecordOn", "items"},
-                                                 {"DataItem", "{}|orders^0"}});
+  std::string session =
+      WriteSession("old.jif", {{"DataFile", Path("data.json")}, {"RecordOn", "items"}, {"DataItem", "{}|orders^0"}});
   TJsonSourceOptions options;
   options.LoadFromFile(session, "Load");
   EXPECT_EQ(options.SourceFile, Path("data.json"));
@@ -191,8 +190,8 @@ TEST_F(SourceDownloadTest, DownloadsOnLoadByMode) {
     bool FileExists;
     bool Fetches;
   };
-  for (const TCase& c : {TCase{false, true, true}, TCase{false, false, true},
-                         TCase{true, true, false}, TCase{true, false, true}}) {
+  for (const TCase& c :
+       {TCase{false, true, true}, TCase{false, false, true}, TCase{true, true, false}, TCase{true, false, true}}) {
     SCOPED_TRACE(std::string(c.Gui ? "window" : "command line") + (c.FileExists ? ", file exists" : ""));
     std::filesystem::remove(Path("data.json"));
     if (c.FileExists) Put("data.json", "[{\"a\":\"old\"}]");
@@ -217,8 +216,7 @@ TEST_F(SourceDownloadTest, FailedDownloadRaisesAndLogs) {
     EXPECT_STREQ(e.what(), "Download exception: HTTP/1.1 404 Not Found");
   }
   EXPECT_EQ(Read(Path("data.json")), "[{\"a\":\"old\"}]");
-  std::vector<std::string> expected = {"Start download", "From " + url, "To " + Path("data.json"),
-                                       "End download"};
+  std::vector<std::string> expected = {"Start download", "From " + url, "To " + Path("data.json"), "End download"};
   ASSERT_EQ(Log.Lines().size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_NE(Log.Lines()[i].find(expected[i]), std::string::npos) << Log.Lines()[i];

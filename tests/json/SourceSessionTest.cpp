@@ -78,8 +78,8 @@ TEST_F(SourceSessionTest, FolderSessionConvertsEveryFileInScanOrderAndMovesThem)
   ASSERT_NE(set, nullptr);
   auto* choice = dynamic_cast<TFolderChoiceOptions*>(set->Choice());
   ASSERT_NE(choice, nullptr);
-  EXPECT_EQ(choice->Files(), (std::vector<std::string>{Path("in/one.json"), Path("in/two.json"),
-                                                        Path("in/sub/three.json")}));
+  EXPECT_EQ(choice->Files(),
+            (std::vector<std::string>{Path("in/one.json"), Path("in/two.json"), Path("in/sub/three.json")}));
   auto* source = dynamic_cast<TJsonSourceOptions*>(session->SourceOptions());
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->SetType, "SetTypeNTo1");

@@ -36,9 +36,7 @@ class TMemoryRowWriter : public TDataWriter {
     return rows;
   }
   std::vector<std::string> GetFieldNames() override { return Header(); }
-  void InitBySourceTableStruct(TTableStruct& tableStruct) override {
-    Header() = tableStruct.ColumnNames;
-  }
+  void InitBySourceTableStruct(TTableStruct& tableStruct) override { Header() = tableStruct.ColumnNames; }
   void NewRecord() override { FRow.assign(Header().size(), std::string()); }
   void SetValue(int i, std::string_view value) override {
     if (i >= 0 && i < static_cast<int>(FRow.size())) FRow[i] = std::string(value);
@@ -76,8 +74,7 @@ class SourceTest : public ::testing::Test {
     std::filesystem::create_directories(Dir + "/home");
     setenv("HOME", (Dir + "/home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (Dir + "/home/.config").c_str(), 1);
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY",
-                             "all_proxy", "ALL_PROXY"})
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       unsetenv(name);
     ResetSystemCodePage();
     RegisterJsonSourceClasses();

@@ -88,8 +88,7 @@ TEST_F(Logon, FromCommandLineConnectsOrRaisesWithTheDatabase) {
     factory.GetLogon()->LogonFromCmdLine(params);
     FAIL();
   } catch (const EError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Can not via cmd login database " + missing + ". ", 0), 0u)
-        << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("Can not via cmd login database " + missing + ". ", 0), 0u) << e.what();
   }
 }
 

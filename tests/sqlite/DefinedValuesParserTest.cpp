@@ -18,7 +18,7 @@ TEST(DefinedValuesParser, FillsDefinedReferencesAndKeepsTheRest) {
       {"DEFINE city=\"New York\" t = orders\nselect '&&city' from &&t where &&other",
        "DEFINE city=\"New York\" t = orders\nselect 'New York' from orders where &&other"},
       {"DEFINE A=1\r\nselect &&a, &&&a", "DEFINE A=1\r\nselect 1, &1"},  // names in any case
-      {"DEFINE x\nselect &&x", "DEFINE x\nselect &&x"},               // a token without "=" defines nothing
+      {"DEFINE x\nselect &&x", "DEFINE x\nselect &&x"},                  // a token without "=" defines nothing
       {"DEFINE e=\nselect [&&e]", "DEFINE e=\nselect []"},
   };
   for (const TCase& c : cases) {

@@ -8,9 +8,8 @@ TEST(SqliteDialect, QuoteNameForms) {
   struct {
     const char* in;
     const char* out;
-  } cases[] = {{"orders", "[orders]"},   {"[orders]", "[orders]"}, {"a]b", "\"a]b\""},
-               {"a[b", "\"a[b\""},       {"[a]b]", "\"[a]b]\""},   {"x\"]", "\"x\"\"]\""},
-               {"two words", "[two words]"}};
+  } cases[] = {{"orders", "[orders]"}, {"[orders]", "[orders]"}, {"a]b", "\"a]b\""},          {"a[b", "\"a[b\""},
+               {"[a]b]", "\"[a]b]\""}, {"x\"]", "\"x\"\"]\""},   {"two words", "[two words]"}};
   for (auto& c : cases) EXPECT_EQ(h.QuoteName(c.in), c.out) << c.in;
   EXPECT_EQ(h.GetQualifiedName(" ", " t "), "[t]");
   EXPECT_EQ(h.GetQualifiedName("main", "t"), "[main].[t]");

@@ -41,8 +41,9 @@ TEST_F(Dictionary, NoSequenceTableIsNotAnError) {
 }
 
 TEST_F(Dictionary, TableInfoColumnsTypesDefaultsAndIndexes) {
-  Exec("create table \"o'k\" (id integer not null, name varchar(40) default 'n/a', "
-       "price numeric(10,2), note text, code varchar)");
+  Exec(
+      "create table \"o'k\" (id integer not null, name varchar(40) default 'n/a', "
+      "price numeric(10,2), note text, code varchar)");
   Exec("create unique index ux_code on \"o'k\" (code)");
   Exec("create index ix_np on \"o'k\" (name, price)");
   auto info = dict_.GetTableInfo("", "o'k");

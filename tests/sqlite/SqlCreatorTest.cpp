@@ -58,9 +58,8 @@ TEST_F(SqlCreator, StatementsByLoadType) {
 }
 
 TEST_F(SqlCreator, EmptyDatesAndNullIf) {
-  for (const char* v : {"", "-", "--", "null", "1899-12-31", "1899-12-31 00:00:00", "1900-01-01",
-                        "1900-01-01 00:00:00", "0000-00-00 00:00:00.0", "00-00-0000",
-                        "0/0/0 0:0:0.0", "n/A"})
+  for (const char* v : {"", "-", "--", "null", "1899-12-31", "1899-12-31 00:00:00", "1900-01-01", "1900-01-01 00:00:00",
+                        "0000-00-00 00:00:00.0", "00-00-0000", "0/0/0 0:0:0.0", "n/A"})
     EXPECT_TRUE(TSqlCreator::IsEmptyDate(v)) << v;
   EXPECT_FALSE(TSqlCreator::IsEmptyDate("NULL"));
   EXPECT_FALSE(TSqlCreator::IsEmptyDate("1900-01-02"));
@@ -85,12 +84,18 @@ TEST_F(SqlCreator, LiteralsPerFieldGroup) {
     const char* value;
     const char* literal;
   } cases[] = {
-      {0, "0000-00-00 00:00:00.0", "null"}, {0, "1/2/2019", "'2019-2-1'"},
-      {0, "x'y", "'x''y'"},                 {1, "yes", "1"},
-      {1, "", "null"},                      {2, "(12)", "12"},
-      {2, "N/A", "null"},                   {2, "12,345", "12345"},
-      {3, "it's", "'it''s'"},               {3, "a'&b\r\nc", "'a''&b\r\nc'"},
-      {3, "null", "'null'"},                {4, "none", "null"},
+      {0, "0000-00-00 00:00:00.0", "null"},
+      {0, "1/2/2019", "'2019-2-1'"},
+      {0, "x'y", "'x''y'"},
+      {1, "yes", "1"},
+      {1, "", "null"},
+      {2, "(12)", "12"},
+      {2, "N/A", "null"},
+      {2, "12,345", "12345"},
+      {3, "it's", "'it''s'"},
+      {3, "a'&b\r\nc", "'a''&b\r\nc'"},
+      {3, "null", "'null'"},
+      {4, "none", "null"},
       {4, "NONE", "'NONE'"},
       {3, ":p_s2_0", "':p_s2_0'"},
   };

@@ -11,9 +11,7 @@
 
 using Access = TTempDbTest;
 
-TEST_F(Access, LibraryKnowsUpsertWithoutConflictTarget) {
-  EXPECT_GE(sqlite3_libversion_number(), 3035000);
-}
+TEST_F(Access, LibraryKnowsUpsertWithoutConflictTarget) { EXPECT_GE(sqlite3_libversion_number(), 3035000); }
 
 TEST_F(Access, MissingFileFailsUnlessForcedAndGarbageFileFailsOnConnect) {
   TSqliteConnection c;
@@ -66,14 +64,14 @@ TEST_F(Access, NamedParametersBindAndKeepTheirValuesAcrossRuns) {
 }
 
 TEST_F(Access, ResultColumnsCarryFieldTypesOfTheirDeclaredTypes) {
-  Exec("create table t (i INTEGER, b BIGINT, s VARCHAR(20), d DATETIME, f DOUBLE, m TEXT, "
-       "n NUMERIC(10,2), x BOOLEAN, y DATE, z TIMESTAMP, nv NVARCHAR(5), bl BLOB, e)");
+  Exec(
+      "create table t (i INTEGER, b BIGINT, s VARCHAR(20), d DATETIME, f DOUBLE, m TEXT, "
+      "n NUMERIC(10,2), x BOOLEAN, y DATE, z TIMESTAMP, nv NVARCHAR(5), bl BLOB, e)");
   TSqliteQuery q(conn_.get());
   q.SetSql("select * from t where 1=0");
   q.Execute();
-  std::vector<TFieldType> expected = {ftInteger, ftLargeint, ftString,  ftDateTime, ftFloat,
-                                      ftMemo,    ftFloat,    ftBoolean, ftDate,     ftTimeStamp,
-                                      ftWideString, ftBlob,  ftString};
+  std::vector<TFieldType> expected = {ftInteger, ftLargeint, ftString,    ftDateTime,   ftFloat, ftMemo,  ftFloat,
+                                      ftBoolean, ftDate,     ftTimeStamp, ftWideString, ftBlob,  ftString};
   ASSERT_EQ(q.FieldCount(), static_cast<int>(expected.size()));
   for (int i = 0; i < q.FieldCount(); ++i) EXPECT_EQ(q.Field(i).DataType, expected[i]) << i;
   EXPECT_EQ(FieldTypeOfDeclaredType("smallint"), ftSmallint);
@@ -101,16 +99,16 @@ TEST(ScriptSplit, CutsOutsideQuotesCommentsAndTriggerBodies) {
   EXPECT_EQ(parts[0], "create table t (a text)");
   EXPECT_EQ(parts[1], "-- one; two\ninsert into t values ('x;y')");
   EXPECT_EQ(parts[2], "/* ; */ insert into [we;ird] values (\"a;\")");
-  EXPECT_EQ(parts[3],
-            "CREATE TEMP TRIGGER tr AFTER INSERT ON t BEGIN update t set a='1;'; delete from t; END");
+  EXPECT_EQ(parts[3], "CREATE TEMP TRIGGER tr AFTER INSERT ON t BEGIN update t set a='1;'; delete from t; END");
   EXPECT_EQ(parts[4], "select 1");
 }
 
 TEST_F(Access, ScriptStopsAtFirstFailingStatement) {
   TSqliteScript s(conn_.get());
   try {
-    s.Execute("create table a (x); insert into a values (1); insert into nope values (1); "
-              "create table b (x)");
+    s.Execute(
+        "create table a (x); insert into a values (1); insert into nope values (1); "
+        "create table b (x)");
     FAIL();
   } catch (const EError& e) {
     EXPECT_NE(std::string(e.what()).find("no such table: nope"), std::string::npos);
@@ -120,8 +118,9 @@ TEST_F(Access, ScriptStopsAtFirstFailingStatement) {
 }
 
 TEST_F(Access, MetadataReadsCatalogueWithNamesBound) {
-  Exec("create table \"it's\" (id integer primary key, v varchar(30) not null default 'q', "
-       "n numeric(10,2))");
+  Exec(
+      "create table \"it's\" (id integer primary key, v varchar(30) not null default 'q', "
+      "n numeric(10,2))");
   Exec("create unique index ux on \"it's\" (v, n)");
   Exec("create view vw as select 1");
   TSqliteMetaData md(conn_.get());

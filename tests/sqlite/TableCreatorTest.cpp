@@ -1,16 +1,16 @@
 #include "TestDb.h"
 #include "engine/NameValueList.h"
 #include "infra/Settings.h"
-#include "sqlite/SqliteDBDictionary.h"
 #include "sqlite/CreateTableCommand.h"
 #include "sqlite/CreateTableDialog.h"
+#include "sqlite/SqliteDBDictionary.h"
 #include "sqlite/SqliteTableCreator.h"
 #include "sqlite/TableCreateHelper.h"
 #include "sqlite/UniSqlExecutor.h"
 
 namespace {
-void AddColumn(TTableInfo& t, const std::string& name, const std::string& type, bool pk = false,
-               bool autoInc = false, const std::string& def = "") {
+void AddColumn(TTableInfo& t, const std::string& name, const std::string& type, bool pk = false, bool autoInc = false,
+               const std::string& def = "") {
   t.ColumnNames.push_back(name);
   if (!type.empty()) t.Types.SetValue(name, type);
   t.PrimaryKeys.SetValue(name, TTableInfo::Mark(pk));
@@ -148,15 +148,14 @@ TEST_F(TableCreator, DefaultFieldTypeSettingReplacesBuiltInDefault) {
 TEST(TableCreateHelper, ProposalsByDetectedType) {
   TTableCreateHelper h;
   TNameValueList cols;
-  for (const char* t : {"ftInteger", "ftFloat", "ftDateTime", "ftTimeStamp", "ftMemo", "ftString",
-                        "ftSmallint", "ftLargeint", "ftBoolean", "ftWideMemo"})
+  for (const char* t : {"ftInteger", "ftFloat", "ftDateTime", "ftTimeStamp", "ftMemo", "ftString", "ftSmallint",
+                        "ftLargeint", "ftBoolean", "ftWideMemo"})
     cols.Add(std::string("c_") + t, t);
   h.ProposeTypes(cols, "SQLite");
   std::vector<std::string> got;
   for (const auto& [name, type] : h.ProposedColumns()) got.push_back(type);
-  EXPECT_EQ(got, (std::vector<std::string>{"integer", "double", "datetime", "timestamp", "text",
-                                           "varchar(255)", "varchar(255)", "bigint", "boolean",
-                                           "varchar(255)"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"integer", "double", "datetime", "timestamp", "text", "varchar(255)",
+                                           "varchar(255)", "bigint", "boolean", "varchar(255)"}));
 }
 
 TEST_F(TableCreator, DialogProposalsFromPlainNames) {
@@ -179,6 +178,6 @@ TEST_F(TableCreator, DialogProposalsFromPlainNames) {
   EXPECT_TRUE(cmd.ShowForSource());
   const std::vector<std::string>& seen = dialog.Seen;
   EXPECT_EQ(cmd.GetTableName(), "orders");
-  EXPECT_EQ(seen, (std::vector<std::string>{"a=NVARCHAR(255)", "Field_1=NVARCHAR(255)",
-                                            "A_2=NVARCHAR(255)", "a_3=NVARCHAR(255)"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"a=NVARCHAR(255)", "Field_1=NVARCHAR(255)", "A_2=NVARCHAR(255)",
+                                            "a_3=NVARCHAR(255)"}));
 }

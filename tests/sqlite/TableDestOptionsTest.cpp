@@ -12,7 +12,7 @@ class TableDest : public TWriterTest {
  protected:
   std::unique_ptr<TTableDestOptions> Options() {
     auto o = std::make_unique<TTableDestOptions>();
-    o->SetFactories(factory_.get(), &convert_);
+    o->SetFactories(FFactory.get(), &convert_);
     return o;
   }
   std::string session() { return (dir_ / "s.jif").string(); }

@@ -3,12 +3,12 @@
 // connection to a fresh database file there.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "sqlite/SqliteClassInit.h"
 #include "sqlite/SqliteConnection.h"

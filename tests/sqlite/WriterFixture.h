@@ -11,22 +11,21 @@ class TWriterTest : public TTempDbTest {
  protected:
   void SetUp() override {
     TTempDbTest::SetUp();
-    factory_ = std::make_unique<TDBObjectFactory>("Sqlite");
+    FFactory = std::make_unique<TDBObjectFactory>("Sqlite");
     TNameValueList params;
     params.Add("sqlite_database", dbPath_);
-    factory_->GetLogon()->LogonFromCmdLine(params);
-    convert_.SetConnection(factory_->GetConnection());
+    FFactory->GetLogon()->LogonFromCmdLine(params);
+    convert_.SetConnection(FFactory->GetConnection());
   }
   void TearDown() override {
-    factory_.reset();
+    FFactory.reset();
     TTempDbTest::TearDown();
   }
   // Structure of a table with the given load type; fields empty = all.
   std::unique_ptr<TDBTableStruct> Struct(const std::string& table, const std::string& loadType,
-                                         const std::vector<std::string>& fields = {},
-                                         const std::string& key = "") {
+                                         const std::vector<std::string>& fields = {}, const std::string& key = "") {
     auto s = std::make_unique<TDBTableStruct>();
-    s->SetFactory(factory_.get());
+    s->SetFactory(FFactory.get());
     s->TableName = table;
     s->LoadType = loadType;
     s->Keys = key;
@@ -56,8 +55,8 @@ class TWriterTest : public TTempDbTest {
     writer->AfterWork();
     return errors;
   }
-  std::string Db(const std::string& sql) { return Scalar(sql, factory_->GetConnection()); }
+  std::string Db(const std::string& sql) { return Scalar(sql, FFactory->GetConnection()); }
 
-  std::unique_ptr<TDBObjectFactory> factory_;
+  std::unique_ptr<TDBObjectFactory> FFactory;
   TDBConvertObjectFactory convert_;
 };

@@ -14,15 +14,16 @@ using Writer = TWriterTest;
 TEST_F(Writer, FactoryMakesSqliteWriterOnTheConnection) {
   auto w = convert_.CreateWriter();
   EXPECT_NE(dynamic_cast<TSqliteWriter*>(w.get()), nullptr);
-  EXPECT_EQ(w->Query()->Connection(), factory_->GetConnection());
+  EXPECT_EQ(w->Query()->Connection(), FFactory->GetConnection());
   EXPECT_EQ(convert_.GetDBType(), "Sqlite");
   EXPECT_NE(convert_.CreateDateFormatParser(), nullptr);
 }
 
 TEST_F(Writer, BindingRulesPerFieldType) {
   setlocale(LC_ALL, "C");
-  Exec("create table t (i INTEGER, big BIGINT, b BOOLEAN, f DOUBLE, n NUMERIC(20,2), "
-       "d DATETIME, m TEXT, s VARCHAR(20))");
+  Exec(
+      "create table t (i INTEGER, big BIGINT, b BOOLEAN, f DOUBLE, n NUMERIC(20,2), "
+      "d DATETIME, m TEXT, s VARCHAR(20))");
   struct TCase {
     const char* column;
     const char* value;
@@ -72,8 +73,7 @@ TEST_F(Writer, BindingRulesPerFieldType) {
     s->DateFormats.SetValue("d", "yyyy-mm-dd hh24:mi:ss");
     auto errors = Run(*s, {{c.value}});
     EXPECT_EQ(errors[0], "") << c.column << " <- " << c.value;
-    EXPECT_EQ(Db(std::string("select typeof(") + c.column + ")||':'||quote(" + c.column + ") from t"),
-              c.stored)
+    EXPECT_EQ(Db(std::string("select typeof(") + c.column + ")||':'||quote(" + c.column + ") from t"), c.stored)
         << c.column << " <- " << c.value;
   }
 }
@@ -93,7 +93,7 @@ TEST_F(Writer, ReplaceEmptiesTheTableFirstEvenAfterAnAbandonedRun) {
   Exec("create table t (a INTEGER)");
   Exec("insert into t values (100), (101)");
   // A run stopped by an exception leaves its transaction open.
-  factory_->GetConnection()->StartTransaction();
+  FFactory->GetConnection()->StartTransaction();
   auto s = Struct("t", "Replace");
   Run(*s, {{"1"}, {"2"}});
   EXPECT_EQ(Db("select group_concat(a) from t"), "1,2");
@@ -109,8 +109,7 @@ TEST_F(Writer, CommitsEveryThousandRowsAndAtTheEnd) {
   auto other = Second();
   std::map<int, std::string> seen;
   Run(*s, rows, [&](int r) {
-    if (r == 998 || r == 999 || r == 1999 || r == 2499)
-      seen[r] = Scalar("select count(*) from t", other.get());
+    if (r == 998 || r == 999 || r == 1999 || r == 2499) seen[r] = Scalar("select count(*) from t", other.get());
   });
   EXPECT_EQ(seen[998], "0");
   EXPECT_EQ(seen[999], "1000");
@@ -124,8 +123,7 @@ TEST_F(Writer, FailedRowIsReportedWithStatementAndOthersAreKept) {
   auto s = Struct("t", "Append");
   s->NullIfs.SetValue("v", "-");
   auto errors = Run(*s, {{"1", "a"}, {"2", "-"}, {"3", "c"}});
-  EXPECT_EQ(errors[1].rfind("insert into [t] ([id],[v]) \r\n  values (:p1,:p2) \r\n", 0), 0u)
-      << errors[1];
+  EXPECT_EQ(errors[1].rfind("insert into [t] ([id],[v]) \r\n  values (:p1,:p2) \r\n", 0), 0u) << errors[1];
   EXPECT_NE(errors[1].find("NOT NULL"), std::string::npos);
   EXPECT_EQ(Db("select group_concat(id) from t"), "1,3");
 }
@@ -186,8 +184,7 @@ TEST_F(Writer, UpsertByPrimaryKeyOrUniqueIndexKeepsUnmappedColumns) {
   Exec("insert into u (code, v, extra) values ('c1','a','keep')");
   auto su = Struct("u", "upsert", {"code", "v"});
   Run(*su, {{"c1", "A"}, {"c2", "B"}});
-  EXPECT_EQ(Db("select group_concat(code||v||ifnull(extra,'-'), ' ') from u order by rid"),
-            "c1Akeep c2B-");
+  EXPECT_EQ(Db("select group_concat(code||v||ifnull(extra,'-'), ' ') from u order by rid"), "c1Akeep c2B-");
   EXPECT_EQ(Db("select rid from u where code='c1'"), "1");
 }
 
@@ -225,8 +222,7 @@ TEST_F(Writer, DateTextsAgreeWithTheDateParser) {
     auto s = Struct("t", "Append");
     s->DateFormats.SetValue("d", c.format);
     Run(*s, {{c.value}});
-    EXPECT_EQ(Db("select d from t"), s->DateParser()->FormatValue(c.value, c.format))
-        << c.format << " <- " << c.value;
+    EXPECT_EQ(Db("select d from t"), s->DateParser()->FormatValue(c.value, c.format)) << c.format << " <- " << c.value;
   }
 }
 
@@ -244,7 +240,7 @@ TEST_F(Writer, FailedEarlyRowLogsItsDates) {
 
 TEST_F(Writer, DatabaseFailureIsNoRowErrorAndRollsBackTheOpenBatch) {
   Exec("create table t (a INTEGER)");
-  sqlite3_busy_timeout(factory_->GetConnection()->Handle(), 50);
+  sqlite3_busy_timeout(FFactory->GetConnection()->Handle(), 50);
   auto s = Struct("t", "Append");
   auto writer = convert_.CreateWriter();
   writer->SetTableStruct(s.get());
@@ -316,9 +312,9 @@ TEST_F(Writer, DroppedWriterRollsBackItsOpenTransaction) {
         writer->SetValue(0, std::to_string(i));
         writer->Write();
       }
-      EXPECT_TRUE(factory_->GetConnection()->InTransaction());
+      EXPECT_TRUE(FFactory->GetConnection()->InTransaction());
     }
-    EXPECT_FALSE(factory_->GetConnection()->InTransaction());
+    EXPECT_FALSE(FFactory->GetConnection()->InTransaction());
     // Append keeps its first committed batch; Replace keeps the old rows.
     EXPECT_EQ(Db("select count(*) from t"), std::string(loadType) == "Append" ? "1001" : "1");
   }

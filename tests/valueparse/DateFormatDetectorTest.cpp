@@ -58,7 +58,10 @@ const TDetectCase kDetectCases[] = {
     {"2019-05-01 10:20:30 UTC", "yyyy-mm-dd hh24:mi:ss UTC"},
     {"20190501102030", "yyyymmddhh24miss"},
     {"Mié, 01 May 2019", "dy, dd mon yyyy"},  // three characters, four bytes
-    {"Wed,\xC2\xA0" "01\xC2\xA0May\xC2\xA0" "2019", "dy, dd mon yyyy"},  // no-break spaces
+    {"Wed,\xC2\xA0"
+     "01\xC2\xA0May\xC2\xA0"
+     "2019",
+     "dy, dd mon yyyy"},  // no-break spaces
 };
 
 TEST(DateFormatDetector, DetectsTheFirstMatchingFormat) {
@@ -98,9 +101,15 @@ TEST(DateFormatDetector, PreFilterAgreesWithExhaustiveSearch) {
         char c = alphabet[pick(alphabet.size())];
         std::size_t at = v.empty() ? 0 : pick(v.size());
         switch (pick(3)) {
-          case 0: if (!v.empty()) v[at] = c; break;
-          case 1: v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), c); break;
-          default: if (!v.empty()) v.erase(at, 1); break;
+          case 0:
+            if (!v.empty()) v[at] = c;
+            break;
+          case 1:
+            v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), c);
+            break;
+          default:
+            if (!v.empty()) v.erase(at, 1);
+            break;
         }
       }
       values.push_back(v);

@@ -56,7 +56,8 @@ TEST_F(SqliteDateFormatParserTest, FormatValue) {
       {"abc", "Excel Date", "00:00:00"},
       {"99999999999999", "Excel Date", "99999999999999"},  // beyond the calendar
   };
-  for (const auto& c : cases) EXPECT_EQ(Parser.FormatValue(c.Value, c.Option), c.Expected) << c.Value << " / " << c.Option;
+  for (const auto& c : cases)
+    EXPECT_EQ(Parser.FormatValue(c.Value, c.Option), c.Expected) << c.Value << " / " << c.Option;
 }
 
 TEST_F(SqliteDateFormatParserTest, MendedReadings) {
@@ -136,7 +137,8 @@ TEST_F(SqliteDateFormatParserTest, DetectColumnFormat) {
 }
 
 TEST_F(SqliteDateFormatParserTest, ParseDateTime) {
-  EXPECT_EQ(Parser.ParseDateTime("2019-05-01 10:20:30", "yyyy-mm-dd hh24:mi:ss"), (TDateTime{2019, 5, 1, 10, 20, 30, 0}));
+  EXPECT_EQ(Parser.ParseDateTime("2019-05-01 10:20:30", "yyyy-mm-dd hh24:mi:ss"),
+            (TDateTime{2019, 5, 1, 10, 20, 30, 0}));
   EXPECT_EQ(Parser.ParseDateTime("2019-05-01 10:20:30.123", "yyyy-mm-dd hh24:mi:ss.fff"),
             (TDateTime{2019, 5, 1, 10, 20, 30, 123}));
   EXPECT_EQ(Parser.ParseDateTime("Jan 5 2019 12:30PM", "mon dd yyyy hh:miAM"), (TDateTime{2019, 1, 5, 12, 30, 0, 0}));
