@@ -7,6 +7,7 @@
 
 #include "infra/Exception.h"
 #include "infra/FileHandle.h"
+#include "infra/WorkControl.h"
 #include "json/CharsetUtil.h"
 
 namespace {
@@ -152,25 +153,28 @@ std::string ReadOriginalHead(const std::string& fileName, std::size_t n) {
   }
 }
 
-std::string ReadOriginalBytes(const std::string& fileName) {
+std::string ReadOriginalBytes(const std::string& fileName, const TWorkControl* work) {
   TRawInput in(fileName);
   std::string all;
   std::size_t size =
       in.Compressed() ? static_cast<std::size_t>(in.FileSize()) * 4 + 4096 : static_cast<std::size_t>(in.FileSize());
+  // In slices, so that a big document reports and can be cancelled.
+  constexpr std::size_t kSlice = 8u << 20;
   for (;;) {
     const std::size_t at = all.size();
     if (size < at + 4096) size = at * 2 + 4096;
     all.resize(size);
-    const std::size_t got = in.Read(all.data() + at, size - at);
+    const std::size_t got = in.Read(all.data() + at, std::min(kSlice, size - at));
     all.resize(at + got);
     if (got == 0) break;
+    if (work) work->Step(in.FileBytesRead(), in.FileSize());
   }
   return all;
 }
 
-TdwsJSONDocumentPtr ParseCompressedFile(const std::string& fileName, bool lazyElements) {
+TdwsJSONDocumentPtr ParseCompressedFile(const std::string& fileName, bool lazyElements, const TWorkControl* work) {
   // Decoded as ParseFile decodes a plain file.
-  std::string bytes = DecodeDocumentText(ReadOriginalBytes(fileName));
+  std::string bytes = DecodeDocumentText(ReadOriginalBytes(fileName, work));
   auto doc = std::make_unique<TdwsJSONDocument>();
   doc->SetLazyElements(lazyElements);
   if (!doc->ParseOwned(std::move(bytes))) return nullptr;

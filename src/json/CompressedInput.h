@@ -51,7 +51,9 @@ class TRawInput {
 // The first n original bytes (fewer when the data is shorter); empty when
 // the file cannot be read.
 std::string ReadOriginalHead(const std::string& fileName, std::size_t n);
-// Every original byte of the file.
-std::string ReadOriginalBytes(const std::string& fileName);
+// Every original byte of the file; work hears of the file bytes taken and
+// may cancel.
+std::string ReadOriginalBytes(const std::string& fileName, const TWorkControl* work = nullptr);
 // A compressed whole document parsed as ParseFile parses a plain one.
-TdwsJSONDocumentPtr ParseCompressedFile(const std::string& fileName, bool lazyElements);
+TdwsJSONDocumentPtr ParseCompressedFile(const std::string& fileName, bool lazyElements,
+                                        const TWorkControl* work = nullptr);

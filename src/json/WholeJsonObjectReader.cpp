@@ -43,7 +43,8 @@ TWholeJsonObjectReader::TWholeJsonObjectReader(const std::string& fileName, cons
   try {
     // Records inside arrays stay text until read: a big array costs little
     // beyond the file itself.
-    FFirstDoc = IsCompressedFile(fileName) ? ParseCompressedFile(fileName, true) : ParseFile(fileName, true, work);
+    FFirstDoc =
+        IsCompressedFile(fileName) ? ParseCompressedFile(fileName, true, work) : ParseFile(fileName, true, work);
     if (!FFirstDoc) throw EError("File \"" + fileName + "\" holds no JSON value.");
     TakeFollowingValues();
   } catch (const ETrailingText&) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "CompressTestSupport.h"
 #include "TestFiles.h"
 #include "infra/WorkControl.h"
 #include "json/FileLineCountCache.h"
@@ -84,6 +85,13 @@ TEST(LongWork, WholeDocumentOpenStopsOnCancelAndOpensLater) {
   cancel.Request();
   TWorkControl control{nullptr, &cancel};
   EXPECT_THROW(TWholeJsonObjectReader(path, &control), ECancelled);
+
+  // A compressed document stops the same way while it is inflated.
+  const std::string gz = dir.Write("whole.json.gz", Gzip(doc));
+  TStopper inflating;
+  const TWorkControl inflate = inflating.Control();
+  EXPECT_THROW(TWholeJsonObjectReader(gz, &inflate), ECancelled);
+  EXPECT_GE(inflating.Calls, 1);
 }
 
 TEST(LongWork, FolderScanStopsOnCancel) {
