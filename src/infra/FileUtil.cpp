@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "infra/Exception.h"
+#include "infra/FileHandle.h"
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -86,15 +87,14 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path) {
 }
 
 std::string ReadFileToString(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw EInOutError("Cannot open file \"" + path + "\": " + std::strerror(errno));
+  TFileHandle file(path);
   std::string data;
   char buf[65536];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) throw EInOutError("Cannot read file \"" + path + "\"");
+  while ((n = file.Read(buf, sizeof buf)) > 0) {
+    data.append(buf, n);
+    if (n < sizeof buf) break;
+  }
   return data;
 }
 
