@@ -18,16 +18,17 @@
 #include "valueparse/NumberFormatParser.h"
 #include "valueparse/SqliteDateFormatParser.h"
 
-// Counts heap allocations so the hot paths can show they make none.
+// Counts heap allocations so the hot paths can show they make none. Kept out
+// of line: inlined, GCC takes malloc/free under new/delete for a mismatch.
 std::atomic<long> gAllocations{0};
 
-void* operator new(std::size_t n) {
+__attribute__((noinline)) void* operator new(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -29,7 +29,8 @@ class TRttiUtil {
       obj.release();
       return std::unique_ptr<T>(typed);
     }
-    throw EError(CastErrorText(ClassNameOf(typeid(T)), ClassNameOf(typeid(*obj))));
+    const TObject& created = *obj;
+    throw EError(CastErrorText(ClassNameOf(typeid(T)), ClassNameOf(typeid(created))));
   }
 
   static std::string ClassNameOf(const std::type_info& type);
