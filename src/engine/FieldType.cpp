@@ -27,3 +27,20 @@ TFieldType FieldTypeFromName(std::string_view name) {
   }
   return ftUnknown;
 }
+
+bool IsNumberFieldType(TFieldType type) {
+  switch (type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftShortint:
+      return true;
+    default:
+      return false;
+  }
+}

@@ -66,3 +66,5 @@ std::string_view FieldTypeName(TFieldType type);
 // Accepts the name with the "ft" prefix, compared without regard to case;
 // ftUnknown when the text names no field type.
 TFieldType FieldTypeFromName(std::string_view name);
+// The types whose values are written as numbers (unquoted).
+bool IsNumberFieldType(TFieldType type);

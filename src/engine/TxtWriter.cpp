@@ -1,28 +1,8 @@
 #include "engine/TxtWriter.h"
 
 #include "engine/DataReader.h"
+#include "engine/FieldType.h"
 #include "engine/TableStruct.h"
-
-namespace {
-
-bool IsNumericType(TFieldType type) {
-  switch (type) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftShortint:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 void TTxtWriter::SetQuoteAll(bool on) {
   FQuoteAll = on;
@@ -44,7 +24,7 @@ void TTxtWriter::ResolveNumeric() {
   if (FQuoteAll) return;
   for (size_t i = 0; i < FSourceColumnNames.size(); ++i) {
     auto it = FFieldTypes.find(FSourceColumnNames[i]);
-    FNumeric[i] = it != FFieldTypes.end() && IsNumericType(it->second);
+    FNumeric[i] = it != FFieldTypes.end() && IsNumberFieldType(it->second);
   }
 }
 

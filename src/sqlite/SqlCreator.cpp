@@ -72,22 +72,7 @@ bool TSqlCreator::IsDateTimeType(TFieldType t) {
   return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp || t == ftTimeStampOffset;
 }
 
-bool TSqlCreator::IsNumberType(TFieldType t) {
-  switch (t) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftShortint:
-      return true;
-    default:
-      return false;
-  }
-}
+bool TSqlCreator::IsNumberType(TFieldType t) { return IsNumberFieldType(t); }
 
 bool TSqlCreator::IsBinaryLobType(TFieldType t) {
   return t == ftVarBytes || t == ftBlob || t == ftGraphic || t == ftOraBlob;
