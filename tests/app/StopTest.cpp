@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "AppTestHome.h"
 #include "app/ConvertSessionCmdHandler.h"
 #include "app/Ferrolune.h"
 #include "engine/NameValueList.h"
@@ -20,22 +21,8 @@
 
 namespace {
 
-class StopTest : public ::testing::Test {
+class StopTest : public AppTestHome {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ferrolune-stop-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir_);
-    setenv("HOME", dir_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    TApp::FreeInstance();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   static std::int64_t Count(const std::string& db, const std::string& sql) {
     sqlite3* h = nullptr;
     sqlite3_open(db.c_str(), &h);
@@ -46,7 +33,6 @@ class StopTest : public ::testing::Test {
     sqlite3_close(h);
     return n;
   }
-  std::filesystem::path dir_;
 };
 
 // Stops on its first report, as a user pressing Stop while the page updates.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AppTestHome.h"
 #include "app/Ferrolune.h"
 #include "app/LogonBatchFileCreator.h"
 #include "app/WindowMode.h"
@@ -23,22 +24,8 @@
 
 namespace {
 
-class AppTest : public ::testing::Test {
+class AppTest : public AppTestHome {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ferrolune-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    setenv("HOME", dir_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    TApp::FreeInstance();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   int Main(std::vector<std::string> args, TWindowMode* window = nullptr) {
     args.insert(args.begin(), "ferrolune");
     std::vector<char*> argv;
@@ -46,8 +33,6 @@ class AppTest : public ::testing::Test {
     argv.push_back(nullptr);
     return TFerrolune::Main(static_cast<int>(args.size()), argv.data(), window);
   }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::filesystem::path dir_;
 };
 
 TEST(App, ApplicationNameFromExecutable) {
