@@ -6,6 +6,7 @@
 #include "../json/CompressTestSupport.h"
 #include "../json/DownloadTestServer.h"
 #include "E2eFixture.h"
+#include "ImportInvariant.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ class QuickImportTest : public E2eTest {
     if (!input.empty()) line = "cat '" + input + "' | " + line;
     return Shell(line);
   }
+  // As Quick, with a fresh job log in run.log, whose counts must add up.
+  int QuickChecked(const std::string& args, long records, long written, const std::string& badFile = "") const {
+    std::filesystem::remove(dir_ / "run.log");
+    const int status = Quick(args + " logfile=run.log");
+    ExpectNothingLost(ReadFile("run.log"), status, records, written, badFile.empty() ? "" : ReadFile(badFile));
+    return status;
+  }
   std::string Err() const { return ReadFile("err.txt"); }
   std::string Rows(const std::string& table = "t") const {
     return Query("db.sqlite", "SELECT id, name, price, day FROM " + table + " ORDER BY id");
@@ -61,7 +69,7 @@ TEST_F(QuickImportTest, EveryLayoutIntoANewTable) {
     SCOPED_TRACE(file);
     WriteFile(file, text);
     Exec("db.sqlite", "DROP TABLE IF EXISTS t");
-    ASSERT_EQ(Quick(std::string("source=") + file + " SQLITE_DATABASE=db.sqlite Table=t"), 0) << Err();
+    ASSERT_EQ(QuickChecked(std::string("source=") + file + " SQLITE_DATABASE=db.sqlite Table=t", 3, 3), 0) << Err();
     EXPECT_EQ(Rows(), kRows);
     EXPECT_EQ(Query("db.sqlite", "SELECT typeof(id), typeof(price) FROM t WHERE id = 1"), "integer|real");
     EXPECT_NE(Err().find("create table [t]"), std::string::npos) << Err();
@@ -149,7 +157,7 @@ TEST_F(QuickImportTest, FolderOfFilesIntoOneTable) {
   WriteFile("batch/b.jsonl", std::string(kRecords[1]) + "\n");
   WriteFile("batch/c.jsonl.gz", Gzip(std::string(kRecords[2]) + "\n"));
   WriteFile("batch/notes.txt", "not json");
-  ASSERT_EQ(Quick("source=batch sqlite_database=db.sqlite save_session=b.jin"), 0) << Err();
+  ASSERT_EQ(QuickChecked("source=batch sqlite_database=db.sqlite save_session=b.jin", 3, 3), 0) << Err();
   EXPECT_EQ(Rows("batch"), kRows);
   Exec("db.sqlite", "DELETE FROM batch");
   ASSERT_EQ(Run({"session=b.jin", "logfile=run.log"}), 0) << ReadFile("run.log");
@@ -242,7 +250,7 @@ TEST_F(QuickImportTest, RejectedRowsAreCountedAndExitIsPartly) {
   WriteFile("in.jsonl", JsonLines() + "{\"id\": \"x\", \"name\": \"bad\"}\n");
   Exec("db.sqlite",
        "CREATE TABLE t (id INTEGER NOT NULL CHECK (typeof(id) = 'integer'), name TEXT, price REAL, day DATE)");
-  EXPECT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t"), 2) << Err();
+  EXPECT_EQ(QuickChecked("source=in.jsonl sqlite_database=db.sqlite table=t", 4, 3, "in_bad.txt"), 2) << Err();
   EXPECT_NE(Err().find("4 records read, 3 rows written to t, 1 rejected (bad file: "), std::string::npos) << Err();
   EXPECT_EQ(Rows(), kRows);
 }
