@@ -110,12 +110,7 @@ TEST_F(CmdLineAgreementTest, FolderFilterIgnoresCaseButTheExtensionDoesNot) {
   WriteFile("in/DATA3.JSON", R"([{"id":3}])");
   WriteFile("in/other.json", R"([{"id":4}])");
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER)");
-  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"},
-                         {"SourceType", "JsonSet"},
-                         {"SourceStoreType", ""},
-                         {"DataFolder", Path("in")},
-                         {"Filter", "Data*.json"},
-                         {"DestFields", "id*INTEGER**"}});
+  WriteFolderSession("Data*.json");
   EXPECT_EQ(Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"}), 0) << ReadFile("run.log");
   EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY id"), "1\n2");
 }

@@ -80,6 +80,16 @@ void E2eTest::WriteSession(const std::string& name, const std::map<std::string, 
   WriteFile(name, SessionText(keys, extraSections));
 }
 
+void E2eTest::WriteFolderSession(const std::string& filter, std::map<std::string, std::string> keys) const {
+  keys.insert({{"ConvertType", "JsonSetToTable"},
+               {"SourceType", "JsonSet"},
+               {"SourceStoreType", ""},
+               {"DataFolder", Path("in")},
+               {"Filter", filter},
+               {"DestFields", "id*INTEGER**"}});
+  WriteSession("s.jin", keys);
+}
+
 int E2eTest::Run(const std::vector<std::string>& args) const { return Spawn(args, false); }
 
 int E2eTest::RunPrinting(const std::vector<std::string>& args, std::string& err, std::string& out) const {

@@ -24,6 +24,9 @@ class E2eTest : public ::testing::Test {
   static std::string SessionText(const std::map<std::string, std::string>& keys, const std::string& extraSections = "");
   void WriteSession(const std::string& name, const std::map<std::string, std::string>& keys,
                     const std::string& extraSections = "") const;
+  // A folder session (JSON files of folder "in" into table "t", one id
+  // column) with further keys, written to s.jin.
+  void WriteFolderSession(const std::string& filter, std::map<std::string, std::string> keys = {}) const;
 
   // Runs ferrolune with the arguments; returns its exit status.
   int Run(const std::vector<std::string>& args) const;

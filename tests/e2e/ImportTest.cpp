@@ -207,12 +207,7 @@ TEST_F(E2eTest, FolderSessionWithOneBadFileLogsTheSummary) {
   WriteFile("in/c.json", R"([{"id":4}])");
   WriteFile("in/skip.txt", R"([{"id":99}])");
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER)");
-  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"},
-                         {"SourceType", "JsonSet"},
-                         {"SourceStoreType", ""},
-                         {"DataFolder", Path("in")},
-                         {"Filter", "*.json"},
-                         {"DestFields", "id*INTEGER**"}});
+  WriteFolderSession("*.json");
   EXPECT_EQ(Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
   const std::string log = ReadFile("run.log");
   for (const char* line : {"Convert Failed", "Total 4 files", "Converted 4 files", "Succeeded 2 files",

@@ -235,14 +235,7 @@ TEST_F(E2eTest, OnlyFullyWrittenFilesMoveToDone) {
   WriteFile("in/c.json", Lines(9, 10));
   std::filesystem::create_directories(Path("done"));
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER)");
-  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"},
-                         {"SourceType", "JsonSet"},
-                         {"SourceStoreType", ""},
-                         {"DataFolder", Path("in")},
-                         {"Filter", "*.json"},
-                         {"MoveFiles", "1"},
-                         {"MoveToFolder", Path("done")},
-                         {"DestFields", "id*INTEGER**"}});
+  WriteFolderSession("*.json", {{"MoveFiles", "1"}, {"MoveToFolder", Path("done")}});
   std::filesystem::remove(Path("run.log"));
   const int exitCode = Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"});
   const std::string log = ReadFile("run.log");
@@ -260,15 +253,7 @@ TEST_F(E2eTest, FolderReplaceWithAFailedFileKeepsTheOldRows) {
   WriteFile("in/c.json", Lines(5, 6));
   std::filesystem::create_directories(Path("done"));
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (-1)");
-  WriteSession("s.jin", {{"ConvertType", "JsonSetToTable"},
-                         {"SourceType", "JsonSet"},
-                         {"SourceStoreType", ""},
-                         {"DataFolder", Path("in")},
-                         {"Filter", "*.json"},
-                         {"MoveFiles", "1"},
-                         {"LoadType", "1"},
-                         {"MoveToFolder", Path("done")},
-                         {"DestFields", "id*INTEGER**"}});
+  WriteFolderSession("*.json", {{"MoveFiles", "1"}, {"LoadType", "1"}, {"MoveToFolder", Path("done")}});
   const int exitCode = Run({"session=s.jin", "sqlite_database=db.sqlite", "logfile=run.log"});
   const std::string log = ReadFile("run.log");
   EXPECT_EQ(exitCode, 1) << log;
