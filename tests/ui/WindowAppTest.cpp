@@ -3,19 +3,12 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
-#include <cstdlib>
 
 #include "ui/WindowApp.h"
 
 namespace {
 
 TEST(WindowApp, MainWindowIsTitledFerrolune) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  int argc = 1;
-  char name[] = "ferrolune";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  ConfigureWindowApplication();
   std::unique_ptr<QMainWindow> window = CreateMainWindow();
   window->show();
   EXPECT_EQ(window->windowTitle().toStdString(), "Ferrolune");

@@ -1,0 +1,11 @@
+#pragma once
+// The "Task Scheduler" window and scheduling a batch script from the window.
+#include <string>
+
+class QWidget;
+
+// False while this build cannot schedule tasks.
+bool TaskSchedulerAvailable();
+void ShowTaskScheduler(QWidget* parent);
+// Starts the new-task wizard for a batch script made by the batch-file dialog.
+void ScheduleBatchFile(QWidget* parent, const std::string& scriptFile);
