@@ -2,12 +2,30 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QTimer>
 #include <clocale>
 #include <exception>
 
 #include "app/App.h"
+#include "infra/ExceptionStat.h"
+#include "infra/Log.h"
+#include "ui/main/MainForm.h"
+#include "ui/report/ExceptionReportLauncher.h"
 
 namespace {
+
+// An error that reached the event loop: logged at error level (so it lands
+// in "exception.log"), shown in the error report window, then forgotten by
+// the error memory log.
+void ReportWindowException(const std::string& message) {
+  if (!TApp::HasInstance() || !TApp::Instance()->GUIMode()) {
+    TApp::HandleException(message);
+    return;
+  }
+  TLog::GetLogger()->Error(message);
+  ShowExceptionReport(QApplication::activeWindow(), message, TExceptionStat::GetErrors());
+  TExceptionStat::ClearErrors();
+}
 
 // Exceptions must not cross Qt's event loop; they go to the application's handler.
 class TFerroluneApplication : public QApplication {
@@ -17,9 +35,9 @@ class TFerroluneApplication : public QApplication {
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-      TApp::HandleException(e.what());
+      ReportWindowException(e.what());
     } catch (...) {
-      TApp::HandleException("Unknown exception");
+      ReportWindowException("Unknown exception");
     }
     return false;
   }
@@ -29,15 +47,23 @@ class TFerroluneApplication : public QApplication {
 
 int TWindowApplication::Run(int argc, char** argv) { return RunWindowApplication(argc, argv); }
 
+void TWindowApplication::ShowErrorReport(const std::string& title, const std::string& text) {
+  if (QApplication::instance()) {
+    ShowExceptionReport(QApplication::activeWindow(), title, text);
+    return;
+  }
+  // Start-up failed before the window application ran.
+  int argc = 1;
+  char name[] = "ferrolune";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  ConfigureWindowApplication();
+  ShowExceptionReport(nullptr, title, text);
+}
+
 void TEventLoopProgressSink::Progress(std::int64_t, std::int64_t) { QCoreApplication::processEvents(); }
 
-std::unique_ptr<QMainWindow> CreateMainWindow() {
-  auto window = std::make_unique<QMainWindow>();
-  window->setObjectName("MainForm");
-  window->setWindowTitle("Ferrolune");
-  window->resize(1024, 700);
-  return window;
-}
+std::unique_ptr<QMainWindow> CreateMainWindow() { return NewMainForm(); }
 
 void ConfigureWindowApplication() {
   // Qt adopts the user's locale; numbers in files and SQL keep the C form.
@@ -51,8 +77,9 @@ int RunWindowApplication(int argc, char** argv) {
   ConfigureWindowApplication();
   int status = 0;
   {
-    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    std::unique_ptr<TMainForm> window = NewMainForm();
     window->show();
+    QTimer::singleShot(0, window.get(), &TMainForm::FormShown);
     status = QApplication::exec();
   }
   return status;

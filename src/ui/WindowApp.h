@@ -13,9 +13,9 @@ class QMainWindow;
 class TWindowApplication : public TWindowMode {
  public:
   int Run(int argc, char** argv) override;
-  // The error-report window comes with the window's pages; until then the
-  // errors stay in the exception log only.
-  void ShowErrorReport(const std::string&, const std::string&) override {}
+  // The error report window for an error the core collected (start-up,
+  // "Convert Has Exception."); works before the window application runs too.
+  void ShowErrorReport(const std::string& title, const std::string& text) override;
 };
 
 // The sink the window hands long work: every report is also a turn of Qt's
