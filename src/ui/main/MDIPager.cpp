@@ -37,7 +37,8 @@ QMdiSubWindow* TMDIPager::AddForm(const std::function<QWidget*()>& create, const
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setProperty(kTagProperty, QVariant::fromValue(tag));
   window->setWindowTitle(caption);
-  connect(window, &QObject::destroyed, this, [this, tag] { OnChildDestroyed(tag); });
+  // The tab bar as context: when the whole window goes, the tabs may go first.
+  connect(window, &QObject::destroyed, FTabs, [this, tag] { OnChildDestroyed(tag); });
   {
     const QSignalBlocker block(FTabs);
     const int index = FTabs->addTab(caption);

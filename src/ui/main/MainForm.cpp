@@ -143,8 +143,10 @@ void TMainForm::Logoff() {
   if (!FFacade->Logoff()) return;
   SetLoggedOnState(false);
   FObjectView->Clear();
-  setWindowTitle("Ferrolune -- Not Logged On");
+  // A maximised child restores the caption it found when it closes: close them first.
   FFormManager->CloseAllPages();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  setWindowTitle("Ferrolune -- Not Logged On");
 }
 
 void TMainForm::Import1To1() {
