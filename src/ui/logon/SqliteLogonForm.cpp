@@ -42,6 +42,7 @@ TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
   form->addRow("Recent Databases", FRecent);
   auto* fileRow = new QHBoxLayout;
   FFile->setObjectName("edtSqliteFile");
+  FFile->setMinimumWidth(280);
   FBrowse->setText("...");
   FNew->setObjectName("btnNew");
   FNew->hide();

@@ -7,7 +7,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "ui/widgets/CodeView.h"
+#include "ui/main/Memo.h"
 
 std::string DBInfoText(const std::string& sourceInfo, const std::string& destInfo) {
   std::string text;
@@ -29,9 +29,8 @@ TDBInfoDlg::TDBInfoDlg(QWidget* parent) : QDialog(parent) {
   tools->addAction("Close", this, &QDialog::accept)->setObjectName("btnClose");
   tools->addAction("Copy", this, &TDBInfoDlg::CopyText)->setObjectName("btnCopy");
   layout->addWidget(tools);
-  FMemo = NewCodeView(this, "", true);
+  FMemo = NewReadOnlyMemo(this, false);
   FMemo->setObjectName("memInfo");
-  FMemo->setMarginWidth(0, 0);
   layout->addWidget(FMemo);
   resize(460, 300);
 }

@@ -5,13 +5,13 @@
 #include <QVBoxLayout>
 
 #include "infra/DebugHelper.h"
-#include "ui/widgets/CodeView.h"
+#include "ui/main/Memo.h"
 
 TShowLogDlg::TShowLogDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("ShowLogDlg");
   setWindowTitle("Log");
   auto* layout = new QVBoxLayout(this);
-  FMemo = NewCodeView(this, "", true);
+  FMemo = NewReadOnlyMemo(this, true);
   FMemo->setObjectName("memLog");
   FMemo->setText(QString::fromStdString(TDebugHelper::GetDebugLog()));
   // The newest lines are the ones a user opens the log for.
