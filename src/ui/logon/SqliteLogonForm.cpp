@@ -66,7 +66,8 @@ TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
   form->addRow("", checks);
   FieldsLayout()->addLayout(form);
 
-  connect(FRecent, &QComboBox::activated, this, [this](int index) { ShowOption(FRecent->itemText(index).toStdString()); });
+  connect(FRecent, &QComboBox::activated, this,
+          [this](int index) { ShowOption(FRecent->itemText(index).toStdString()); });
   connect(FBrowse, &QToolButton::clicked, this, &TSqliteLogonForm::ChooseFile);
   connect(FNew, &QPushButton::clicked, this, &TSqliteLogonForm::NewDatabase);
 }
@@ -135,8 +136,9 @@ void TSqliteLogonForm::DoConnect() {
     // Stock SQLite reads no encrypted file; say so rather than leave the
     // engine's bare "file is not a database".
     if (!option->Password.empty() && message.find("file is not a database") != std::string::npos)
-      message += "\nThe database may be encrypted: this SQLite library cannot decrypt database files, "
-                 "so the password cannot open it.";
+      message +=
+          "\nThe database may be encrypted: this SQLite library cannot decrypt database files, "
+          "so the password cannot open it.";
     throw EError(message);
   }
 }

@@ -63,14 +63,15 @@ TMainForm::TMainForm(TDBObjectFactory* db, QWidget* parent)
   connect(Action("actContent"), &QAction::triggered, this, [] {
     const QString dir = QCoreApplication::applicationDirPath();
     for (const QString& candidate : {dir + "/README.md", dir + "/../README.md", dir + "/../../README.md"})
-      if (QFileInfo::exists(candidate)) return UserPrompts().OpenDocument(QFileInfo(candidate).absoluteFilePath().toStdString());
+      if (QFileInfo::exists(candidate))
+        return UserPrompts().OpenDocument(QFileInfo(candidate).absoluteFilePath().toStdString());
   });
 
   FFormManager = std::make_unique<TDBConvertFormManager>(FPager, FDB);
   FWorkspace = std::make_unique<TWorkspace>(FFormManager.get());
   FTreeMenu->addActions({Action("act1To1"), Action("actNTo1")});
-  FObjectView = new TDBObjectView(FTree, FSchemaLabel, FSchemaCombo, FTreeMenu,
-                                  [this](const std::string& sql) { OpenStatementPage(sql); }, this);
+  FObjectView = new TDBObjectView(
+      FTree, FSchemaLabel, FSchemaCombo, FTreeMenu, [this](const std::string& sql) { OpenStatementPage(sql); }, this);
   setWindowTitle("Ferrolune");
   FSelectDlg = new TSelectSourceFileTypeDlg(this);
   if (FDB && FDB->GetDBType() == "Sqlite") {
@@ -126,8 +127,8 @@ bool TMainForm::IsLoggedOn() const { return FFacade->IsConnected(); }
 
 void TMainForm::SetLoggedOnState(bool loggedOn) {
   Action("actLogon")->setEnabled(!loggedOn);
-  for (const char* name : {"actLogoff", "actQuery", "actOpen1To1Session", "actOpenNTo1Session", "actOpenSql",
-                           "act1To1", "actNTo1", "actOpenWorkspace", "actSaveWorkspace", "actCreateBatchFile"})
+  for (const char* name : {"actLogoff", "actQuery", "actOpen1To1Session", "actOpenNTo1Session", "actOpenSql", "act1To1",
+                           "actNTo1", "actOpenWorkspace", "actSaveWorkspace", "actCreateBatchFile"})
     Action(name)->setEnabled(loggedOn);
   FTaskListButton->setEnabled(loggedOn);
 }

@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 #include "ui/main/DBObjectView.h"
-#include "ui/main/MainForm.h"
 #include "ui/main/MDIPager.h"
-#include "ui/tasks/TaskSchedulerLauncher.h"
+#include "ui/main/MainForm.h"
 #include "ui/session/BatchFileLauncher.h"
+#include "ui/tasks/TaskSchedulerLauncher.h"
 
 QAction* TMainForm::AddAction(const char* name, const char* caption, void (TMainForm::*run)()) {
   auto* action = new QAction(caption, this);
@@ -70,8 +70,7 @@ void TMainForm::CreateActions() {
   connect(Action("actWindowMinimizeAll"), &QAction::triggered, this, [this] {
     for (QMdiSubWindow* window : FMdiArea->subWindowList()) window->showMinimized();
   });
-  connect(Action("actWindowTileHorizontal"), &QAction::triggered, this,
-          [this] { TileSubWindows(Qt::Horizontal); });
+  connect(Action("actWindowTileHorizontal"), &QAction::triggered, this, [this] { TileSubWindows(Qt::Horizontal); });
   connect(Action("actWindowTileVertical"), &QAction::triggered, this, [this] { TileSubWindows(Qt::Vertical); });
 
   for (const char* name : {"actLogoff", "act1To1", "actNTo1", "actQuery", "actOpenSql", "actOpen1To1Session",

@@ -38,4 +38,6 @@ void TLoadOptionDlg::Save() {
   accept();
 }
 
-std::unique_ptr<QDialog> CreateOptionsDialog(QWidget* parent) { return std::make_unique<TLoadOptionDlg>(nullptr, parent); }
+std::unique_ptr<QDialog> CreateOptionsDialog(QWidget* parent) {
+  return std::make_unique<TLoadOptionDlg>(nullptr, parent);
+}

@@ -27,9 +27,7 @@ class SqliteLogonFormTest : public MainTestFixture {
     MainTestFixture::TearDown();
   }
   std::string Status() const { return form_->StatusText().toStdString(); }
-  QColor StatusColor() const {
-    return form_->findChild<QLabel*>("lblConnect")->palette().color(QPalette::WindowText);
-  }
+  QColor StatusColor() const { return form_->findChild<QLabel*>("lblConnect")->palette().color(QPalette::WindowText); }
 
   std::unique_ptr<TSqliteLogonForm> form_;
 };

@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QRadioButton>
 
-#include "infra/IniFile.h"
 #include "infra/AppFolders.h"
+#include "infra/IniFile.h"
 #include "infra/Log.h"
 #include "infra/Registry.h"
 #include "ui/main/DBInfoDlg.h"

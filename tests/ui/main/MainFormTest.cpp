@@ -12,11 +12,11 @@
 
 #include "infra/Registry.h"
 #include "sqlite/DBDictionary.h"
-#include "ui/main/MainTestFixture.h"
 #include "ui/main/DBConvertFormManager.h"
 #include "ui/main/DBObjectView.h"
 #include "ui/main/MDIPager.h"
 #include "ui/main/MainForm.h"
+#include "ui/main/MainTestFixture.h"
 #include "ui/main/Workspace.h"
 
 namespace {
