@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <clocale>
+#include <cstdlib>
 #include <exception>
 
 #include "app/App.h"
@@ -52,7 +53,9 @@ void TWindowApplication::ShowErrorReport(const std::string& title, const std::st
     ShowExceptionReport(QApplication::activeWindow(), title, text);
     return;
   }
-  // Start-up failed before the window application ran.
+  // Start-up failed before the window application ran. Without a display Qt
+  // would abort; the message is on standard error already.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return;
   int argc = 1;
   char name[] = "ferrolune";
   char* argv[] = {name, nullptr};

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "infra/StrUtil.h"
+
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -72,7 +74,8 @@ std::string QtFileFilter(const std::string& filter) {
       if (c == ';') c = ' ';
     if (!result.empty()) result += ";;";
     const auto paren = description.find('(');
-    result += (paren == std::string::npos ? description : description.substr(0, paren)) + "(" + patterns + ")";
+    std::string name(Trim(paren == std::string::npos ? description : description.substr(0, paren)));
+    result += name + " (" + patterns + ")";
     if (next == std::string::npos) break;
     pos = next;
   }

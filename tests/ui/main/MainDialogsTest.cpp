@@ -96,6 +96,15 @@ TEST_F(MainDialogsTest, DatabaseInformationListsTheOpenDatabases) {
   EXPECT_EQ(dialog.Text(), "[Source DB]\nDB Type: A\n\n[Target DB]\nDB Type: B\n\n");
 }
 
+TEST(UserPrompts, FileFiltersBecomeQtFilters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Sql File (*.sql)|*.sql", "Sql File (*.sql)"},
+      {"SQLite DB Files (*.db,*.db3,*.sqlite)|*.db;*.db3;*.sqlite", "SQLite DB Files (*.db *.db3 *.sqlite)"},
+      {"Workspace File (*.xtw)|*.xtw|All Files|*", "Workspace File (*.xtw);;All Files (*)"},
+  };
+  for (const auto& [filter, expected] : cases) EXPECT_EQ(QtFileFilter(filter), expected) << filter;
+}
+
 TEST_F(MainDialogsTest, ShowLogShowsTheDebugLog) {
   TLog::GetLogger()->Debug("a line for the log window");
   TShowLogDlg dialog;
