@@ -15,19 +15,6 @@
 
 namespace {
 
-// An error that reached the event loop: logged at error level (so it lands
-// in "exception.log"), shown in the error report window, then forgotten by
-// the error memory log.
-void ReportWindowException(const std::string& message) {
-  if (!TApp::HasInstance() || !TApp::Instance()->GUIMode()) {
-    TApp::HandleException(message);
-    return;
-  }
-  TLog::GetLogger()->Error(message);
-  ShowExceptionReport(QApplication::activeWindow(), message, TExceptionStat::GetErrors());
-  TExceptionStat::ClearErrors();
-}
-
 // Exceptions must not cross Qt's event loop; they go to the application's handler.
 class TFerroluneApplication : public QApplication {
  public:
@@ -45,6 +32,16 @@ class TFerroluneApplication : public QApplication {
 };
 
 }  // namespace
+
+void ReportWindowException(const std::string& message) {
+  if (!TApp::HasInstance() || !TApp::Instance()->GUIMode()) {
+    TApp::HandleException(message);
+    return;
+  }
+  TLog::GetLogger()->Error(message);
+  ShowExceptionReport(QApplication::activeWindow(), message, TExceptionStat::GetErrors());
+  TExceptionStat::ClearErrors();
+}
 
 int TWindowApplication::Run(int argc, char** argv) { return RunWindowApplication(argc, argv); }
 

@@ -25,6 +25,10 @@ class TEventLoopProgressSink : public TProgressSink {
   void Progress(std::int64_t done, std::int64_t total) override;
 };
 
+// An error that reached the event loop in window mode: logged at error level
+// (so it lands in "exception.log") and shown in the error report window.
+void ReportWindowException(const std::string& message);
+
 // Runs until the main window closes; returns the event loop's status.
 int RunWindowApplication(int argc, char** argv);
 // Names the application and keeps C number formatting (needs a QApplication).
