@@ -59,6 +59,22 @@ TEST_F(SqliteLogonFormTest, ConnectCreatesAMissingDestinationFileAndRemembersIt)
   EXPECT_EQ(again.RecentDatabases()->currentText().toStdString(), file);
   EXPECT_EQ(again.FileEdit()->text().toStdString(), file);
   EXPECT_FALSE(again.UseUnicode()->isChecked());
+
+  // Choosing another recent database shows that one's options.
+  again.FileEdit()->setText(QString::fromStdString(Path("second.db")));
+  again.UseUnicode()->setChecked(true);
+  ASSERT_TRUE(again.Connect());
+  db_->GetLogon()->Disconnect();
+  TSqliteLogonForm third;
+  third.SetLogon(db_->GetLogon());
+  ASSERT_EQ(third.RecentDatabases()->count(), 2);
+  EXPECT_EQ(third.FileEdit()->text().toStdString(), Path("second.db"));  // the last one used
+  const int first = third.RecentDatabases()->findText(QString::fromStdString(file));
+  ASSERT_GE(first, 0);
+  third.RecentDatabases()->setCurrentIndex(first);
+  emit third.RecentDatabases()->activated(first);
+  EXPECT_EQ(third.FileEdit()->text().toStdString(), file);
+  EXPECT_FALSE(third.UseUnicode()->isChecked());
 }
 
 TEST_F(SqliteLogonFormTest, PasswordOnAFileStockSqliteCannotReadGetsAClearMessage) {
