@@ -26,14 +26,20 @@ std::string Two(int n) {
 std::string BitList(int bits, int count, int first) {
   std::string list;
   for (int i = 0; i < count; ++i)
-    if (bits & (1 << i)) list += (list.empty() ? "" : ",") + std::to_string(i + first);
+    if (bits & (1 << i)) {
+      if (!list.empty()) list += ',';
+      list += std::to_string(i + first);
+    }
   return list;
 }
 
 std::string NameList(int bits, const char* const* names, int count) {
   std::string list;
   for (int i = 0; i < count; ++i)
-    if (bits & (1 << i)) list += (list.empty() ? "" : ", ") + std::string(names[i]);
+    if (bits & (1 << i)) {
+      if (!list.empty()) list += ", ";
+      list += names[i];
+    }
   return list;
 }
 
