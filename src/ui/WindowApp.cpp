@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/App.h"
+#include "ui/report/ExceptionReportLauncher.h"
 
 namespace {
 
@@ -28,6 +29,19 @@ class TFerroluneApplication : public QApplication {
 }  // namespace
 
 int TWindowApplication::Run(int argc, char** argv) { return RunWindowApplication(argc, argv); }
+
+void TWindowApplication::ShowErrorReport(const std::string& title, const std::string& text) {
+  // The error handler's title is the application's name: the message is then
+  // its last error line, without the level prefix.
+  if (TApp::HasInstance() && title == TApp::Instance()->ApplicationName()) {
+    const std::size_t lastLine = text.rfind('\n');
+    std::string message = lastLine == std::string::npos ? text : text.substr(lastLine + 1);
+    if (message.rfind("[error]\t", 0) == 0) message.erase(0, 8);
+    ShowExceptionReport(QApplication::activeWindow(), message, text);
+  } else {
+    ShowExceptionReport(QApplication::activeWindow(), title, text);
+  }
+}
 
 void TEventLoopProgressSink::Progress(std::int64_t, std::int64_t) { QCoreApplication::processEvents(); }
 

@@ -13,9 +13,8 @@ class QMainWindow;
 class TWindowApplication : public TWindowMode {
  public:
   int Run(int argc, char** argv) override;
-  // The error-report window comes with the window's pages; until then the
-  // errors stay in the exception log only.
-  void ShowErrorReport(const std::string&, const std::string&) override {}
+  // The error-report window for errors the core collected.
+  void ShowErrorReport(const std::string& title, const std::string& text) override;
 };
 
 // The sink the window hands long work: every report is also a turn of Qt's
