@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "periphery/CronExpr.h"
+#include "valueparse/DateTime.h"
 
 namespace {
 
@@ -54,12 +55,6 @@ long DaysFromCivil(int year, int month, int day) {
   const long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
   const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
-}
-
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
 }
 
 int WeekdayOf(int year, int month, int day) { return static_cast<int>(FloorMod(DaysFromCivil(year, month, day) + 4, 7)); }

@@ -40,7 +40,7 @@ bool TExceptionReportDlg::TakeScreenshot(QWidget* active, const std::string& pat
 
 TExceptionReportDlg::TExceptionReportDlg(QWidget* parent, const std::string& message, const std::string& details,
                                          const std::string& screenshot)
-    : QDialog(parent), Url(TPeripherySettings::ErrorReportUrl()), FScreenshot(screenshot) {
+    : QDialog(parent), FUrl(TPeripherySettings::ErrorReportUrl()), FScreenshot(screenshot) {
   ChooseFolder = [](QWidget* owner) {
     return QFileDialog::getExistingDirectory(owner, "Save Report", QString::fromStdString(GetDocumentsFolder()));
   };
@@ -110,9 +110,10 @@ void TExceptionReportDlg::Build(const std::string& debugLog) {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  FSend = new QPushButton(Url.empty() ? "Save Report" : "Send Report");
+  FSend = new QPushButton;
   FSend->setObjectName("btnSend");
   FSend->setDefault(true);
+  SetUrl(FUrl);
   auto* close = new QPushButton("Close");
   close->setObjectName("btnClose");
   buttons->addWidget(FSend);
@@ -139,9 +140,14 @@ bool TExceptionReportDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void TExceptionReportDlg::SetUrl(const std::string& url) {
+  FUrl = url;
+  FSend->setText(FUrl.empty() ? "Save Report" : "Send Report");
+}
+
 bool TExceptionReportDlg::SendReport() {
   QString folder;
-  if (Url.empty()) {
+  if (FUrl.empty()) {
     folder = ChooseFolder(this);
     if (folder.isEmpty()) return false;
   }
@@ -153,11 +159,11 @@ bool TExceptionReportDlg::SendReport() {
     FReport.SetField("log", "");
   }
   try {
-    if (Url.empty()) {
+    if (FUrl.empty()) {
       FSavedFile = TReportSaver::Save(folder.toStdString(), FReport, std::time(nullptr));
       ShowMessage(this, "The report was saved as " + QString::fromStdString(FSavedFile) + ".");
     } else {
-      FAnswer = Sender.Send(Url, FReport);
+      FAnswer = Sender.Send(FUrl, FReport);
     }
   } catch (const EError& e) {
     FAnswer.clear();

@@ -21,8 +21,10 @@ class TExceptionReportDlg : public QDialog {
                       const std::string& screenshot);
 
   // What the dialog uses to talk to the user and the service; tests hand in their own.
-  std::string Url;  // [ErrorReport] Url
   TReportSender Sender;
+  // [ErrorReport] Url at opening; without one the default button saves the report.
+  void SetUrl(const std::string& url);
+  const std::string& Url() const { return FUrl; }
   std::function<QString(QWidget*)> ChooseFolder;
   std::function<void(QWidget*, const QString&)> ShowMessage;
 
@@ -47,6 +49,7 @@ class TExceptionReportDlg : public QDialog {
  private:
   void Build(const std::string& debugLog);
 
+  std::string FUrl;
   TErrorReport FReport;
   std::string FScreenshot;
   std::string FAnswer;
