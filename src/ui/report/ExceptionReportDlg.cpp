@@ -106,6 +106,7 @@ void TExceptionReportDlg::Build(const std::string& debugLog) {
   FLog->setObjectName("memLog");
   FLog->setText(QString::fromStdString(debugLog));
   FLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FLog->setWrapMode(QsciScintilla::WrapWord);
   layout->addWidget(FLog, 1);
 
   auto* buttons = new QHBoxLayout;

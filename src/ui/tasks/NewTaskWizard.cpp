@@ -151,8 +151,8 @@ QWidget* TNewTaskWizard::BuildAccountInfo() {
   page->setObjectName("pgAccountInfo");
   auto* layout = new QVBoxLayout(page);
   auto* note = WrappedLabel(
-      QString("The task runs from your own crontab as the user %1, who is logged on or not. No user name or password "
-              "is asked for, and no password is stored for the task.")
+      QString("The task runs from your own crontab as the user %1, whether or not that user is logged on. No user "
+              "name or password is asked for, and no password is stored for the task.")
           .arg(QString::fromStdString(CurrentUserName())));
   note->setObjectName("lblAccountNote");
   layout->addWidget(note);

@@ -101,6 +101,8 @@ void TTaskListForm::Refresh() {
   }
   FModel->SetTasks(tasks, std::time(nullptr));
   FList->resizeColumnsToContents();
+  // Long schedule texts keep the status and creator in view; the tool tip has the whole text.
+  if (FList->columnWidth(1) > 260) FList->setColumnWidth(1, 260);
   UpdateActions();
 }
 
