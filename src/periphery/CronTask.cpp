@@ -126,8 +126,8 @@ std::string TCronTask::CronLine() const {
                     ";params=" + TagEncode(Parameters) + ";dir=" + TagEncode(WorkingDirectory) +
                     ";comment=" + TagEncode(Comment) + ";creator=" + TagEncode(Creator) +
                     ";kind=" + kKindNames[static_cast<int>(t.Kind)] + ";begin=" + std::to_string(t.BeginYear) + "-" +
-                    std::to_string(t.BeginMonth) + "-" + std::to_string(t.BeginDay) +
-                    ";at=" + std::to_string(t.Hour) + ":" + std::to_string(t.Minute);
+                    std::to_string(t.BeginMonth) + "-" + std::to_string(t.BeginDay) + ";at=" + std::to_string(t.Hour) +
+                    ":" + std::to_string(t.Minute);
   auto add = [&tag](const char* key, int value) { tag += std::string(";") + key + "=" + std::to_string(value); };
   switch (t.Kind) {
     case TTriggerKind::Daily:
@@ -166,21 +166,36 @@ std::optional<TCronTask> TCronTask::FromCronLine(const std::string& line) {
     if (eq == std::string::npos) continue;
     const std::string key = pair.substr(0, eq);
     const std::string value = TagDecode(std::string_view(pair).substr(eq + 1));
-    if (key == "name") task.Name = value;
-    else if (key == "app") task.Application = value;
-    else if (key == "params") task.Parameters = value;
-    else if (key == "dir") task.WorkingDirectory = value;
-    else if (key == "comment") task.Comment = value;
-    else if (key == "creator") task.Creator = value;
-    else if (key == "kind") kind = value;
-    else if (key == "begin") std::sscanf(value.c_str(), "%d-%d-%d", &year, &month, &day);
-    else if (key == "at") std::sscanf(value.c_str(), "%d:%d", &hour, &minute);
-    else if (key == "every") t.DaysInterval = t.WeeksInterval = ToInt(value, 1);
-    else if (key == "repeat") t.RepeatMinutes = ToInt(value, 0);
-    else if (key == "weekdays") t.Weekdays = ToInt(value, 0);
-    else if (key == "days") t.Days = ToInt(value, 0);
-    else if (key == "months") t.Months = ToInt(value, 0);
-    else if (key == "week") t.Week = ToInt(value, 1);
+    if (key == "name")
+      task.Name = value;
+    else if (key == "app")
+      task.Application = value;
+    else if (key == "params")
+      task.Parameters = value;
+    else if (key == "dir")
+      task.WorkingDirectory = value;
+    else if (key == "comment")
+      task.Comment = value;
+    else if (key == "creator")
+      task.Creator = value;
+    else if (key == "kind")
+      kind = value;
+    else if (key == "begin")
+      std::sscanf(value.c_str(), "%d-%d-%d", &year, &month, &day);
+    else if (key == "at")
+      std::sscanf(value.c_str(), "%d:%d", &hour, &minute);
+    else if (key == "every")
+      t.DaysInterval = t.WeeksInterval = ToInt(value, 1);
+    else if (key == "repeat")
+      t.RepeatMinutes = ToInt(value, 0);
+    else if (key == "weekdays")
+      t.Weekdays = ToInt(value, 0);
+    else if (key == "days")
+      t.Days = ToInt(value, 0);
+    else if (key == "months")
+      t.Months = ToInt(value, 0);
+    else if (key == "week")
+      t.Week = ToInt(value, 1);
   }
   bool known = false;
   for (int i = 0; i < 6; ++i)

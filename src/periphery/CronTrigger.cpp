@@ -8,8 +8,7 @@
 namespace {
 
 const char* const kWeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kWeekNames[] = {"first", "second", "third", "fourth", "last"};
 
 // Local day number of today as the shell sees it.
@@ -57,7 +56,9 @@ long DaysFromCivil(int year, int month, int day) {
   return era * 146097 + doe - 719468;
 }
 
-int WeekdayOf(int year, int month, int day) { return static_cast<int>(FloorMod(DaysFromCivil(year, month, day) + 4, 7)); }
+int WeekdayOf(int year, int month, int day) {
+  return static_cast<int>(FloorMod(DaysFromCivil(year, month, day) + 4, 7));
+}
 
 bool TCronTrigger::RepeatExpressible(int minutes) {
   return minutes > 0 && (60 % minutes == 0 || (minutes % 60 == 0 && 1440 % minutes == 0));
@@ -114,9 +115,9 @@ std::string TCronTrigger::CronFields() const {
     case TTriggerKind::Daily:
       if (DaysInterval == 1 && RepeatMinutes > 0 && RepeatExpressible(RepeatMinutes)) {
         if (60 % RepeatMinutes == 0) {
-          const std::string minutes = RepeatMinutes == 1 ? "*"
-                                                         : std::to_string(Minute % RepeatMinutes) + "-59/" +
-                                                               std::to_string(RepeatMinutes);
+          const std::string minutes =
+              RepeatMinutes == 1 ? "*"
+                                 : std::to_string(Minute % RepeatMinutes) + "-59/" + std::to_string(RepeatMinutes);
           return minutes + " * * * *";
         }
         const int hours = RepeatMinutes / 60;
@@ -222,8 +223,8 @@ std::string TCronTrigger::ScheduleText() const {
     case TTriggerKind::Once:
       return at + " on " + begin;
     case TTriggerKind::Daily: {
-      std::string text = at + (DaysInterval <= 1 ? " every day" : " every " + std::to_string(DaysInterval) + " days") +
-                         starting;
+      std::string text =
+          at + (DaysInterval <= 1 ? " every day" : " every " + std::to_string(DaysInterval) + " days") + starting;
       if (DaysInterval <= 1 && RepeatMinutes > 0) {
         const bool hours = RepeatMinutes % 60 == 0;
         const int n = hours ? RepeatMinutes / 60 : RepeatMinutes;

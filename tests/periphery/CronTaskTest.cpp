@@ -9,8 +9,8 @@
 #include "periphery/CronTask.h"
 #include "periphery/Crontab.h"
 #include "periphery/PeripherySettings.h"
-#include "periphery/Process.h"
 #include "periphery/PeripheryTestHome.h"
+#include "periphery/Process.h"
 
 namespace {
 
@@ -50,7 +50,9 @@ TEST_F(CronTaskTest, EachKindGivesItsCronFieldsAndNextRun) {
   };
   std::vector<Case> cases;
   auto add = [&](const char* what, TCronTrigger t, std::string fields, bool check, std::time_t after,
-                 std::optional<std::time_t> next) { cases.push_back({what, t, std::move(fields), check, after, next}); };
+                 std::optional<std::time_t> next) {
+    cases.push_back({what, t, std::move(fields), check, after, next});
+  };
 
   const std::time_t now = Utc(2026, 12, 13, 10, 0);  // a Sunday
   add("once", Trigger(K::Once, 2026, 12, 20, 9, 30), "30 9 20 12 *", true, now, Utc(2026, 12, 20, 9, 30));
@@ -283,6 +285,27 @@ TEST_F(CrontabTest, RunWritesTheStampForLastRunAndStatus) {
   EXPECT_EQ(TaskStatusText(task, info, now), "Disabled");
   TCronTask once = Task("once", Trigger(K::Once, 2020, 1, 1, 0, 0));
   EXPECT_EQ(TaskStatusText(once, TTaskRunInfo(), now), "No more runs");
+}
+
+// The command part of the line, as cron hands it to the shell (\% becomes %), runs
+// the program after its day check and writes the stamp.
+TEST_F(CrontabTest, LineRunsAsCronRunsIt) {
+  TCronTask task = Task("100% line", TCronTrigger::StartingAt(K::Daily, std::time(nullptr)));
+  task.Trigger.DaysInterval = 2;  // starts today: the day check passes
+  task.Application = "/bin/sh";
+  task.Parameters = "-c 'exit 4'";
+  task.WorkingDirectory = Path("");
+  const std::string line = task.CronLine();
+  std::size_t at = 0;
+  for (int field = 0; field < 5; ++field) at = line.find(' ', at) + 1;
+  std::string command;
+  for (std::size_t i = at; i < line.size(); ++i)
+    if (!(line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '%')) command += line[i];
+  const TProcessResult run = TProcess::Run({"/bin/sh", "-c", command});
+  EXPECT_EQ(run.Err, "");
+  const TTaskRunInfo info = ReadTaskRunInfo(task);
+  ASSERT_TRUE(info.LastRun) << command;
+  EXPECT_EQ(info.ExitCode, 4);
 }
 
 // The real command, only where this user may use it; the table is restored afterwards.

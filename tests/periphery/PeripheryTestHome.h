@@ -41,8 +41,9 @@ class PeripheryTestHome : public ::testing::Test {
     const std::string table = Path("crontab");
     std::string script = "#!/bin/sh\n";
     if (!failure.empty()) script += "echo '" + failure + "' >&2\nexit 1\n";
-    script += "if [ \"$1\" = -l ]; then\n  [ -f '" + table + "' ] || { echo \"no crontab for $(id -un)\" >&2; exit 1; }\n" +
-              "  cat '" + table + "'\nelse\n  cp \"$1\" '" + table + "'\nfi\n";
+    script += "if [ \"$1\" = -l ]; then\n  [ -f '" + table +
+              "' ] || { echo \"no crontab for $(id -un)\" >&2; exit 1; }\n" + "  cat '" + table +
+              "'\nelse\n  cp \"$1\" '" + table + "'\nfi\n";
     WriteStringToFile(Path("crontab.sh"), script);
     ::chmod(Path("crontab.sh").c_str(), 0755);
     TIniFile(GetConfigIniPath()).WriteString("Scheduler", "Crontab", Path("crontab.sh"));

@@ -1,31 +1,31 @@
 // Renders every window of the application to a PNG file, so that anyone can
 // see them without running the program: screenshots <output folder>.
+#include <unistd.h>
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
+#include <QTimeEdit>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "infra/Log.h"
+#include "periphery/Crontab.h"
 #include "ui/WindowApp.h"
 #include "ui/report/ExceptionReportDlg.h"
 #include "ui/tasks/NewTaskWizard.h"
 #include "ui/tasks/TaskListForm.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QTimeEdit>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-
-#include "infra/Log.h"
-#include "periphery/Crontab.h"
 
 namespace {
 
@@ -44,12 +44,14 @@ class TScratchCrontab {
                                        << "' 2>/dev/null || true; else cp \"$1\" '" << table << "'; fi\n";
     std::filesystem::permissions(FDir / "crontab.sh", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(FDir / "config/Ferrolune");
-    std::ofstream(FDir / "config/Ferrolune/config.ini") << "[Scheduler]\r\nCrontab=" << (FDir / "crontab.sh").string()
-                                                        << "\r\n";
+    std::ofstream(FDir / "config/Ferrolune/config.ini")
+        << "[Scheduler]\r\nCrontab=" << (FDir / "crontab.sh").string() << "\r\n";
   }
   ~TScratchCrontab() {
-    if (FHadOld) setenv("XDG_CONFIG_HOME", FOld.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (FHadOld)
+      setenv("XDG_CONFIG_HOME", FOld.c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
     std::error_code ec;
     std::filesystem::remove_all(FDir, ec);
   }

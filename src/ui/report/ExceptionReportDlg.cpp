@@ -33,7 +33,8 @@ bool TExceptionReportDlg::TakeScreenshot(QWidget* active, const std::string& pat
   if (!active) return false;
   QPixmap shot;
   const QRect frame = active->frameGeometry();
-  if (QScreen* screen = active->screen()) shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+  if (QScreen* screen = active->screen())
+    shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
   if (shot.isNull()) shot = active->grab();  // a platform without screen capture
   return !shot.isNull() && shot.save(QString::fromStdString(path), "JPG", 70);
 }

@@ -225,8 +225,8 @@ bool TNewTaskWizard::LeaveTaskName() {
     TCrontab table;
     table.Load();
     if (table.Find(name) &&
-        !FQuestions.AskYesNo(
-            this, QString("A task with the name %1 already exists.  Do you want to replace it?").arg(FName->text().trimmed())))
+        !FQuestions.AskYesNo(this, QString("A task with the name %1 already exists.  Do you want to replace it?")
+                                       .arg(FName->text().trimmed())))
       return false;
   } catch (const EError& e) {
     FQuestions.ShowError(this, QString::fromStdString(e.what()));

@@ -2,11 +2,11 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QSysInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>

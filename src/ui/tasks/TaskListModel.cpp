@@ -22,8 +22,8 @@ void TTaskListModel::SetTasks(const std::vector<TCronTask>& tasks, std::time_t n
     row.Cells[0] = QString::fromStdString(task.Name);
     row.Cells[1] = QString::fromStdString(task.Trigger.ScheduleText());
     row.Cells[2] = task.Trigger.Kind == TTriggerKind::Boot ? QString("At system startup")
-                   : task.Enabled                         ? RunTimeText(task.Trigger.NextRun(now))
-                                                          : QString("Never");
+                   : task.Enabled                          ? RunTimeText(task.Trigger.NextRun(now))
+                                                           : QString("Never");
     row.Cells[3] = RunTimeText(run.LastRun);
     row.Cells[4] = QString::fromStdString(TaskStatusText(task, run, now));
     row.Cells[5] = QString::fromStdString(task.Creator);
@@ -50,7 +50,6 @@ QVariant TTaskListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TTaskListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 6)
-    return kColumns[section];
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 6) return kColumns[section];
   return {};
 }

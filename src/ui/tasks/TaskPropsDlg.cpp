@@ -19,8 +19,8 @@
 
 namespace {
 
-const TTriggerKind kKinds[] = {TTriggerKind::Once, TTriggerKind::Daily, TTriggerKind::Weekly,
-                               TTriggerKind::MonthlyDate, TTriggerKind::Boot};
+const TTriggerKind kKinds[] = {TTriggerKind::Once, TTriggerKind::Daily, TTriggerKind::Weekly, TTriggerKind::MonthlyDate,
+                               TTriggerKind::Boot};
 
 int KindIndex(TTriggerKind kind) {
   if (kind == TTriggerKind::MonthlyDow) return 3;

@@ -16,8 +16,7 @@ namespace {
 
 const char* const kWeekdayLabels[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kMonthLabels[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonthLabels[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 enum { kOncePage, kDailyPage, kWeeklyPage, kMonthlyPage, kNoDetailsPage };
 
@@ -88,7 +87,8 @@ void TTriggerPanel::Build() {
   connect(FDate, &QDateEdit::dateChanged, this, changed);
   for (QCheckBox* box : FWeekdays) connect(box, &QCheckBox::toggled, this, changed);
   for (QCheckBox* box : FMonths) connect(box, &QCheckBox::toggled, this, changed);
-  for (QRadioButton* radio : {FEveryDay, FEveryNDays, FByDay, FByWeek}) connect(radio, &QRadioButton::toggled, this, changed);
+  for (QRadioButton* radio : {FEveryDay, FEveryNDays, FByDay, FByWeek})
+    connect(radio, &QRadioButton::toggled, this, changed);
   connect(FRepeat, &QCheckBox::toggled, this, changed);
   for (QSpinBox* spin : {FRepeatCount, FDays, FWeeks, FDay})
     connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, changed);
