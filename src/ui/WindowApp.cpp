@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QThread>
 #include <clocale>
 #include <exception>
 
@@ -31,6 +32,14 @@ class TFerroluneApplication : public QApplication {
 int TWindowApplication::Run(int argc, char** argv) { return RunWindowApplication(argc, argv); }
 
 void TWindowApplication::ShowErrorReport(const std::string& title, const std::string& text) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;  // no window yet: the exception log keeps the error
+  if (QThread::currentThread() != app->thread()) {
+    // A run on a worker: the window's thread shows the report while the worker waits.
+    QMetaObject::invokeMethod(
+        app, [this, title, text] { ShowErrorReport(title, text); }, Qt::BlockingQueuedConnection);
+    return;
+  }
   // The error handler's title is the application's name: the message is then
   // its last error line, without the level prefix.
   if (TApp::HasInstance() && title == TApp::Instance()->ApplicationName()) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <mutex>
 
@@ -12,6 +14,7 @@
 #include "infra/StrUtil.h"
 #include "json/DownloadTestServer.h"
 #include "periphery/PeripheryTestHome.h"
+#include "ui/WindowApp.h"
 #include "ui/report/ExceptionReportDlg.h"
 #include "ui/report/WebBrowserForm.h"
 
@@ -151,6 +154,27 @@ TEST(WebBrowserFormTest, AnswerBecomesAnHtmlDocument) {
   EXPECT_EQ(TWebBrowserForm::Document("<html><body>x</body></html>"), "<html><body>x</body></html>");
   TWebBrowserForm form(nullptr, "<p>Solved</p>");
   EXPECT_EQ(form.size(), QSize(584, 362));
+}
+
+}  // namespace
+
+namespace {
+
+// The core's error report reaches the window: the run's title is the message shown.
+TEST_F(ExceptionReportTest, CoreErrorReportOpensTheWindow) {
+  QString shown;
+  std::function<void()> closeWhenShown = [&] {
+    if (auto* dialog = qobject_cast<TExceptionReportDlg*>(QApplication::activeModalWidget())) {
+      shown = dialog->findChild<QLabel*>("lblMessage")->text();
+      dialog->reject();
+    } else {
+      QTimer::singleShot(20, closeWhenShown);
+    }
+  };
+  QTimer::singleShot(0, closeWhenShown);
+  TWindowApplication window;
+  window.ShowErrorReport("Convert Has Exception.", "[error]\tTable \"orders\" not found");
+  EXPECT_EQ(shown, "Convert Has Exception.");
 }
 
 }  // namespace
