@@ -274,6 +274,10 @@ bool TNewTaskWizard::Next() {
       return true;
     case pgTriggerDetails:
       FTask.Trigger = FTrigger->Trigger();
+      if (FTask.Trigger.Kind == TTriggerKind::Once && !FTask.Trigger.NextRun(std::time(nullptr))) {
+        FQuestions.ShowError(this, "The task would never run: its start time has passed.");
+        return false;
+      }
       ShowPage(pgAccountInfo);
       return true;
     case pgAccountInfo:

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -120,6 +121,8 @@ void TTaskListForm::RunSelected() {
       FQuestions.ShowError(this, QString::fromStdString(e.what()));
     }
   }
+  // The started line writes its stamp at once; show it as running (or run).
+  QTimer::singleShot(1000, this, &TTaskListForm::Refresh);
 }
 
 void TTaskListForm::DeleteSelected() {

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +211,23 @@ TEST_F(TaskWindowsTest, PropertiesRewriteOnlyTheirTask) {
   ASSERT_TRUE(dialog.Save());
   const std::string text = Table();
   EXPECT_EQ(text.rfind("0 1 * * * /usr/bin/foreign\n#5 23 * * 6 ", 0), 0u) << text;
+}
+
+TEST_F(TaskWindowsTest, OneTimeTaskInThePastIsRefused) {
+  TNewTaskWizard wizard(nullptr, "/opt/jobs/orders.sh", questions_);
+  wizard.Next();
+  Find<QLineEdit>(&wizard, "edtTaskName")->setText("Once");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_EQ(wizard.Page(), TNewTaskWizard::pgTriggerDetails);
+  const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
+  Find<QDateEdit>(&wizard, "dtpStartDate")->setDate(past.date());
+  Find<QTimeEdit>(&wizard, "dtpStartTime")->setTime(past.time());
+  EXPECT_FALSE(wizard.Next());
+  ASSERT_EQ(errors_.size(), 1u);
+  const QDateTime later = QDateTime::currentDateTime().addSecs(3 * 3600);
+  Find<QDateEdit>(&wizard, "dtpStartDate")->setDate(later.date());
+  Find<QTimeEdit>(&wizard, "dtpStartTime")->setTime(later.time());
+  EXPECT_TRUE(wizard.Next());
 }
 
 }  // namespace
