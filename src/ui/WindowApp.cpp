@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QThread>
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
@@ -46,19 +47,35 @@ void ReportWindowException(const std::string& message) {
 int TWindowApplication::Run(int argc, char** argv) { return RunWindowApplication(argc, argv); }
 
 void TWindowApplication::ShowErrorReport(const std::string& title, const std::string& text) {
-  if (QApplication::instance()) {
-    ShowExceptionReport(QApplication::activeWindow(), title, text);
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) {
+    // Start-up failed before the window application ran. Without a display Qt
+    // would abort; the message is on standard error already.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return;
+    int argc = 1;
+    char name[] = "ferrolune";
+    char* argv[] = {name, nullptr};
+    QApplication startup(argc, argv);
+    ConfigureWindowApplication();
+    ShowExceptionReport(nullptr, title, text);
     return;
   }
-  // Start-up failed before the window application ran. Without a display Qt
-  // would abort; the message is on standard error already.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return;
-  int argc = 1;
-  char name[] = "ferrolune";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  ConfigureWindowApplication();
-  ShowExceptionReport(nullptr, title, text);
+  if (QThread::currentThread() != app->thread()) {
+    // A run on a worker: the window's thread shows the report while the worker waits.
+    QMetaObject::invokeMethod(
+        app, [this, title, text] { ShowErrorReport(title, text); }, Qt::BlockingQueuedConnection);
+    return;
+  }
+  // The error handler's title is the application's name: the message is then
+  // its last error line, without the level prefix.
+  if (TApp::HasInstance() && title == TApp::Instance()->ApplicationName()) {
+    const std::size_t lastLine = text.rfind('\n');
+    std::string message = lastLine == std::string::npos ? text : text.substr(lastLine + 1);
+    if (message.rfind("[error]\t", 0) == 0) message.erase(0, 8);
+    ShowExceptionReport(QApplication::activeWindow(), message, text);
+  } else {
+    ShowExceptionReport(QApplication::activeWindow(), title, text);
+  }
 }
 
 void TEventLoopProgressSink::Progress(std::int64_t, std::int64_t) { QCoreApplication::processEvents(); }

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
-#include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "infra/Registry.h"
+#include "Shots.h"
 #include "infra/Settings.h"
 #include "sqlite/DBFactories.h"
 #include "sqlite/DBObjectFactory.h"
@@ -26,13 +25,6 @@
 #include "sqlite/SqliteClassInit.h"
 #include "sqlite/SqliteDBLogonOption.h"
 #include "ui/WindowApp.h"
-#include "ui/logon/SqliteLogonForm.h"
-#include "ui/main/DBInfoDlg.h"
-#include "ui/main/DBObjectView.h"
-#include "ui/main/MainForm.h"
-#include "ui/main/SelectSourceFileTypeDlg.h"
-#include "ui/main/StartTaskDlg.h"
-#include "ui/options/LoadOptionDlg.h"
 
 namespace {
 
@@ -77,11 +69,6 @@ std::string MakeExampleDatabase(const fs::path& folder) {
   return file;
 }
 
-template <typename T>
-std::unique_ptr<QWidget> Widget(std::unique_ptr<T> w) {
-  return std::unique_ptr<QWidget>(w.release());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,39 +91,14 @@ int main(int argc, char** argv) {
   TDBObjectFactory db("Sqlite");
   SetDestDBObjectFactory(&db);
   const std::string example = MakeExampleDatabase(home);
-  AddToMruList(std::string(kRegistryRoot) + "\\1To1SessionList", "/home/ada/imports/orders.jif");
   TExampleLogon logon(example);
 
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
-      {"main-window",
-       [&] {
-         auto form = std::make_unique<TMainForm>(&db);
-         db.SetLogonForm(&logon);
-         form->Logon();
-         form->ObjectView()->TablesNode()->setExpanded(true);
-         form->ObjectView()->ViewsNode()->setExpanded(true);
-         form->ObjectView()->Tree()->setCurrentItem(form->ObjectView()->TablesNode()->child(0));
-         form->OpenStatementPage("select * from orders");
-         return Widget(std::move(form));
-       }},
-      {"logon-form",
-       [&] {
-         db.GetLogon()->Disconnect();
-         auto form = std::make_unique<TSqliteLogonForm>();
-         form->SetLogon(db.GetLogon());
-         form->SetFormUseMode(fumSingleLogon);
-         return Widget(std::move(form));
-       }},
-      {"start-task", [] { return Widget(std::make_unique<TStartTaskDlg>(TStartTaskCommands{})); }},
-      {"select-convert-type", [] { return Widget(std::make_unique<TSelectSourceFileTypeDlg>()); }},
-      {"options", [&] { return Widget(std::make_unique<TLoadOptionDlg>(&db)); }},
-      {"database-information",
-       [] {
-         auto dialog = std::make_unique<TDBInfoDlg>();
-         dialog->ShowInfo("", std::string("DB Type: Sqlite\r\nVersion: ") + sqlite3_libversion());
-         return Widget(std::move(dialog));
-       }},
-  };
+  TShotContext context{home, example, &db, &logon};
+  std::vector<TShot> windows;
+  for (auto* area : {MainWindowShots, TaskShots}) {
+    std::vector<TShot> shots = area(context);
+    windows.insert(windows.end(), std::make_move_iterator(shots.begin()), std::make_move_iterator(shots.end()));
+  }
   int status = 0;
   for (const auto& [name, create] : windows) {
     std::unique_ptr<QWidget> window = create();

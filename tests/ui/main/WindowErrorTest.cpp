@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <string>
@@ -26,6 +27,8 @@ class TErrorRaisingWindow : public TWindowMode {
       if (QWidget* modal = QApplication::activeModalWidget()) {
         if (auto* box = qobject_cast<QMessageBox*>(modal))
           Shown.push_back(box->text().toStdString());
+        else if (auto* message = modal->findChild<QLabel*>("lblMessage"))  // the error report window
+          Shown.push_back(message->text().toStdString());
         else
           Shown.push_back(modal->windowTitle().toStdString());
         modal->close();
