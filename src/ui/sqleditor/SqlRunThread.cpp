@@ -1,0 +1,221 @@
+#include "ui/sqleditor/SqlRunThread.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "infra/Exception.h"
+#include "sqlite/SqliteConnection.h"
+#include "sqlite/SqliteScriptRunner.h"
+
+namespace {
+
+// Stops the running statement without sqlite3_interrupt's side effect: that
+// one also fails every statement started while any other statement of the
+// connection (another editor's open grid) is still live.
+int StopRequested(void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }
+
+bool CountsRows(std::string sql) {
+  std::transform(sql.begin(), sql.end(), sql.begin(), [](unsigned char c) { return std::tolower(c); });
+  const auto first = sql.find_first_not_of(" \t\r\n");
+  return first == std::string::npos ||
+         (sql.compare(first, 6, "pragma") != 0 && sql.find(" pivot") == std::string::npos);
+}
+
+}  // namespace
+
+TSqlRunThread::TSqlRunThread(TSqliteConnection* connection, TSqlRunListener* listener, QObject* parent)
+    : QObject(parent), FConnection(connection), FListener(listener), FContext(new QObject) {
+  FThread.setObjectName("SqlRunThread");
+  FContext->moveToThread(&FThread);
+  FThread.start();
+}
+
+TSqlRunThread::~TSqlRunThread() {
+  ++FGeneration;
+  Interrupt();
+  QMetaObject::invokeMethod(
+      FContext,
+      [this] {
+        if (FConnection) {
+          std::lock_guard lock(FConnection->Guard());
+          FCursor.reset();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  FThread.quit();
+  FThread.wait();
+  delete FContext;
+}
+
+template <class F>
+void TSqlRunThread::Post(F&& work) {
+  QMetaObject::invokeMethod(FContext, std::forward<F>(work), Qt::QueuedConnection);
+}
+
+template <class F>
+void TSqlRunThread::Answer(F&& answer) {
+  QMetaObject::invokeMethod(this, std::forward<F>(answer), Qt::QueuedConnection);
+}
+
+template <class F>
+void TSqlRunThread::Guarded(F&& work) {
+  if (!FConnection || !FConnection->Connected()) throw EError("Connection is not opened");
+  std::lock_guard lock(FConnection->Guard());
+  sqlite3* db = FConnection->Handle();
+  sqlite3_progress_handler(db, 1000, &StopRequested, &FStop);
+  try {
+    work();
+  } catch (...) {
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    throw;
+  }
+  sqlite3_progress_handler(db, 0, nullptr, nullptr);
+}
+
+void TSqlRunThread::Interrupt() { FStop = true; }
+
+void TSqlRunThread::RunScript(const std::string& script) {
+  const int generation = ++FGeneration;
+  FStop = false;
+  Post([this, generation, script] {
+    FCursor.reset();
+    if (!FConnection || !FConnection->Connected()) {
+      Answer([this, generation] {
+        if (generation == FGeneration) FListener->ScriptFinished(0, "Connection is not opened");
+      });
+      return;
+    }
+    TSqliteScriptRunner runner(FConnection);
+    runner.SetProgress([this, generation](std::int64_t total) {
+      Answer([this, generation, total] {
+        if (generation == FGeneration) FListener->RunProgress(total);
+      });
+    });
+    std::string error;
+    try {
+      Guarded([&] { runner.Run(script, true); });
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    const std::int64_t total = runner.TotalAffected();
+    if (error.empty() && !runner.LastQuery().empty()) {
+      OpenOnWorker(generation, total, runner.LastQuery(), CountsRows(runner.LastQuery()));
+      return;
+    }
+    Answer([this, generation, total, error] {
+      if (generation == FGeneration) FListener->ScriptFinished(total, error);
+    });
+  });
+}
+
+void TSqlRunThread::OpenQuery(const std::string& sql, bool count) {
+  const int generation = ++FGeneration;
+  FStop = false;
+  Post([this, generation, sql, count] {
+    FCursor.reset();
+    OpenOnWorker(generation, 0, sql, count);
+  });
+}
+
+void TSqlRunThread::OpenOnWorker(int generation, std::int64_t total, const std::string& sql, bool count) {
+  std::vector<TSqliteRow> rows;
+  std::string error;
+  try {
+    Guarded([&] {
+      FCursor = std::make_unique<TSqliteCursor>(FConnection, sql);
+      rows = FCursor->Fetch(kFetchRows);
+    });
+  } catch (const std::exception& e) {
+    FCursor.reset();
+    error = e.what();
+  }
+  if (!FCursor) {
+    Answer([this, generation, total, error] {
+      if (generation == FGeneration) FListener->QueryFailed(total, error);
+    });
+    return;
+  }
+  Answer([this, generation, total, columns = FCursor->Columns(), rows = std::move(rows), atEnd = FCursor->AtEnd(),
+          table = FCursor->EditTable()]() mutable {
+    if (generation == FGeneration) FListener->QueryOpened(total, std::move(columns), std::move(rows), atEnd, table);
+  });
+  if (!count) return;
+  // After the first rows, so they show without waiting for it.
+  std::int64_t n = -1;
+  try {
+    Guarded([&] { n = TSqliteCursor::Count(FConnection, sql); });
+  } catch (const std::exception&) {
+    n = -1;
+  }
+  Answer([this, generation, n] {
+    if (generation == FGeneration) FListener->Counted(n);
+  });
+}
+
+void TSqlRunThread::FetchMore() {
+  const int generation = FGeneration;
+  Post([this, generation] {
+    if (!FCursor || generation != FGeneration) return;
+    std::vector<TSqliteRow> rows;
+    std::string error;
+    FStop = false;
+    try {
+      Guarded([&] { rows = FCursor->Fetch(kFetchRows); });
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    const bool atEnd = !error.empty() || FCursor->AtEnd();
+    Answer([this, generation, rows = std::move(rows), atEnd, error]() mutable {
+      if (generation == FGeneration) FListener->RowsFetched(std::move(rows), atEnd, error);
+    });
+  });
+}
+
+std::vector<TSqliteRow> TSqlRunThread::FetchAll(std::string& error) {
+  std::vector<TSqliteRow> rows;
+  QMetaObject::invokeMethod(
+      FContext,
+      [&] {
+        if (!FCursor) return;
+        FStop = false;
+        try {
+          Guarded([&] { rows = FCursor->Fetch(-1); });
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  return rows;
+}
+
+std::string TSqlRunThread::UpdateCell(const std::string& table, const std::string& column, std::int64_t rowId,
+                                      const TSqliteCell& value) {
+  std::string error;
+  QMetaObject::invokeMethod(
+      FContext,
+      [&] {
+        FStop = false;
+        try {
+          Guarded([&] {
+            if (TSqliteCursor::UpdateCell(FConnection, table, column, rowId, value) != 1)
+              error = "The row is no longer in table \"" + table + "\".";
+          });
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  return error;
+}
+
+void TSqlRunThread::CloseQuery() {
+  ++FGeneration;
+  Post([this] {
+    if (!FConnection) return;
+    std::lock_guard lock(FConnection->Guard());
+    FCursor.reset();
+  });
+}
