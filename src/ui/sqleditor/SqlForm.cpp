@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -35,6 +36,8 @@ namespace {
 const std::string kSqlFileList = std::string(kRegistryRoot) + "\\SqlFileList";
 // A cell text longer than this opens in the text viewer when clicked.
 constexpr int kLongText = 200;
+// How long a query may take before its "Executing..." shows.
+constexpr int kQuietMs = 150;
 
 std::string LowerTrimmed(const std::string& text) {
   const auto b = text.find_first_not_of(" \t\r\n");
@@ -354,11 +357,11 @@ void TSqlForm::ExecuteSql() {
   SetInfo({"Executing..."}, false);
   std::string text = FEditor->hasSelectedText() ? FEditor->selectedText().toStdString() : SqlText();
   TLog::GetLogger()->Debug(text);
-  ShowMessages();
   try {
     text = PrepareText(std::move(text));
   } catch (const std::exception& e) {
     SetInfo({FInfoLines.value(0), QString::fromStdString(e.what()), ""}, true);
+    ShowMessages();
     FinishWithoutQuery(0);
     return;
   }
@@ -372,9 +375,15 @@ void TSqlForm::ExecuteSql() {
   const bool query = t.rfind("select", 0) == 0 || t.rfind("pragma", 0) == 0;
   if (!query || TSqliteScriptRunner::Split(text).size() > 1) {
     // Several statements run as a script; a last one with rows still shows them.
+    ShowMessages();
     FRunThread->RunScript(text);
     return;
   }
+  // A query that answers at once goes straight to its rows, without a flash
+  // of the message panel in between.
+  QTimer::singleShot(kQuietMs, this, [this] {
+    if (FRunning) ShowMessages();
+  });
   const bool count = t.rfind("pragma", 0) != 0 && t.find(" pivot") == std::string::npos;
   FRunThread->OpenQuery(text, count);
 }
