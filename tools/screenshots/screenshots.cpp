@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "SqlEditorShots.h"
 #include "ui/WindowApp.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
       {"main-window", [] { return std::unique_ptr<QWidget>(CreateMainWindow()); }},
+      {"sql-editor-query", [] { return SqlEditorWithRowsShot(); }},
+      {"sql-editor-failing-script", [] { return SqlEditorWithErrorShot(); }},
+      {"sql-editor-text-viewer", [] { return SqlTextViewerShot(); }},
   };
   int status = 0;
   for (const auto& [name, create] : windows) {

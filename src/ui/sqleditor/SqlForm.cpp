@@ -103,8 +103,8 @@ TSqlForm::TSqlForm(TSqliteConnection* connection, QWidget* parent)
   infoLayout->setContentsMargins(0, 0, 0, 0);
   FInfo = NewCodeView(FInfoPanel, "", true);
   FInfo->setObjectName("memInfo");
-  FInfo->setMarginWidth(0, 0);
   FInfo->setMarginLineNumbers(0, false);
+  for (int margin = 0; margin < 3; ++margin) FInfo->setMarginWidth(margin, 0);
   FInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FInfo->setWrapMode(QsciScintilla::WrapWord);
   infoLayout->addWidget(FInfo);
