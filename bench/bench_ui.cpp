@@ -182,6 +182,11 @@ BENCHMARK(BM_NewEditorFirstRows)->Unit(benchmark::kMillisecond)->Iterations(1)->
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The editor keeps its splitter in the per-user store: not the real user's.
+  const std::filesystem::path home = "/tmp/ferrolune-bench-grid/home";
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
   QApplication app(argc, argv);
   ConfigureWindowApplication();
   benchmark::Initialize(&argc, argv);

@@ -34,6 +34,7 @@
 namespace {
 
 const std::string kSqlFileList = std::string(kRegistryRoot) + "\\SqlFileList";
+const std::string kFormKey = std::string(kRegistryRoot) + "\\SqlForm";
 // A cell text longer than this opens in the text viewer when clicked.
 constexpr int kLongText = 200;
 // How long a query may take before its "Executing..." shows.
@@ -113,6 +114,11 @@ TSqlForm::TSqlForm(TSqliteConnection* connection, QWidget* parent)
   FSplitter->setStretchFactor(0, 0);
   FSplitter->setStretchFactor(1, 1);
   FSplitter->setSizes({150, 400});
+  std::string sizes;
+  if (ReadRegValue(kFormKey, "Splitter", sizes)) {
+    const QStringList parts = QString::fromStdString(sizes).split(',');
+    if (parts.size() == 2 && parts[0].toInt() > 0) FSplitter->setSizes({parts[0].toInt(), parts[1].toInt()});
+  }
 
   auto* statusBar = new QStatusBar(this);
   statusBar->setObjectName("SqlStatusBar");
@@ -129,6 +135,15 @@ TSqlForm::TSqlForm(TSqliteConnection* connection, QWidget* parent)
 TSqlForm::~TSqlForm() {
   // First, so that no answer of the worker arrives at a half-destroyed form.
   FRunThread.reset();
+  const QList<int> sizes = FSplitter->sizes();
+  // A form that was never laid out has no sizes worth keeping.
+  if (isVisible() && sizes.size() == 2 && sizes[0] > 0) {
+    try {
+      WriteRegString(kFormKey, "Splitter", std::to_string(sizes[0]) + "," + std::to_string(sizes[1]));
+    } catch (const std::exception&) {
+      // An unwritable store only loses the splitter position.
+    }
+  }
 }
 
 void TSqlForm::BuildTools() {

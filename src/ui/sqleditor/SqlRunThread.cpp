@@ -12,11 +12,6 @@
 
 namespace {
 
-// Stops the running statement without sqlite3_interrupt's side effect: that
-// one also fails every statement started while any other statement of the
-// connection (another editor's open grid) is still live.
-int StopRequested(void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }
-
 bool CountsRows(std::string sql) {
   std::transform(sql.begin(), sql.end(), sql.begin(), [](unsigned char c) { return std::tolower(c); });
   const auto first = sql.find_first_not_of(" \t\r\n");
@@ -60,12 +55,22 @@ void TSqlRunThread::Answer(F&& answer) {
   QMetaObject::invokeMethod(this, std::forward<F>(answer), Qt::QueuedConnection);
 }
 
+// Stops the running statement without sqlite3_interrupt's side effect: that
+// one also fails every statement started while any other statement of the
+// connection (another editor's open grid) is still live. Work of an older
+// request (a count the user no longer waits for) stops too.
+int TSqlRunThread::StopRequested(void* context) {
+  const auto* c = static_cast<const TStopContext*>(context);
+  return c->Thread->FStop || c->Generation != c->Thread->FGeneration ? 1 : 0;
+}
+
 template <class F>
-void TSqlRunThread::Guarded(F&& work) {
+void TSqlRunThread::Guarded(int generation, F&& work) {
   if (!FConnection || !FConnection->Connected()) throw EError("Connection is not opened");
   std::lock_guard lock(FConnection->Guard());
   sqlite3* db = FConnection->Handle();
-  sqlite3_progress_handler(db, 1000, &StopRequested, &FStop);
+  TStopContext context{this, generation};
+  sqlite3_progress_handler(db, 1000, &StopRequested, &context);
   try {
     work();
   } catch (...) {
@@ -96,7 +101,7 @@ void TSqlRunThread::RunScript(const std::string& script) {
     });
     std::string error;
     try {
-      Guarded([&] { runner.Run(script, true); });
+      Guarded(generation, [&] { runner.Run(script, true); });
     } catch (const std::exception& e) {
       error = e.what();
     }
@@ -124,7 +129,7 @@ void TSqlRunThread::OpenOnWorker(int generation, std::int64_t total, const std::
   std::vector<TSqliteRow> rows;
   std::string error;
   try {
-    Guarded([&] {
+    Guarded(generation, [&] {
       FCursor = std::make_unique<TSqliteCursor>(FConnection, sql);
       rows = FCursor->Fetch(kFetchRows);
     });
@@ -146,7 +151,7 @@ void TSqlRunThread::OpenOnWorker(int generation, std::int64_t total, const std::
   // After the first rows, so they show without waiting for it.
   std::int64_t n = -1;
   try {
-    Guarded([&] { n = TSqliteCursor::Count(FConnection, sql); });
+    Guarded(generation, [&] { n = TSqliteCursor::Count(FConnection, sql); });
   } catch (const std::exception&) {
     n = -1;
   }
@@ -163,7 +168,7 @@ void TSqlRunThread::FetchMore() {
     std::string error;
     FStop = false;
     try {
-      Guarded([&] { rows = FCursor->Fetch(kFetchRows); });
+      Guarded(generation, [&] { rows = FCursor->Fetch(kFetchRows); });
     } catch (const std::exception& e) {
       error = e.what();
     }
@@ -176,13 +181,14 @@ void TSqlRunThread::FetchMore() {
 
 std::vector<TSqliteRow> TSqlRunThread::FetchAll(std::string& error) {
   std::vector<TSqliteRow> rows;
+  const int generation = FGeneration;
   QMetaObject::invokeMethod(
       FContext,
       [&] {
         if (!FCursor) return;
         FStop = false;
         try {
-          Guarded([&] { rows = FCursor->Fetch(-1); });
+          Guarded(generation, [&] { rows = FCursor->Fetch(-1); });
         } catch (const std::exception& e) {
           error = e.what();
         }
@@ -194,12 +200,13 @@ std::vector<TSqliteRow> TSqlRunThread::FetchAll(std::string& error) {
 std::string TSqlRunThread::UpdateCell(const std::string& table, const std::string& column, std::int64_t rowId,
                                       const TSqliteCell& value) {
   std::string error;
+  const int generation = FGeneration;
   QMetaObject::invokeMethod(
       FContext,
       [&] {
         FStop = false;
         try {
-          Guarded([&] {
+          Guarded(generation, [&] {
             if (TSqliteCursor::UpdateCell(FConnection, table, column, rowId, value) != 1)
               error = "The row is no longer in table \"" + table + "\".";
           });

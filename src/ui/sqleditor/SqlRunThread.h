@@ -57,9 +57,15 @@ class TSqlRunThread : public QObject {
   template <class F>
   void Answer(F&& answer);
   void OpenOnWorker(int generation, std::int64_t total, const std::string& sql, bool count);
-  // Engine work under the connection's guard, stoppable by Interrupt.
+  // Engine work under the connection's guard, stoppable by Interrupt and by
+  // any later request.
   template <class F>
-  void Guarded(F&& work);
+  void Guarded(int generation, F&& work);
+  struct TStopContext {
+    const TSqlRunThread* Thread;
+    int Generation;
+  };
+  static int StopRequested(void* context);
 
   TSqliteConnection* FConnection;
   TSqlRunListener* FListener;

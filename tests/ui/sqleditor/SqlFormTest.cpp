@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QSplitter>
+#include <QTimer>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "infra/Registry.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteQuery.h"
+#include "ui/sqleditor/SqlEditorLauncher.h"
 #include "ui/sqleditor/SqlForm.h"
 #include "ui/sqleditor/SqlFormPrompts.h"
 #include "ui/sqleditor/SqlResultGrid.h"
@@ -289,6 +293,34 @@ TEST_F(SqlFormTest, OpenAndSaveRememberTheFile) {
   EXPECT_EQ(ReadMruList(std::string(kRegistryRoot) + "\\SqlFileList"), (std::vector<std::string>{path}));
   form_->findChild<QAction*>("btnWrap")->trigger();
   EXPECT_EQ(editor_->wrapMode(), QsciScintilla::WrapWord);
+}
+
+TEST_F(SqlFormTest, TheSplitterKeepsItsPlace) {
+  auto* splitter = form_->findChild<QSplitter*>("Splitter");
+  splitter->setSizes({260, 300});
+  const int editorHeight = splitter->sizes()[0];
+  form_.reset();
+  TSqlForm again(&conn_);
+  again.resize(800, 600);
+  again.show();
+  QApplication::processEvents();
+  EXPECT_EQ(again.findChild<QSplitter*>("Splitter")->sizes()[0], editorHeight);
+}
+
+TEST_F(SqlFormTest, TheModalEditorRunsItsStatementAndCloses) {
+  // Without a logged-on destination the statement fails in the message panel.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* form = dialog->findChild<TSqlForm*>();
+    ASSERT_NE(form, nullptr);
+    WaitFor([&] { return !form->IsRunning(); });
+    shown = form->InfoText();
+    dialog->reject();
+  });
+  ShowSqlEditorModal(nullptr, "select * from t");
+  EXPECT_TRUE(shown.startsWith("Connection is not opened")) << shown.toStdString();
 }
 
 }  // namespace
