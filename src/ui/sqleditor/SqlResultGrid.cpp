@@ -90,6 +90,8 @@ QString TSqlResultGrid::CopyText() {
       for (int c = 0; c < m->columnCount(); ++c) text += (c ? QString(kTab) : QString()) + m->CellText(current, c);
       break;
     case TGridSelection::Cell:
+      // The keys may have moved the cell since it was clicked.
+      if (currentIndex().isValid()) FColumn = currentIndex().column();
       if (FColumn < 0 || FColumn >= m->columnCount()) return {};
       text = m->CellText(current, FColumn);
       break;
