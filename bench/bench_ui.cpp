@@ -79,8 +79,20 @@ void ResetPeak() {
 
 struct TBest {
   double seconds = 1e9;
-  double peakMb = 0;
+  double cpuSeconds = 1e9;  // user + system: what waiting for a busy machine does not inflate
+  double peakMb = 0;        // the shell; the grid's later rounds
+  double firstPeakMb = -1;  // the grid's first round, with the toolkit's one-time set-up
 };
+
+double CpuSeconds(const rusage& u) {
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return CpuSeconds(u);
+}
 TBest gCli, gGrid, gNewEditor;
 
 // Stamps the first paint of the viewport that shows rows.
@@ -122,6 +134,7 @@ void BM_SqliteShellFirst50(benchmark::State& state) {
     state.SetIterationTime(seconds);
     gCli.seconds = std::min(gCli.seconds, seconds);
     gCli.peakMb = usage.ru_maxrss / 1024.0;
+    gCli.cpuSeconds = std::min(gCli.cpuSeconds, CpuSeconds(usage));
   }
 }
 
@@ -140,6 +153,7 @@ void GridFirstRows(benchmark::State& state, bool newEditor, TBest& best) {
       connection.SetDatabase(path);
       connection.Connect();
       auto start = std::chrono::steady_clock::now();
+      double cpuStart = ProcessCpuSeconds();
       auto form = std::make_unique<TSqlForm>(&connection);
       form->resize(1000, 700);
       TFirstRowsPaint probe(form->Grid());
@@ -150,10 +164,12 @@ void GridFirstRows(benchmark::State& state, bool newEditor, TBest& best) {
         settle.start();
         while (settle.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 5);
         start = std::chrono::steady_clock::now();
+        cpuStart = ProcessCpuSeconds();
       }
       form->ExecuteSql();
       while (!probe.Painted()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      best.cpuSeconds = std::min(best.cpuSeconds, ProcessCpuSeconds() - cpuStart);
       // The count comes after the rows; the peak includes it and scrolls to the end of what is fetched.
       QElapsedTimer clock;
       clock.start();
@@ -167,7 +183,11 @@ void GridFirstRows(benchmark::State& state, bool newEditor, TBest& best) {
     }
     state.SetIterationTime(seconds);
     best.seconds = std::min(best.seconds, seconds);
-    best.peakMb = std::max(best.peakMb, (StatusKb("VmHWM") - baseKb) / 1024.0);
+    const double growthMb = (StatusKb("VmHWM") - baseKb) / 1024.0;
+    if (best.firstPeakMb < 0)
+      best.firstPeakMb = growthMb;
+    else
+      best.peakMb = std::max(best.peakMb, growthMb);
   }
 }
 
@@ -192,13 +212,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   // Best rounds: other work on the machine only slows runs down.
-  if (gCli.seconds < 1e9 && gGrid.seconds < 1e9 && gNewEditor.seconds < 1e9)
-    std::printf(
-        "%ld rows, best of 5; sqlite3 shell, first 50 rows: %.1f ms (peak RSS %.1f MB)\n"
-        "open editor, F8 to first painted rows: %.1f ms, ratio %.2f (goal <= 2), peak growth %.1f MB (goal < 50)\n"
-        "new editor window to first painted rows: %.1f ms, ratio %.2f, peak growth %.1f MB\n",
-        Rows(), gCli.seconds * 1e3, gCli.peakMb, gGrid.seconds * 1e3, gGrid.seconds / gCli.seconds, gGrid.peakMb,
-        gNewEditor.seconds * 1e3, gNewEditor.seconds / gCli.seconds, gNewEditor.peakMb);
+  if (gCli.seconds < 1e9 && gGrid.seconds < 1e9 && gNewEditor.seconds < 1e9) {
+    std::printf("%ld rows, best of 5 (wall ms / CPU ms):\n", Rows());
+    std::printf("sqlite3 shell, first 50 rows: %.1f / %.1f (peak RSS %.1f MB)\n", gCli.seconds * 1e3,
+                gCli.cpuSeconds * 1e3, gCli.peakMb);
+    const auto line = [](const char* what, const TBest& b) {
+      std::printf(
+          "%s: %.1f / %.1f, ratio %.2f / %.2f (goal <= 2), peak growth %.1f MB first round, %.1f MB later "
+          "(goal < 50)\n",
+          what, b.seconds * 1e3, b.cpuSeconds * 1e3, b.seconds / gCli.seconds, b.cpuSeconds / gCli.cpuSeconds,
+          b.firstPeakMb, b.peakMb);
+    };
+    line("open editor, F8 to first painted rows", gGrid);
+    line("new editor window to first painted rows", gNewEditor);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -229,6 +229,7 @@ void TSqlForm::BuildGridPanel() {
   connect(FGrid, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(FGrid->viewport()->mapToGlobal(at)); });
   connect(FGrid, &TSqlResultGrid::CellClicked, this, &TSqlForm::ShowCell);
+  connect(FGrid, &TSqlResultGrid::RowsPainted, this, &TSqlForm::CountWhenPainted);
 
   FModel->SetFetcher([this] { FRunThread->FetchMore(); });
   FModel->SetFetchAll([this] {
@@ -368,6 +369,7 @@ void TSqlForm::ExecuteSql() {
   if (FRunning) return;
   FClock.start();
   FCounting = false;
+  FCountSql.clear();
   SetStatus({});
   SetInfo({"Executing..."}, false);
   std::string text = FEditor->hasSelectedText() ? FEditor->selectedText().toStdString() : SqlText();
@@ -399,8 +401,7 @@ void TSqlForm::ExecuteSql() {
   QTimer::singleShot(kQuietMs, this, [this] {
     if (FRunning) ShowMessages();
   });
-  const bool count = t.rfind("pragma", 0) != 0 && t.find(" pivot") == std::string::npos;
-  FRunThread->OpenQuery(text, count);
+  FRunThread->OpenQuery(text);
 }
 
 void TSqlForm::FinishWithoutQuery(std::int64_t total) {
@@ -427,17 +428,33 @@ void TSqlForm::QueryFailed(std::int64_t total, const std::string& error) {
   FinishWithoutQuery(total);
 }
 
-void TSqlForm::QueryOpened(std::int64_t, std::vector<TSqliteColumn> columns, std::vector<TSqliteRow> rows, bool atEnd,
-                           const std::string& editTable) {
+void TSqlForm::QueryOpened(std::int64_t, const std::string& sql, std::vector<TSqliteColumn> columns,
+                           std::vector<TSqliteRow> rows, bool atEnd, const std::string& editTable) {
+  const auto fetched = static_cast<std::int64_t>(rows.size());
+  FGrid->ExpectRows();
   FModel->Reset(std::move(columns), std::move(rows), atEnd, editTable);
   FPanels->setCurrentWidget(FGridPanel);
   FGrid->resizeColumnsToContents();
   FGrid->NarrowColumns(200);
   if (!FInfoLines.isEmpty()) FInfoLines.removeFirst();
   FElapsed = Elapsed();
-  FCounting = LowerTrimmed(FLastRunText).rfind("pragma", 0) != 0;
   SetStatus(FElapsed + " second(s)");
   SetRunning(false);
+  const std::string t = LowerTrimmed(sql);
+  if (t.rfind("pragma", 0) == 0 || t.find(" pivot") != std::string::npos) return;
+  if (atEnd) {
+    Counted(fetched);  // every row is here already
+    return;
+  }
+  // The count waits for the first rows on the screen (see CountWhenPainted).
+  FCounting = true;
+  FCountSql = sql;
+}
+
+void TSqlForm::CountWhenPainted() {
+  if (FCountSql.empty()) return;
+  FRunThread->Count(FCountSql);
+  FCountSql.clear();
 }
 
 void TSqlForm::RowsFetched(std::vector<TSqliteRow> rows, bool atEnd, const std::string& error) {

@@ -76,8 +76,11 @@ class TSqlForm : public QWidget, private TSqlRunListener {
 
   void RunProgress(std::int64_t total) override;
   void ScriptFinished(std::int64_t total, const std::string& error) override;
-  void QueryOpened(std::int64_t total, std::vector<TSqliteColumn> columns, std::vector<TSqliteRow> rows, bool atEnd,
-                   const std::string& editTable) override;
+  void QueryOpened(std::int64_t total, const std::string& sql, std::vector<TSqliteColumn> columns,
+                   std::vector<TSqliteRow> rows, bool atEnd, const std::string& editTable) override;
+  // The count statement runs once the first rows are on the screen, so that
+  // it does not compete with them for the machine.
+  void CountWhenPainted();
   void QueryFailed(std::int64_t total, const std::string& error) override;
   void RowsFetched(std::vector<TSqliteRow> rows, bool atEnd, const std::string& error) override;
   void Counted(std::int64_t count) override;
@@ -102,6 +105,7 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   bool FInfoRed = false;
   bool FRunning = false;
   bool FCounting = false;
+  std::string FCountSql;  // waits for the first painted rows
   QElapsedTimer FClock;
   QString FElapsed;  // of the last run, as shown
   std::string FFileName;

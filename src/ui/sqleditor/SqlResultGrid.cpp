@@ -125,3 +125,10 @@ void TSqlResultGrid::NarrowColumns(int limit) {
   for (int c = 0; model() && c < model()->columnCount(); ++c)
     if (columnWidth(c) > limit) setColumnWidth(c, limit);
 }
+
+void TSqlResultGrid::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (FRowsPainted || !model() || model()->rowCount() == 0) return;
+  FRowsPainted = true;
+  emit RowsPainted();
+}

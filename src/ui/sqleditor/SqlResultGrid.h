@@ -27,12 +27,19 @@ class TSqlResultGrid : public QTableView {
   void Paste();
   // Narrows every column wider than the limit.
   void NarrowColumns(int limit = 200);
+  // RowsPainted comes once more, after the next paint that shows rows.
+  void ExpectRows() { FRowsPainted = false; }
 
  signals:
   // A cell was clicked (the text viewer listens).
   void CellClicked(const QModelIndex& index);
+  void RowsPainted();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   TGridSelection FKind = TGridSelection::None;
   int FColumn = -1;
+  bool FRowsPainted = false;
 };

@@ -2,24 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cctype>
 #include <mutex>
 
 #include "infra/Exception.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteScriptRunner.h"
 
-namespace {
-
-bool CountsRows(std::string sql) {
-  std::transform(sql.begin(), sql.end(), sql.begin(), [](unsigned char c) { return std::tolower(c); });
-  const auto first = sql.find_first_not_of(" \t\r\n");
-  return first == std::string::npos ||
-         (sql.compare(first, 6, "pragma") != 0 && sql.find(" pivot") == std::string::npos);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TSqlRunThread::TSqlRunThread(TSqliteConnection* connection, TSqlRunListener* listener, QObject* parent)
     : QObject(parent), FConnection(connection), FListener(listener), FContext(new QObject) {
@@ -107,7 +96,7 @@ void TSqlRunThread::RunScript(const std::string& script) {
     }
     const std::int64_t total = runner.TotalAffected();
     if (error.empty() && !runner.LastQuery().empty()) {
-      OpenOnWorker(generation, total, runner.LastQuery(), CountsRows(runner.LastQuery()));
+      OpenOnWorker(generation, total, runner.LastQuery());
       return;
     }
     Answer([this, generation, total, error] {
@@ -116,16 +105,16 @@ void TSqlRunThread::RunScript(const std::string& script) {
   });
 }
 
-void TSqlRunThread::OpenQuery(const std::string& sql, bool count) {
+void TSqlRunThread::OpenQuery(const std::string& sql) {
   const int generation = ++FGeneration;
   FStop = false;
-  Post([this, generation, sql, count] {
+  Post([this, generation, sql] {
     FCursor.reset();
-    OpenOnWorker(generation, 0, sql, count);
+    OpenOnWorker(generation, 0, sql);
   });
 }
 
-void TSqlRunThread::OpenOnWorker(int generation, std::int64_t total, const std::string& sql, bool count) {
+void TSqlRunThread::OpenOnWorker(int generation, std::int64_t total, const std::string& sql) {
   std::vector<TSqliteRow> rows;
   std::string error;
   try {
@@ -143,20 +132,26 @@ void TSqlRunThread::OpenOnWorker(int generation, std::int64_t total, const std::
     });
     return;
   }
-  Answer([this, generation, total, columns = FCursor->Columns(), rows = std::move(rows), atEnd = FCursor->AtEnd(),
+  Answer([this, generation, total, sql, columns = FCursor->Columns(), rows = std::move(rows), atEnd = FCursor->AtEnd(),
           table = FCursor->EditTable()]() mutable {
-    if (generation == FGeneration) FListener->QueryOpened(total, std::move(columns), std::move(rows), atEnd, table);
+    if (generation == FGeneration)
+      FListener->QueryOpened(total, sql, std::move(columns), std::move(rows), atEnd, table);
   });
-  if (!count) return;
-  // After the first rows, so they show without waiting for it.
-  std::int64_t n = -1;
-  try {
-    Guarded(generation, [&] { n = TSqliteCursor::Count(FConnection, sql); });
-  } catch (const std::exception&) {
-    n = -1;
-  }
-  Answer([this, generation, n] {
-    if (generation == FGeneration) FListener->Counted(n);
+}
+
+void TSqlRunThread::Count(const std::string& sql) {
+  const int generation = FGeneration;
+  Post([this, generation, sql] {
+    if (generation != FGeneration) return;
+    std::int64_t n = -1;
+    try {
+      Guarded(generation, [&] { n = TSqliteCursor::Count(FConnection, sql); });
+    } catch (const std::exception&) {
+      n = -1;
+    }
+    Answer([this, generation, n] {
+      if (generation == FGeneration) FListener->Counted(n);
+    });
   });
 }
 

@@ -21,8 +21,9 @@ class TSqlRunListener {
   virtual void RunProgress(std::int64_t total) = 0;
   // error is empty when every statement ran.
   virtual void ScriptFinished(std::int64_t total, const std::string& error) = 0;
-  virtual void QueryOpened(std::int64_t total, std::vector<TSqliteColumn> columns, std::vector<TSqliteRow> rows,
-                           bool atEnd, const std::string& editTable) = 0;
+  // sql: the statement opened (a script's last one).
+  virtual void QueryOpened(std::int64_t total, const std::string& sql, std::vector<TSqliteColumn> columns,
+                           std::vector<TSqliteRow> rows, bool atEnd, const std::string& editTable) = 0;
   virtual void QueryFailed(std::int64_t total, const std::string& error) = 0;
   virtual void RowsFetched(std::vector<TSqliteRow> rows, bool atEnd, const std::string& error) = 0;
   // count < 0 when counting failed.
@@ -39,7 +40,10 @@ class TSqlRunThread : public QObject {
 
   // Runs the statements; a last one that returns rows is opened as the query.
   void RunScript(const std::string& script);
-  void OpenQuery(const std::string& sql, bool count);
+  void OpenQuery(const std::string& sql);
+  // The rows of the statement by its own count statement; asked for apart
+  // from the query so that the first rows need not share the machine with it.
+  void Count(const std::string& sql);
   // The next rows of the open query.
   void FetchMore();
   // Every remaining row; waits for the worker.
@@ -56,7 +60,7 @@ class TSqlRunThread : public QObject {
   void Post(F&& work);
   template <class F>
   void Answer(F&& answer);
-  void OpenOnWorker(int generation, std::int64_t total, const std::string& sql, bool count);
+  void OpenOnWorker(int generation, std::int64_t total, const std::string& sql);
   // Engine work under the connection's guard, stoppable by Interrupt and by
   // any later request.
   template <class F>
