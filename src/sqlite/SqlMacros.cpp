@@ -64,3 +64,17 @@ std::string ReplaceSqlMacros(const std::string& sql, const std::map<std::string,
   out.append(sql, copied, std::string::npos);
   return out;
 }
+
+std::string BlankDefineLines(std::string sql) {
+  std::size_t line = 0;
+  while (line < sql.size()) {
+    std::size_t end = sql.find('\n', line);
+    if (end == std::string::npos) end = sql.size();
+    const std::size_t first = sql.find_first_not_of(" \t", line);
+    if (first < end && sql.compare(first, 6, "DEFINE") == 0)
+      for (std::size_t i = first; i < end; ++i)
+        if (sql[i] != '\r') sql[i] = ' ';
+    line = end + 1;
+  }
+  return sql;
+}

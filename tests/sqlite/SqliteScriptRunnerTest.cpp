@@ -154,6 +154,8 @@ TEST(SqlMacrosTest, FindsSingleAmpersandNamesOutsideStrings) {
   EXPECT_EQ(FindSqlMacros(sql), (std::vector<std::string>{"col", "tab"}));
   EXPECT_EQ(ReplaceSqlMacros(sql, {{"col", "c1"}, {"tab", ""}}),
             "select c1, '&notme', &&ref, a & b -- &no\nfrom  where x = c1");
+  EXPECT_EQ(BlankDefineLines("DEFINE n = 5\r\n  DEFINE m=1\nselect 'DEFINE' -- DEFINE\n"),
+            "            \r\n            \nselect 'DEFINE' -- DEFINE\n");
 }
 
 }  // namespace

@@ -4,10 +4,8 @@
 
 #include <QAction>
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -26,6 +24,7 @@
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteScriptRunner.h"
 #include "ui/sqleditor/SqlFormPrompts.h"
+#include "ui/sqleditor/SqlGridPanel.h"
 #include "ui/sqleditor/SqlResultGrid.h"
 #include "ui/sqleditor/SqlResultModel.h"
 #include "ui/sqleditor/TextViewer.h"
@@ -47,23 +46,6 @@ std::string LowerTrimmed(const std::string& text) {
   std::string t = text.substr(b, e - b + 1);
   std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
   return t;
-}
-
-// The engine knows no DEFINE: lines that start with it are the editor's own
-// and are blanked before the engine sees the text (same length, so the
-// engine's error positions still fit).
-std::string WithoutDefineLines(std::string text) {
-  std::size_t line = 0;
-  while (line < text.size()) {
-    std::size_t end = text.find('\n', line);
-    if (end == std::string::npos) end = text.size();
-    const std::size_t first = text.find_first_not_of(" \t", line);
-    if (first < end && text.compare(first, 6, "DEFINE") == 0)
-      for (std::size_t i = first; i < end; ++i)
-        if (text[i] != '\r') text[i] = ' ';
-    line = end + 1;
-  }
-  return text;
 }
 
 }  // namespace
@@ -177,57 +159,12 @@ void TSqlForm::BuildTools() {
 }
 
 void TSqlForm::BuildGridPanel() {
-  FGridPanel = new QWidget(FPanels);
-  FGridPanel->setObjectName("pnlGrid");
-  auto* layout = new QVBoxLayout(FGridPanel);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  auto* navigator = new QToolBar(FGridPanel);
-  navigator->setObjectName("dbnvgr1");
-  navigator->setIconSize(QSize(16, 16));
-  layout->addWidget(navigator);
-  FGrid = new TSqlResultGrid(FGridPanel);
-  FModel = new TSqlResultModel(FGrid);
-  FGrid->setModel(FModel);
-  layout->addWidget(FGrid, 1);
+  FGridPanel = new TSqlGridPanel(FPanels);
   FPanels->addWidget(FGridPanel);
-
-  // The navigator moves the current record.
-  QStyle* s = style();
-  auto move = [this](int to) {
-    const int rows = FModel->rowCount();
-    if (rows == 0) return;
-    const int column = std::max(FGrid->currentIndex().column(), 0);
-    if (to == INT_MAX) {
-      FModel->FetchAll();
-      to = FModel->rowCount() - 1;
-    }
-    FGrid->setCurrentIndex(FModel->index(std::clamp(to, 0, FModel->rowCount() - 1), column));
-  };
-  connect(navigator->addAction(s->standardIcon(QStyle::SP_MediaSkipBackward), "First"), &QAction::triggered, this,
-          [move] { move(0); });
-  connect(navigator->addAction(s->standardIcon(QStyle::SP_MediaSeekBackward), "Prior"), &QAction::triggered, this,
-          [this, move] { move(FGrid->currentIndex().row() - 1); });
-  connect(navigator->addAction(s->standardIcon(QStyle::SP_MediaSeekForward), "Next"), &QAction::triggered, this,
-          [this, move] { move(FGrid->currentIndex().row() + 1); });
-  connect(navigator->addAction(s->standardIcon(QStyle::SP_MediaSkipForward), "Last"), &QAction::triggered, this,
-          [move] { move(INT_MAX); });
-
-  FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  auto* menu = new QMenu(FGrid);
-  connect(menu->addAction("Font"), &QAction::triggered, this, &TSqlForm::ChooseGridFont);
-  QAction* copy = menu->addAction("Copy");
-  copy->setToolTip("Copy From Grid");
-  connect(copy, &QAction::triggered, FGrid, &TSqlResultGrid::Copy);
-  QAction* paste = menu->addAction("Paste");
-  paste->setToolTip("Paste To Grid");
-  connect(paste, &QAction::triggered, FGrid, [this] {
-    FGrid->Paste();
-    if (!FModel->LastError().empty()) SetStatus(QString::fromStdString(FModel->LastError()));
-  });
-  menu->setToolTipsVisible(true);
-  connect(FGrid, &QWidget::customContextMenuRequested, this,
-          [this, menu](const QPoint& at) { menu->popup(FGrid->viewport()->mapToGlobal(at)); });
+  FGrid = FGridPanel->Grid();
+  FModel = FGridPanel->Model();
+  FGridPanel->SetFontChooser([this](const QFont& current) { return FPrompts->ChooseFont(this, current); });
+  connect(FGridPanel, &TSqlGridPanel::Message, this, &TSqlForm::SetStatus);
   connect(FGrid, &TSqlResultGrid::CellClicked, this, &TSqlForm::ShowCell);
   connect(FGrid, &TSqlResultGrid::RowsPainted, this, &TSqlForm::CountWhenPainted);
 
@@ -291,13 +228,6 @@ void TSqlForm::SaveSqlFile() {
     FPrompts->Message(this, "Sql File \"" + name + "\" Saved");
   } catch (const std::exception& e) {
     FPrompts->Message(this, QString::fromStdString(e.what()));
-  }
-}
-
-void TSqlForm::ChooseGridFont() {
-  if (std::optional<QFont> font = FPrompts->ChooseFont(this, FGrid->font())) {
-    FGrid->setFont(*font);
-    FGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(*font).height() + 6);
   }
 }
 
@@ -383,7 +313,7 @@ void TSqlForm::ExecuteSql() {
     return;
   }
   FLastRunText = text;
-  text = WithoutDefineLines(std::move(text));
+  text = BlankDefineLines(std::move(text));
   FModel->Clear();
   FGrid->ForgetSelection();
   SetRunning(true);

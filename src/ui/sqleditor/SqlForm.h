@@ -11,6 +11,7 @@
 
 class TSqliteConnection;
 class TSqlFormPrompts;
+class TSqlGridPanel;
 class TSqlResultGrid;
 class TSqlResultModel;
 class TTextViewer;
@@ -63,7 +64,6 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   void BuildGridPanel();
   void OpenSqlFile();
   void SaveSqlFile();
-  void ChooseGridFont();
   void ShowCell(const QModelIndex& index);
   void SetRunning(bool running);
   void SetInfo(const QStringList& lines, bool red);
@@ -94,7 +94,7 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   QsciScintilla* FEditor = nullptr;
   QSplitter* FSplitter = nullptr;
   QStackedWidget* FPanels = nullptr;
-  QWidget* FGridPanel = nullptr;
+  TSqlGridPanel* FGridPanel = nullptr;
   QWidget* FInfoPanel = nullptr;
   QsciScintilla* FInfo = nullptr;
   TSqlResultGrid* FGrid = nullptr;
