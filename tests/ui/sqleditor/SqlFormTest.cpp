@@ -279,6 +279,26 @@ TEST_F(SqlFormTest, StopEndsALongStatement) {
   EXPECT_TRUE(form_->ShowsGrid());
 }
 
+TEST_F(SqlFormTest, ANewRunDoesNotWaitForTheCountBefore) {
+  conn_.ExecSql("create table n(x)");
+  conn_.ExecSql(
+      "with recursive c(x) as (select 1 union all select x + 1 from c where x < 2000) "
+      "insert into n select x from c");
+  // Its first rows come at once; counting its 8e9 rows would take hours.
+  Run("select * from n a, n b, n c");
+  ASSERT_TRUE(form_->ShowsGrid());
+  EXPECT_EQ(form_->ResultModel()->rowCount(), 50);
+  QElapsedTimer clock;
+  clock.start();
+  WaitFor([&] { return clock.elapsed() > 300; });  // the count starts once the rows are painted
+  EXPECT_FALSE(form_->StatusText().contains("record(s)"));
+  Run("select count(*) as v from t");
+  ASSERT_TRUE(WaitFor([&] { return form_->StatusText().startsWith("1 record(s)"); }, 20000))
+      << form_->StatusText().toStdString();
+  EXPECT_EQ(form_->ResultModel()->CellText(0, 0), "3");
+  EXPECT_LT(clock.elapsed(), 20000);
+}
+
 TEST_F(SqlFormTest, OpenAndSaveRememberTheFile) {
   const std::string path = (dir_ / "q.sql").string();
   prompts_->fileName = QString::fromStdString(path);
