@@ -118,8 +118,8 @@ TSqlForm::~TSqlForm() {
   // First, so that no answer of the worker arrives at a half-destroyed form.
   FRunThread.reset();
   const QList<int> sizes = FSplitter->sizes();
-  // A form that was never laid out has no sizes worth keeping.
-  if (isVisible() && sizes.size() == 2 && sizes[0] > 0) {
+  // An MDI child is hidden before it is freed, so visibility says nothing here.
+  if (sizes.size() == 2 && sizes[0] > 0) {
     try {
       WriteRegString(kFormKey, "Splitter", std::to_string(sizes[0]) + "," + std::to_string(sizes[1]));
     } catch (const std::exception&) {
