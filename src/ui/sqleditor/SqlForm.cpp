@@ -383,8 +383,12 @@ void TSqlForm::QueryOpened(std::int64_t, const std::string& sql, std::vector<TSq
 
 void TSqlForm::CountWhenPainted() {
   if (FCountSql.empty()) return;
-  FRunThread->Count(FCountSql);
-  FCountSql.clear();
+  // Signalled from within the paint: the count starts after the paint ends.
+  QTimer::singleShot(0, this, [this] {
+    if (FCountSql.empty()) return;
+    FRunThread->Count(FCountSql);
+    FCountSql.clear();
+  });
 }
 
 void TSqlForm::RowsFetched(std::vector<TSqliteRow> rows, bool atEnd, const std::string& error) {
