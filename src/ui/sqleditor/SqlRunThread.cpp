@@ -55,8 +55,10 @@ int TSqlRunThread::StopRequested(void* context) {
 
 template <class F>
 void TSqlRunThread::Guarded(int generation, F&& work) {
-  if (!FConnection || !FConnection->Connected()) throw EError("Connection is not opened");
+  if (!FConnection) throw EError("Connection is not opened");
   std::lock_guard lock(FConnection->Guard());
+  // Asked under the guard: a log-off closes the connection under it too.
+  if (!FConnection->Connected()) throw EError("Connection is not opened");
   sqlite3* db = FConnection->Handle();
   TStopContext context{this, generation};
   sqlite3_progress_handler(db, 1000, &StopRequested, &context);

@@ -299,6 +299,22 @@ TEST_F(SqlFormTest, ANewRunDoesNotWaitForTheCountBefore) {
   EXPECT_LT(clock.elapsed(), 20000);
 }
 
+TEST_F(SqlFormTest, LoggingOffEndsARunningStatement) {
+  form_->SetSqlText("with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c");
+  form_->ExecuteSql();
+  QElapsedTimer clock;
+  clock.start();
+  WaitFor([&] { return clock.elapsed() > 200; });
+  ASSERT_TRUE(form_->IsRunning());
+  conn_.Close();
+  EXPECT_LT(clock.elapsed(), 10000);
+  ASSERT_TRUE(WaitFor([&] { return !form_->IsRunning(); }, 10000));
+  EXPECT_TRUE(form_->InfoIsRed());
+  EXPECT_EQ(InfoLines().value(0), "interrupted");
+  Run("select * from t");
+  EXPECT_EQ(InfoLines().value(0), "Connection is not opened");
+}
+
 TEST_F(SqlFormTest, OpenAndSaveRememberTheFile) {
   const std::string path = (dir_ / "q.sql").string();
   prompts_->fileName = QString::fromStdString(path);
