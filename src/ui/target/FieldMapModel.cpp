@@ -61,8 +61,9 @@ QVariant TFieldMapModel::headerData(int section, Qt::Orientation orientation, in
   return section >= 0 && section < kColumnCount ? QVariant(kHeaders[section]) : QVariant();
 }
 
-void TFieldMapModel::Refresh() {
+void TFieldMapModel::Edit(const std::function<void(TFieldMapRows&)>& change) {
   beginResetModel();
+  change(FMap);
   endResetModel();
 }
 

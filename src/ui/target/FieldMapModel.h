@@ -3,6 +3,7 @@
 // Format and NULLIF over the map's rows.
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <functional>
 
 #include "ui/target/FieldMapRows.h"
 
@@ -21,10 +22,9 @@ class TFieldMapModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  // The rows for changes made in code; call Refresh when done.
-  TFieldMapRows& Map() { return FMap; }
   const TFieldMapRows& Map() const { return FMap; }
-  void Refresh();
+  // Changes made in code, shown as one reset of the grid.
+  void Edit(const std::function<void(TFieldMapRows&)>& change);
   void SetFormats(const QStringList& formats) { FFormats = formats; }
   const QStringList& Formats() const { return FFormats; }
   QStringList FieldNames() const;
