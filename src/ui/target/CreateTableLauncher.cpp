@@ -22,7 +22,7 @@ std::unique_ptr<TTableCreator> CreatorFor(TDBObjectFactory& db) {
 
 bool ShowCreateNewTable(QWidget* parent, TDBObjectFactory& db) {
   std::unique_ptr<TTableCreator> creator = CreatorFor(db);
-  TCreateTableDlg dialog(*creator, db.GetDictionary(), TTargetPrompts::Default(), parent);
+  TCreateTableDlg dialog(*creator, db.GetDictionary(), TTargetPrompts::Current(), parent);
   dialog.FillFromProposals({}, "", db.GetDictionary() ? db.GetDictionary()->GetDefaultSchema() : "");
   dialog.exec();
   return dialog.Created();
@@ -38,7 +38,7 @@ void ShowTableStruct(QWidget* parent, TDBObjectFactory& db, const std::string& t
     return;
   }
   std::unique_ptr<TTableCreator> creator = CreatorFor(db);
-  TCreateTableDlg dialog(*creator, dictionary, TTargetPrompts::Default(), parent);
+  TCreateTableDlg dialog(*creator, dictionary, TTargetPrompts::Current(), parent);
   dialog.ShowViewOnly(*info);
   dialog.exec();
 }

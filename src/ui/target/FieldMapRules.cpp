@@ -78,8 +78,7 @@ void SaveFieldMap(const TFieldMapRows& map, bool mapColumns, TSourceOptions& sou
   }
 }
 
-bool LoadFieldMap(TFieldMapRows& map, const TSourceOptions& source, const TDestOptions& dest) {
-  if (!source.MapColumns) return false;
+void LoadFieldMap(TFieldMapRows& map, const TSourceOptions& source, const TDestOptions& dest) {
   FillSourceRows(map, source.ColumnNames);
   // Stored names find their columns again when the source's order changed.
   std::vector<int> selected = source.SelectedColumns;
@@ -116,5 +115,4 @@ bool LoadFieldMap(TFieldMapRows& map, const TSourceOptions& source, const TDestO
     }
     ++k;
   }
-  return true;
 }

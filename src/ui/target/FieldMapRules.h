@@ -32,6 +32,6 @@ std::string CheckUpdateKey(const TFieldMapRows& map, const std::string& updateKe
 // isDateField decides which fields keep their format.
 void SaveFieldMap(const TFieldMapRows& map, bool mapColumns, TSourceOptions& source, TDestOptions& dest,
                   const std::function<bool(const std::string&)>& isDateField);
-// The rows as stored; the automatic mapping does not run. Returns false when
-// the map is switched off.
-bool LoadFieldMap(TFieldMapRows& map, const TSourceOptions& source, const TDestOptions& dest);
+// The rows as stored; the automatic mapping does not run. The field names
+// must be set.
+void LoadFieldMap(TFieldMapRows& map, const TSourceOptions& source, const TDestOptions& dest);

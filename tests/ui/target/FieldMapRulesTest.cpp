@@ -108,7 +108,7 @@ class FieldMapStore : public ::testing::Test {
     FSource.ColumnNames = columnsNow;
     TFieldMapRows map;
     map.SetFieldNames({"A", "B", "C", "D"});
-    EXPECT_TRUE(LoadFieldMap(map, FSource, FDest));
+    LoadFieldMap(map, FSource, FDest);
     return map;
   }
   TJsonSourceOptions FSource;
@@ -156,8 +156,6 @@ TEST_F(FieldMapStore, SwitchedOffMapStoresNothingMore) {
   SaveFieldMap(Map({"a"}, {"A"}), false, FSource, FDest, nullptr);
   EXPECT_FALSE(FSource.MapColumns);
   EXPECT_EQ(FDest.DestColumnNames, (TNames{"kept"}));
-  TFieldMapRows map;
-  EXPECT_FALSE(LoadFieldMap(map, FSource, FDest));
 }
 
 TEST(FieldMapModel, PickingAFieldIsReportedAndUnknownNamesShowEmpty) {
