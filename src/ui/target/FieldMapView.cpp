@@ -10,7 +10,7 @@
 #include "ui/wizard/PartUIPackages.h"
 
 TFieldMapView::TFieldMapView(TFieldMapUIPackage& package)
-    : FModel(new TFieldMapModel(this)), FMapColumns(package.cbMapColumns), FGrid(package.grdFields) {
+    : FModel(new TFieldMapModel(package.grdFields)), FMapColumns(package.cbMapColumns), FGrid(package.grdFields) {
   FGrid->setModel(FModel);
   connect(package.btnSelectAll, &QPushButton::clicked, this, [this, button = package.btnSelectAll] {
     SetAllIncluded(true);

@@ -12,9 +12,9 @@ const int kFormatWidth = 150;
 
 TTableFieldMapView::TTableFieldMapView(TFieldMapUIPackage& package) : TFieldMapView(package) {
   FGrid->setItemDelegateForColumn(TFieldMapModel::clmFieldName,
-                                  new TComboDelegate([this] { return FModel->FieldNames(); }, false, this));
+                                  new TComboDelegate([m = FModel] { return m->FieldNames(); }, false, FGrid));
   FGrid->setItemDelegateForColumn(TFieldMapModel::clmDataFormat,
-                                  new TComboDelegate([this] { return FModel->Formats(); }, true, this));
+                                  new TComboDelegate([m = FModel] { return m->Formats(); }, true, FGrid));
   FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                          QAbstractItemView::EditKeyPressed);
   FGrid->setColumnWidth(TFieldMapModel::clmInclude, 60);
