@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/WindowApp.h"
+#include "TargetScreens.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
       {"main-window", [] { return std::unique_ptr<QWidget>(CreateMainWindow()); }},
+      {"target-page", [] { return TargetPageScreen(FERROLUNE_EXAMPLES); }},
+      {"create-table-form", [] { return CreateTableScreen(false); }},
+      {"create-table-sql", [] { return CreateTableScreen(true); }},
+      {"sql-message", [] { return SqlMessageScreen(); }},
   };
   int status = 0;
   for (const auto& [name, create] : windows) {

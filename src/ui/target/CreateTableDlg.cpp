@@ -165,8 +165,8 @@ void TCreateTableDlg::SetUpFromCreator() {
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmDefault, !FCreator.SupportsDefault());
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmNotNull, !FCreator.SupportsNotNull());
   FPages->setTabVisible(1, FCreator.SupportsIndexes());
-  FColumnsGrid->setColumnWidth(TCreateColumnsModel::clmName, 160);
-  FColumnsGrid->setColumnWidth(TCreateColumnsModel::clmType, 130);
+  const int widths[] = {130, 110, 70, 70, 80, 100};
+  for (int c = 0; c < TCreateColumnsModel::kColumnCount; ++c) FColumnsGrid->setColumnWidth(c, widths[c]);
   FIndexesGrid->setColumnWidth(TCreateIndexesModel::clmName, 160);
   FIndexesGrid->setColumnWidth(TCreateIndexesModel::clmColumns, 220);
 
