@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/WindowApp.h"
 #include "TargetScreens.h"
+#include "ui/WindowApp.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -158,9 +158,11 @@ void TCreateTableDlg::SetUpFromCreator() {
   const QStringList types = ToQt(FCreator.TypeList());
   FColumnsGrid->setItemDelegateForColumn(TCreateColumnsModel::clmType,
                                          new TComboDelegate([types] { return types; }, true, this));
-  FIndexesGrid->setItemDelegateForColumn(TCreateIndexesModel::clmKind,
-                                         new TComboDelegate([] { return QStringList{"UNIQUE", "NON_UNIQUE"}; },
-                                                            false, this));
+  FIndexesGrid->setItemDelegateForColumn(TCreateIndexesModel::clmKind, new TComboDelegate(
+                                                                           [] {
+                                                                             return QStringList{"UNIQUE", "NON_UNIQUE"};
+                                                                           },
+                                                                           false, this));
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmAutoIncrement, !FCreator.SupportsAutoIncrement());
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmDefault, !FCreator.SupportsDefault());
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmNotNull, !FCreator.SupportsNotNull());

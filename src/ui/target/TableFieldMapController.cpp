@@ -5,8 +5,8 @@
 
 #include "engine/SourceOptions.h"
 #include "infra/FileUtil.h"
-#include "json/FileSourceOptions.h"
 #include "infra/StrUtil.h"
+#include "json/FileSourceOptions.h"
 #include "sqlite/TableDestOptions.h"
 #include "ui/target/FieldMapModel.h"
 #include "ui/target/FieldMapRules.h"

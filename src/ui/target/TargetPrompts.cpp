@@ -1,6 +1,5 @@
 #include "ui/target/TargetPrompts.h"
 
-
 #include "ui/sqleditor/SqlEditorLauncher.h"
 #include "ui/target/SqlMessageForm.h"
 #include "ui/viewer/FileViewerLauncher.h"
@@ -10,9 +9,7 @@ namespace {
 TTargetPrompts* current = nullptr;
 }
 
-void TTargetPrompts::Message(QWidget* parent, const std::string& text) {
-  ShowWizardMessage(parent, text);
-}
+void TTargetPrompts::Message(QWidget* parent, const std::string& text) { ShowWizardMessage(parent, text); }
 
 void TTargetPrompts::SqlMessage(QWidget* parent, const std::string& message, const std::string& sql) {
   TSqlMessageForm form(message, sql, parent);

@@ -40,7 +40,9 @@ TEST_F(TargetPage, SourceChangePreselectsTheTableOfTheSameNameAndMapsIt) {
     const char* file;
     const char* table;
     int changes;
-  } cases[] = {{"ORDERS", "orders", 1}, {"orders.json", "orders", 1}, {"nothing.json", "", 0},
+  } cases[] = {{"ORDERS", "orders", 1},
+               {"orders.json", "orders", 1},
+               {"nothing.json", "", 0},
                {"odd \"name\".json", "odd \"name\"", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

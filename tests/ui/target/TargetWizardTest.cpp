@@ -8,10 +8,10 @@
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/TableDestOptions.h"
+#include "ui/target/FieldMapModel.h"
 #include "ui/target/SetTableDlg.h"
 #include "ui/target/TableFieldMapController.h"
 #include "ui/target/TableFieldMapView.h"
-#include "ui/target/FieldMapModel.h"
 #include "ui/wizard/1To1Wizard.h"
 #include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/NTo1Wizard.h"
@@ -54,9 +54,7 @@ class TargetWizard : public TWizardTest {
     for (int i = 0; i < rows.Count(); ++i) out.push_back(rows.TableField(i));
     return out;
   }
-  static QComboBox* Combo(TConvertWizard& w, const char* name) {
-    return w.TargetPage()->findChild<QComboBox*>(name);
-  }
+  static QComboBox* Combo(TConvertWizard& w, const char* name) { return w.TargetPage()->findChild<QComboBox*>(name); }
 
   std::unique_ptr<TDBObjectFactory> FDb;
   TDBConvertObjectFactory FConvert;
