@@ -203,6 +203,19 @@ TEST_F(TargetPage, NewTableIsCreatedForTheSourceSelectedAndMapped) {
   EXPECT_TRUE(PageValid()) << FPrompts.Last();
 }
 
+TEST_F(TargetPage, AwkwardNamesMapAndKeyLikeAnyOther) {
+  Exec("create table \"we\"\"ird [t]\" (\"a b\" text, \"\xC3\xBC\" text, \"q\"\"x\" integer primary key)");
+  NewOptions("we\"ird [t].json", {"a b", "\xC3\xBC", "q\"x"}, {{"1", "2", "3"}});
+  MakePage();
+  FDestCtl->SourceChanged();
+  EXPECT_EQ(TableView().TableName(), "we\"ird [t]");
+  EXPECT_EQ(Mapped(), (TNames{"a b", "\xC3\xBC", "q\"x"}));
+  Pick(Control<QComboBox>("cbbLoadType"), "Upsert");
+  EXPECT_EQ(Control<QComboBox>("cbbUpdateKey")->itemText(0), "q\"x");
+  Pick(Control<QComboBox>("cbbUpdateKey"), "q\"x");
+  EXPECT_TRUE(PageValid()) << FPrompts.Last();
+}
+
 TEST_F(TargetPage, RefreshKeepsTheSelectionAndFiresNothing) {
   Pick(Control<QComboBox>("cbbDestTable"), "orders");
   FDestChanges = 0;
