@@ -195,7 +195,7 @@ void TCreateTableDlg::FillFromProposals(const TNameValueList& proposals, const s
   }
   FPages->setCurrentIndex(0);
   FTableName->setText(QString::fromStdString(FCreator.NormalizeTableName(tableName)));
-  if (!schema.empty() || FSchema->isVisible()) SelectFirst(FSchema, schema);
+  SelectFirst(FSchema, schema);
 }
 
 void TCreateTableDlg::ShowViewOnly(const TTableInfo& info) {
