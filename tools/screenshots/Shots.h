@@ -31,4 +31,5 @@ std::unique_ptr<QWidget> AsWidget(std::unique_ptr<T> w) {
 
 std::vector<TShot> MainWindowShots(TShotContext& context);
 std::vector<TShot> SqlEditorShots(TShotContext& context);
+std::vector<TShot> TargetShots(TShotContext& context);
 std::vector<TShot> TaskShots(TShotContext& context);
