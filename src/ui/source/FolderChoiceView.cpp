@@ -13,7 +13,8 @@
 #include "ui/wizard/FileNameEdit.h"
 #include "ui/wizard/WizardMessages.h"
 
-TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package) : FPackage(package), FHintTimer(new QTimer(this)) {
+TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package)
+    : FPackage(package), FHintTimer(new QTimer(this)) {
   FHintTimer->setSingleShot(true);
   FHintTimer->setInterval(kHintMs);
   connect(FHintTimer, &QTimer::timeout, FPackage->hintPreview, &QLabel::hide);
@@ -29,7 +30,8 @@ TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package) : FPackage
 
   connect(FPackage->edtDataFolder, &TFileNameEdit::FileNameChanged, this,
           [this] { ScanSettingChanged(FPackage->edtDataFolder); });
-  connect(FPackage->cbbFilter, &QComboBox::currentTextChanged, this, [this] { ScanSettingChanged(FPackage->cbbFilter); });
+  connect(FPackage->cbbFilter, &QComboBox::currentTextChanged, this,
+          [this] { ScanSettingChanged(FPackage->cbbFilter); });
   connect(FPackage->chkRecursive, &QCheckBox::toggled, this, [this] { ScanSettingChanged(FPackage->chkRecursive); });
   connect(FPackage->chkFileNameAsColumn, &QCheckBox::toggled, this, [this] {
     UpdateEnabling();

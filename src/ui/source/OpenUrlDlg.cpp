@@ -150,6 +150,15 @@ bool TOpenUrlDlg::StartDownload() {
   return true;
 }
 
+void TOpenUrlDlg::ShowDownloadProgress(std::int64_t done, std::int64_t total) {
+  FSaveFile->setEnabled(false);
+  FStop->setEnabled(true);
+  FMonitor->Reset();
+  FMonitor->StartTimer();
+  FMonitor->SetMax(total);
+  FMonitor->Progress(done);
+}
+
 void TOpenUrlDlg::StopDownload() {
   if (FWorker) FWorker->Stop();
 }

@@ -147,7 +147,9 @@ TEST_F(TJsonPageTest, SavedSubLevelAndRecordOnAreRestoredWithoutChangeEvents) {
 
 TEST_F(TJsonPageTest, PreviewShowsTwentyRowsWithValuesCut) {
   std::string text = "[\n";
-  for (int i = 0; i < 25; ++i) text += std::string(i ? "," : "") + "{\"n\":" + std::to_string(i) + ",\"long\":\"" + std::string(700, 'x') + "\"}\n";
+  for (int i = 0; i < 25; ++i)
+    text +=
+        std::string(i ? "," : "") + "{\"n\":" + std::to_string(i) + ",\"long\":\"" + std::string(700, 'x') + "\"}\n";
   View()->SetFileName(Put("many.json", text + "]\n"));
   TPreviewTableModel* model = View()->PreviewModel();
   EXPECT_EQ(model->Headers(), (QStringList{"n", "long"}));
