@@ -28,7 +28,9 @@ TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package)
   RegisterEvent(FPackage->chkMoveFiles, "OnClick");
   RegisterEvent(FPackage->edtMoveToFolder, "OnChange");
 
-  connect(FPackage->edtDataFolder, &TFileNameEdit::FileNameChanged, this,
+  // Typing only drops the last scan; a folder chosen or confirmed is a change.
+  connect(FPackage->edtDataFolder, &TFileNameEdit::FileNameChanged, this, &TFolderChoiceView::ClearScan);
+  connect(FPackage->edtDataFolder, &TFileNameEdit::FileNameAccepted, this,
           [this] { ScanSettingChanged(FPackage->edtDataFolder); });
   connect(FPackage->cbbFilter, &QComboBox::currentTextChanged, this,
           [this] { ScanSettingChanged(FPackage->cbbFilter); });
@@ -42,7 +44,7 @@ TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package)
     UpdateEnabling();
     DoChange(FPackage->chkMoveFiles);
   });
-  connect(FPackage->edtMoveToFolder, &TFileNameEdit::FileNameChanged, this,
+  connect(FPackage->edtMoveToFolder, &TFileNameEdit::FileNameAccepted, this,
           [this] { DoChange(FPackage->edtMoveToFolder); });
   connect(FPackage->btnPreview, &QPushButton::clicked, this, [this] {
     try {

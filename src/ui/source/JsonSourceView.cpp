@@ -125,6 +125,7 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
     return;
   }
   TBusyCursor busy;
+  FLoadedFile.clear();
   QTreeWidget* tree = FPackage->tvNodes;
   {
     QSignalBlocker block(tree);
@@ -172,6 +173,12 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
     SelectNode(selected);
   }
   tree->scrollToTop();
+  FLoadedFile = fileName;
+  FLoadedStamp = FileStampText(fileName);
+}
+
+bool TJsonSourceView::IsLoaded(const std::string& fileName) const {
+  return !fileName.empty() && fileName == FLoadedFile && FileStampText(fileName) == FLoadedStamp;
 }
 
 std::string TJsonSourceView::NodePath(const QTreeWidgetItem* item) {

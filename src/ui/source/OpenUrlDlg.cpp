@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -157,6 +158,11 @@ void TOpenUrlDlg::ShowDownloadProgress(std::int64_t done, std::int64_t total) {
   FMonitor->StartTimer();
   FMonitor->SetMax(total);
   FMonitor->Progress(done);
+}
+
+void TOpenUrlDlg::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) StopDownload();
+  TWizardDlg::hideEvent(event);
 }
 
 void TOpenUrlDlg::StopDownload() {

@@ -49,6 +49,10 @@ class TOpenUrlDlg : public TWizardDlg {
  signals:
   void DownloadFinished();
 
+ protected:
+  // Leaving the wizard ends a running download.
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void UrlEdited(const QString& text);
   void DownloadEnded();
