@@ -9,3 +9,6 @@ void RegisterWizardUiClasses(TWizardObjectFactory& factory);
 
 // ui/source: the JSON file page, the URL page and the folder page.
 void RegisterSourcePageClasses(TWizardObjectFactory& factory);
+
+// ui/target: the Target page, its destination and columns map controllers.
+void RegisterTargetPageClasses(TWizardObjectFactory& factory);
