@@ -33,3 +33,4 @@ std::vector<TShot> MainWindowShots(TShotContext& context);
 std::vector<TShot> SqlEditorShots(TShotContext& context);
 std::vector<TShot> TargetShots(TShotContext& context);
 std::vector<TShot> TaskShots(TShotContext& context);
+std::vector<TShot> WizardShots(TShotContext& context);

@@ -123,4 +123,11 @@ TEST_F(TFolderPageTest, FolderNextLoadsTheFirstFileIntoTheFirstFilePage) {
 
   wizard.FirstFilePage()->Next();
   EXPECT_EQ(wizard.CurrentPage(), wizard.TargetPage());
+
+  // Back to the folder and on again: the first file keeps the chosen node.
+  first->JsonView()->SetDataItem("[]^0");
+  wizard.TargetPage()->Back();
+  wizard.FirstFilePage()->Back();
+  wizard.FolderPage()->Next();
+  EXPECT_EQ(first->JsonView()->DataItem(), "[]^0");
 }

@@ -147,7 +147,9 @@ TEST_F(TJsonPageTest, SavedSubLevelAndRecordOnAreRestoredWithoutChangeEvents) {
 
 TEST_F(TJsonPageTest, PreviewShowsTwentyRowsWithValuesCut) {
   std::string text = "[\n";
-  for (int i = 0; i < 25; ++i) text += std::string(i ? "," : "") + "{\"n\":" + std::to_string(i) + ",\"long\":\"" + std::string(700, 'x') + "\"}\n";
+  for (int i = 0; i < 25; ++i)
+    text +=
+        std::string(i ? "," : "") + "{\"n\":" + std::to_string(i) + ",\"long\":\"" + std::string(700, 'x') + "\"}\n";
   View()->SetFileName(Put("many.json", text + "]\n"));
   TPreviewTableModel* model = View()->PreviewModel();
   EXPECT_EQ(model->Headers(), (QStringList{"n", "long"}));
@@ -187,7 +189,8 @@ TEST_F(TJsonPageTest, ParseErrorIsShownAndThePageStaysUsable) {
   Package.edtDataFile->LineEdit()->setText(QString::fromStdString(broken));
   emit Package.edtDataFile->LineEdit()->editingFinished();
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_NE(Messages[0].find("3"), std::string::npos) << Messages[0];  // the line of the fault
+  EXPECT_EQ(Messages[0].rfind(broken + ": ", 0), 0u) << Messages[0];
+  EXPECT_NE(Messages[0].find("line 3, col 6"), std::string::npos) << Messages[0];
 
   Messages.clear();
   View()->SetFileName(Put("good.json", kArrayFile));

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ui/wizard/ConvertDlg.h"
-#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/FileNameEdit.h"
+#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/WizardObjectFactory.h"
 #include "ui/wizard/WizardTestSupport.h"
 
@@ -53,8 +53,8 @@ inline TConvertDlg* StubConvertPage() {
   auto* page = new TConvertDlg();
   page->setObjectName("TOutputDlg");
   AddControls<QProgressBar>(page, {"pbConvert", "pbBatch"});
-  AddControls<QLabel>(page, {"lblMessage", "lblNotify", "lblPercent", "lblBatchMessage", "lblBatchNotify",
-                             "lblBatchPercent"});
+  AddControls<QLabel>(
+      page, {"lblMessage", "lblNotify", "lblPercent", "lblBatchMessage", "lblBatchNotify", "lblBatchPercent"});
   AddControls<QPlainTextEdit>(page, {"memOutput"});
   AddControls<QPushButton>(page, {"btnView"});
   return page;
