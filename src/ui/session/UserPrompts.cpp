@@ -1,0 +1,31 @@
+#include "ui/session/UserPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace {
+
+class TWindowPrompts : public TUserPrompts {
+ public:
+  void Inform(QWidget* parent, const QString& text) override {
+    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+  }
+  bool Confirm(QWidget* parent, const QString& text) override {
+    return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  }
+  void OpenInEditor(const std::string& fileName) override {
+    // An argument, never a command line: no character of the name is interpreted.
+    QProcess::startDetached("xdg-open", {QString::fromStdString(fileName)});
+  }
+};
+
+TWindowPrompts gWindowPrompts;
+TUserPrompts* gPrompts = &gWindowPrompts;
+
+}  // namespace
+
+TUserPrompts& Prompts() { return *gPrompts; }
+
+void SetPrompts(TUserPrompts* prompts) { gPrompts = prompts ? prompts : &gWindowPrompts; }

@@ -1,0 +1,22 @@
+#pragma once
+// What the session dialogs and the Convert pages ask of the user and of the
+// desktop. The window shows message boxes and calls xdg-open; tests hand
+// their own answers so that no modal box or editor ever waits.
+#include <QString>
+#include <string>
+
+class QWidget;
+
+class TUserPrompts {
+ public:
+  virtual ~TUserPrompts() = default;
+  virtual void Inform(QWidget* parent, const QString& text) = 0;
+  // Yes/No; true for Yes.
+  virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  // The desktop's editor for a text file.
+  virtual void OpenInEditor(const std::string& fileName) = 0;
+};
+
+TUserPrompts& Prompts();
+// Replaces the prompts (not owned); nullptr restores the window's own.
+void SetPrompts(TUserPrompts* prompts);
