@@ -1,0 +1,3 @@
+#include "ui/wizard/WizardUiClassInit.h"
+
+void RegisterSourcePageClasses(TWizardObjectFactory&) {}

@@ -1,0 +1,5 @@
+#include "ui/wizard/FieldMapController.h"
+
+#include "engine/SourceOptions.h"
+
+TSourceOptions* TFieldMapController::SourceOptions() const { return dynamic_cast<TSourceOptions*>(Options()); }

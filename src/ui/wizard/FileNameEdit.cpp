@@ -1,0 +1,44 @@
+#include "ui/wizard/FileNameEdit.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+TFileNameEdit::TFileNameEdit(QWidget* parent)
+    : QWidget(parent), FEdit(new QLineEdit(this)), FButton(new QToolButton(this)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(FEdit, 1);
+  layout->addWidget(FButton);
+  FButton->setText("...");
+  FButton->setFocusPolicy(Qt::TabFocus);
+  setFocusProxy(FEdit);
+  connect(FEdit, &QLineEdit::textChanged, this, &TFileNameEdit::FileNameChanged);
+  connect(FButton, &QToolButton::clicked, this, &TFileNameEdit::Browse);
+}
+
+QString TFileNameEdit::FileName() const { return FEdit->text(); }
+
+void TFileNameEdit::SetFileName(const QString& name) {
+  if (FEdit->text() != name) FEdit->setText(name);
+}
+
+void TFileNameEdit::SetTypingAllowed(bool allowed) { FEdit->setReadOnly(!allowed); }
+
+void TFileNameEdit::Browse() {
+  QString start = FileName();
+  QString chosen;
+  if (FSaveMode) {
+    QFileDialog dialog(this, QString(), start, FFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!FDefaultExt.isEmpty()) dialog.setDefaultSuffix(FDefaultExt);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      chosen = dialog.selectedFiles().first();
+  } else {
+    chosen = QFileDialog::getOpenFileName(this, QString(), start, FFilter);
+  }
+  if (!chosen.isEmpty()) SetFileName(chosen);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A file name edit with a browse button, as the pages use for data files,
+// log files and session files. Its objectName is the control's name; the
+// line edit inside is "<name>Edit".
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+class TFileNameEdit : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFileNameEdit(QWidget* parent = nullptr);
+
+  QString FileName() const;
+  // Emits FileNameChanged when the text differs.
+  void SetFileName(const QString& name);
+  // Qt filter text, e.g. "JSON files (*.json);;All files (*)".
+  void SetFilter(const QString& filter) { FFilter = filter; }
+  void SetDefaultExt(const QString& ext) { FDefaultExt = ext; }
+  // A save dialog instead of an open dialog.
+  void SetSaveMode(bool save) { FSaveMode = save; }
+  // Only the browse button changes the name.
+  void SetTypingAllowed(bool allowed);
+  QLineEdit* LineEdit() const { return FEdit; }
+  QToolButton* BrowseButton() const { return FButton; }
+
+ signals:
+  void FileNameChanged(const QString& name);
+
+ private:
+  void Browse();
+
+  QLineEdit* FEdit;
+  QToolButton* FButton;
+  QString FFilter;
+  QString FDefaultExt;
+  bool FSaveMode = false;
+};

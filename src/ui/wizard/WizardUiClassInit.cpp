@@ -1,0 +1,8 @@
+#include "ui/wizard/WizardUiClassInit.h"
+
+#include "ui/wizard/WizardObjectFactory.h"
+
+void RegisterWizardUiClasses(TWizardObjectFactory& factory) {
+  RegisterSourcePageClasses(factory);
+  // The Target page, the Summary and Convert pages register here as well.
+}

@@ -1,0 +1,124 @@
+#include "ui/wizard/WizardWindow.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "ui/wizard/WizardDlg.h"
+
+TWizardWindow::TWizardWindow(QWidget* parent)
+    : QDialog(parent),
+      FSteps(new QLabel(this)),
+      FStack(new QStackedWidget(this)),
+      FBack(new QPushButton("Back", this)),
+      FNext(new QPushButton("Next", this)),
+      FCancel(new QPushButton("Cancel", this)) {
+  setObjectName("WizardWindow");
+  resize(900, 620);
+  FSteps->setObjectName("lblSteps");
+  FSteps->setTextFormat(Qt::RichText);
+  FSteps->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  FSteps->setWordWrap(true);
+  FSteps->setFixedWidth(160);
+  FSteps->setMargin(10);
+  FSteps->setAutoFillBackground(true);
+  QPalette palette = FSteps->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Mid));
+  palette.setColor(QPalette::WindowText, palette.color(QPalette::BrightText));
+  FSteps->setPalette(palette);
+
+  FBack->setObjectName("btnBack");
+  FNext->setObjectName("btnNext");
+  FCancel->setObjectName("btnCancel");
+  FNext->setDefault(true);
+  FBack->setAutoDefault(false);
+  FCancel->setAutoDefault(false);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  buttons->addWidget(FBack);
+  buttons->addWidget(FNext);
+  buttons->addWidget(FCancel);
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  auto* right = new QVBoxLayout();
+  right->addWidget(FStack, 1);
+  right->addWidget(line);
+  right->addLayout(buttons);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 8, 8);
+  layout->addWidget(FSteps);
+  layout->addLayout(right, 1);
+
+  connect(FBack, &QPushButton::clicked, this, [this] {
+    if (auto* page = CurrentPage()) page->Back();
+  });
+  connect(FNext, &QPushButton::clicked, this, [this] {
+    if (auto* page = CurrentPage()) page->Next();
+  });
+  connect(FCancel, &QPushButton::clicked, this, &TWizardWindow::CloseWizard);
+}
+
+void TWizardWindow::AddPage(TWizardDlg* page) {
+  page->SetWindow(this);
+  FStack->addWidget(page);
+  connect(page, &TWizardDlg::NavigationChanged, this, [this, page] {
+    if (page == CurrentPage()) UpdateFromPage();
+  });
+  if (FStack->count() == 1) UpdateFromPage();
+}
+
+void TWizardWindow::ShowPage(TWizardDlg* page) {
+  if (!page) return;
+  FStack->setCurrentWidget(page);
+  UpdateFromPage();
+  if (QWidget* focus = page->focusProxy() ? page->focusProxy() : page->nextInFocusChain()) {
+    if (isVisible()) focus->setFocus();
+  }
+}
+
+TWizardDlg* TWizardWindow::CurrentPage() const { return qobject_cast<TWizardDlg*>(FStack->currentWidget()); }
+
+void TWizardWindow::CloseWizard() {
+  if (!FClosing) reject();
+}
+
+void TWizardWindow::done(int result) {
+  if (!FClosing) {
+    FClosing = true;
+    if (auto* page = CurrentPage()) page->PageClosing();
+  }
+  QDialog::done(result);
+}
+
+void TWizardWindow::showEvent(QShowEvent* event) {
+  FClosing = false;
+  QDialog::showEvent(event);
+}
+
+void TWizardWindow::UpdateFromPage() {
+  TWizardDlg* page = CurrentPage();
+  if (!page) return;
+  setWindowTitle(page->Caption());
+  FBack->setVisible(page->SharedButtonsVisible() && !page->BackHidden());
+  FBack->setEnabled(page->BackEnabled());
+  FNext->setVisible(page->SharedButtonsVisible());
+  FNext->setEnabled(page->NextEnabled());
+  FCancel->setVisible(page->SharedButtonsVisible());
+  FNext->setDefault(page->SharedButtonsVisible());
+
+  QString html;
+  const TStepList& steps = page->Steps();
+  for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
+    QString name = QString::fromStdString(steps[i].first).toHtmlEscaped();
+    QString comment = QString::fromStdString(steps[i].second).toHtmlEscaped();
+    if (i == page->StepIndex())
+      html += "<p><b>&#9654; " + name + "</b><br/><small>" + comment + "</small></p>";
+    else
+      html += "<p>&nbsp;&nbsp;&nbsp;" + name + "<br/><small>" + comment + "</small></p>";
+  }
+  FSteps->setText(html);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The one window of a wizard: the step list of the shown page at the left,
+// the pages in a stack, and the shared Back / Next / Cancel below. Enter is
+// Next, Escape is Cancel; closing the window in any way ends the wizard
+// (the shown page's OnPageClose runs once).
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class TWizardDlg;
+
+class TWizardWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TWizardWindow(QWidget* parent = nullptr);
+
+  void AddPage(TWizardDlg* page);
+  // Shows page in place of the current one.
+  void ShowPage(TWizardDlg* page);
+  TWizardDlg* CurrentPage() const;
+  // Closes the window (Cancel, the Close button of a page).
+  void CloseWizard();
+
+  QPushButton* BackButton() const { return FBack; }
+  QPushButton* NextButton() const { return FNext; }
+  QPushButton* CancelButton() const { return FCancel; }
+  QLabel* StepLabel() const { return FSteps; }
+
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void UpdateFromPage();
+
+  QLabel* FSteps;
+  QStackedWidget* FStack;
+  QPushButton* FBack;
+  QPushButton* FNext;
+  QPushButton* FCancel;
+  bool FClosing = false;
+};
