@@ -3,7 +3,7 @@
 // output memo and, on the folder page, the batch group.
 class QLabel;
 class QProgressBar;
-class QsciScintilla;
+class QPlainTextEdit;
 
 struct TProgressControls {
   QProgressBar* Bar = nullptr;
@@ -15,5 +15,5 @@ struct TProgressControls {
 struct TOutputControls {
   TProgressControls Item;
   TProgressControls Batch;  // all null on the 1-to-1 page
-  QsciScintilla* Memo = nullptr;
+  QPlainTextEdit* Memo = nullptr;
 };

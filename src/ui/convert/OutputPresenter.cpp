@@ -1,9 +1,9 @@
 #include "ui/convert/OutputPresenter.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -49,8 +49,8 @@ void TOutputPresenter::Flush() {
     if (!snapshot.Lines.empty()) {
       QString text;
       for (const std::string& line : snapshot.Lines) {
+        if (!text.isEmpty()) text += '\n';
         text += QString::fromStdString(line);
-        text += '\n';
       }
       AppendLines(FControls.Memo, text);
     }
@@ -61,16 +61,12 @@ void TOutputPresenter::Flush() {
 
 void TOutputPresenter::AppendOwnLine(const QString& text) {
   Flush();
-  if (FControls.Memo) AppendLines(FControls.Memo, text + '\n');
+  if (FControls.Memo) AppendLines(FControls.Memo, text);
 }
 
-void TOutputPresenter::AppendLines(QsciScintilla* memo, const QString& text) {
-  // A read-only view refuses even the program's own text.
-  const bool readOnly = memo->isReadOnly();
-  memo->setReadOnly(false);
-  memo->append(text);
-  memo->setReadOnly(readOnly);
-  memo->SendScintilla(QsciScintilla::SCI_SCROLLTOEND);
+void TOutputPresenter::AppendLines(QPlainTextEdit* memo, const QString& text) {
+  memo->appendPlainText(text);
+  memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
 }
 
 void TOutputPresenter::Show(const TProgressState& state, const TProgressControls& controls) {

@@ -29,7 +29,7 @@ class TOutputPresenter : public QObject {
  private:
   void OnPending();
   static void Show(const TProgressState& state, const TProgressControls& controls);
-  static void AppendLines(QsciScintilla* memo, const QString& text);
+  static void AppendLines(QPlainTextEdit* memo, const QString& text);
 
   TProgressFeed* FFeed;
   TOutputControls FControls;

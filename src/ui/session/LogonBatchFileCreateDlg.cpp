@@ -11,13 +11,20 @@
 #include "app/LogonBatchFileCreator.h"
 #include "app/LogonBatchOptions.h"
 #include "sqlite/DBLogonOption.h"
-#include "ui/session/FileBox.h"
 #include "ui/session/UserPrompts.h"
 #include "ui/tasks/TaskSchedulerLauncher.h"
+#include "ui/wizard/FileNameEdit.h"
 
 namespace {
 
-const QString kScriptFilter = "Shell scripts (*.sh)|*.sh";
+TFileNameEdit* NewFileBox(QWidget* parent, const char* name, const QString& filter, const QString& ext) {
+  auto* box = new TFileNameEdit(parent);
+  box->setObjectName(name);
+  box->SetFilter(filter);
+  box->SetDefaultExt(ext);
+  box->SetSaveMode(true);
+  return box;
+}
 
 }  // namespace
 
@@ -25,9 +32,9 @@ TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator& creat
                                                    QWidget* parent)
     : QDialog(parent),
       FOptions(creator.NewOptions(sessionFile)),
-      FSessionFile(new TFileBox("edtSessionFile", "Json Import Session (*.jif *.jin)", QString(), this)),
-      FLogFile(new TFileBox("edtLogFile", "Log files (*.log)|*.log", "log", this)),
-      FBatchFile(new TFileBox("edtBatchFile", kScriptFilter, TBatchFileCreator::kDefaultExt, this)),
+      FSessionFile(NewFileBox(this, "edtSessionFile", "Json Import Session (*.jif *.jin)", QString())),
+      FLogFile(NewFileBox(this, "edtLogFile", "Log files (*.log)", "log")),
+      FBatchFile(NewFileBox(this, "edtBatchFile", "Shell scripts (*.sh)", TBatchFileCreator::kDefaultExt)),
       FOk(new QPushButton("OK", this)),
       FSchedule(new QPushButton("Create && Schedule Task", this)),
       FCancel(new QPushButton("Cancel", this)) {
@@ -38,9 +45,9 @@ TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator& creat
   AddLogonPanel(creator.SourceLogonOption(), " (Source DB)");
   AddLogonPanel(creator.DestLogonOption(), " (Target DB)");
 
-  FSessionFile->setText(QString::fromStdString(FOptions->SessionFile));
-  FLogFile->setText(QString::fromStdString(FOptions->LogFile));
-  FBatchFile->setText(QString::fromStdString(FOptions->BatchFile));
+  FSessionFile->SetFileName(QString::fromStdString(FOptions->SessionFile));
+  FLogFile->SetFileName(QString::fromStdString(FOptions->LogFile));
+  FBatchFile->SetFileName(QString::fromStdString(FOptions->BatchFile));
   auto* files = new QFormLayout;
   files->addRow("Session File", FSessionFile);
   files->addRow("Log File", FLogFile);
@@ -92,9 +99,9 @@ void TLogonBatchFileCreateDlg::AddLogonPanel(TDBLogonOption* option, const char*
 }
 
 bool TLogonBatchFileCreateDlg::CreateFiles() {
-  FOptions->SessionFile = FSessionFile->text().trimmed().toStdString();
-  FOptions->LogFile = FLogFile->text().trimmed().toStdString();
-  FOptions->BatchFile = FBatchFile->text().trimmed().toStdString();
+  FOptions->SessionFile = FSessionFile->FileName().trimmed().toStdString();
+  FOptions->LogFile = FLogFile->FileName().trimmed().toStdString();
+  FOptions->BatchFile = FBatchFile->FileName().trimmed().toStdString();
   if (!FOptions->Validate()) {
     Prompts().Inform(this, QString::fromStdString(FOptions->Message));
     return false;

@@ -8,7 +8,7 @@
 class QPushButton;
 class TBatchOptions;
 class TDBLogonOption;
-class TFileBox;
+class TFileNameEdit;
 class TLogonBatchFileCreator;
 
 class TLogonBatchFileCreateDlg : public QDialog {
@@ -35,9 +35,9 @@ class TLogonBatchFileCreateDlg : public QDialog {
   void Schedule();
 
   std::unique_ptr<TBatchOptions> FOptions;
-  TFileBox* FSessionFile;
-  TFileBox* FLogFile;
-  TFileBox* FBatchFile;
+  TFileNameEdit* FSessionFile;
+  TFileNameEdit* FLogFile;
+  TFileNameEdit* FBatchFile;
   QPushButton* FOk;
   QPushButton* FSchedule;
   QPushButton* FCancel;

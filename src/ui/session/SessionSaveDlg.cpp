@@ -9,15 +9,14 @@
 
 #include "engine/SessionSaver.h"
 #include "engine/TaskSession.h"
-#include "ui/session/FileBox.h"
 #include "ui/session/UserPrompts.h"
+#include "ui/wizard/FileNameEdit.h"
 
 TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, QWidget* parent)
     : QDialog(parent),
       FSession(session),
       FDescription(new QLabel(this)),
-      FFile(new TFileBox("edtSessionFile", QString::fromStdString(session.Filter),
-                         QString::fromStdString(session.DefaultExt), this)),
+      FFile(new TFileNameEdit(this)),
       FSave(new QPushButton("OK", this)),
       FBatch(new QPushButton("Save && Make Batch File", this)),
       FCancel(new QPushButton("Cancel", this)) {
@@ -26,7 +25,11 @@ TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, QWidget* parent)
   FDescription->setObjectName("lblSessionDesc");
   FDescription->setWordWrap(true);
   FDescription->setText(DescriptionText(session.Describe()));
-  FFile->setText(QString::fromStdString(session.FilePath));
+  FFile->setObjectName("edtSessionFile");
+  FFile->SetFilter(QtFilter(session.Filter));
+  FFile->SetDefaultExt(QString::fromStdString(session.DefaultExt));
+  FFile->SetSaveMode(true);
+  FFile->SetFileName(QString::fromStdString(session.FilePath));
   FSave->setObjectName("btnSave");
   FSave->setDefault(true);
   FBatch->setObjectName("btnBatch");
@@ -34,7 +37,7 @@ TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, QWidget* parent)
 
   auto* fileRow = new QHBoxLayout;
   auto* fileLabel = new QLabel("Session File", this);
-  fileLabel->setBuddy(FFile->Edit());
+  fileLabel->setBuddy(FFile->LineEdit());
   fileRow->addWidget(fileLabel);
   fileRow->addWidget(FFile, 1);
   auto* buttons = new QHBoxLayout;
@@ -60,14 +63,21 @@ QString TSessionSaveDlg::DescriptionText(const std::string& describe) {
   return "Save Session (" + text + ")";
 }
 
+QString TSessionSaveDlg::QtFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList names;
+  for (int i = 0; i < parts.size(); i += 2) names << parts[i];
+  return names.join(";;");
+}
+
 void TSessionSaveDlg::Accept(bool makeBatch) {
   std::string path, error;
-  if (!TSessionSaver::ResolveFileName(FFile->text().toStdString(), FSession.DefaultExt, path, error)) {
+  if (!TSessionSaver::ResolveFileName(FFile->FileName().toStdString(), FSession.DefaultExt, path, error)) {
     Prompts().Inform(this, QString::fromStdString(error));
     FFile->setFocus();
     return;
   }
-  FFile->setText(QString::fromStdString(path));
+  FFile->SetFileName(QString::fromStdString(path));
   FFileName = path;
   FMakeBatchFile = makeBatch;
   accept();

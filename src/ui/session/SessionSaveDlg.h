@@ -6,7 +6,7 @@
 
 class QLabel;
 class QPushButton;
-class TFileBox;
+class TFileNameEdit;
 class TTaskSession;
 
 class TSessionSaveDlg : public QDialog {
@@ -21,13 +21,15 @@ class TSessionSaveDlg : public QDialog {
 
   // "Save Session (" + description with its line breaks as two blanks + ")".
   static QString DescriptionText(const std::string& describe);
+  // "Text (*.a)|*.a|Other (*.b)|*.b" as Qt's "Text (*.a);;Other (*.b)".
+  static QString QtFilter(const std::string& filter);
 
  private:
   void Accept(bool makeBatch);
 
   TTaskSession& FSession;
   QLabel* FDescription;
-  TFileBox* FFile;
+  TFileNameEdit* FFile;
   QPushButton* FSave;
   QPushButton* FBatch;
   QPushButton* FCancel;

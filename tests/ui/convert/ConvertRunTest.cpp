@@ -1,9 +1,8 @@
 // The run bridge on real sessions: the executor on its worker, the page's
 // controls fed through the progress feed.
-#include <Qsci/qsciscintilla.h>
-
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -14,7 +13,6 @@
 #include "ui/convert/OutputPresenter.h"
 #include "ui/convert/ProgressFeed.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/widgets/CodeView.h"
 
 namespace {
 
@@ -29,13 +27,13 @@ class ConvertRunTest : public RunTest {
     };
     controls_.Item = group();
     controls_.Batch = group();
-    controls_.Memo = NewCodeView(page_.get(), "", true);
+    controls_.Memo = new QPlainTextEdit(page_.get());
   }
   void TearDown() override {
     page_.reset();
     RunTest::TearDown();
   }
-  QStringList MemoLines() const { return controls_.Memo->text().split('\n', Qt::SkipEmptyParts); }
+  QStringList MemoLines() const { return controls_.Memo->toPlainText().split('\n', Qt::SkipEmptyParts); }
 
   std::unique_ptr<QWidget> page_;
   TOutputControls controls_;
@@ -58,7 +56,7 @@ TEST_F(ConvertRunTest, WholeRunWritesEveryRowAndShowsEveryLineInOrder) {
 
   EXPECT_EQ(Count("SELECT count(*) FROM t"), 30000);
   const QStringList lines = MemoLines();
-  ASSERT_GE(lines.size(), 5) << controls_.Memo->text().toStdString();
+  ASSERT_GE(lines.size(), 5) << controls_.Memo->toPlainText().toStdString();
   EXPECT_EQ(lines[0], "Converting...");
   EXPECT_EQ(lines[1], "Start Convert");
   EXPECT_TRUE(lines[2].startsWith("30000 records,    Elapsed: ")) << lines[2].toStdString();
@@ -100,7 +98,7 @@ TEST_F(ConvertRunTest, FolderRunShowsTheFilesInTheBatchGroup) {
   EXPECT_TRUE(controls_.Batch.Message->text().startsWith("3 files / 3 files"))
       << controls_.Batch.Message->text().toStdString();
   EXPECT_TRUE(controls_.Batch.Message->text().endsWith("Total Records: 15"));
-  const QString memo = controls_.Memo->text();
+  const QString memo = controls_.Memo->toPlainText();
   EXPECT_TRUE(memo.contains("Total 3 files\nConverted 3 files\nSucceeded 3 files\nFailed (partly) 0 files"))
       << memo.toStdString();
   EXPECT_TRUE(FileExists(JoinPath(GetAppDataFolder(), "recent.jin")));
@@ -128,7 +126,7 @@ TEST_F(ConvertRunTest, StopEndsTheRunEarlyAndKeepsWhatWasWritten) {
   EXPECT_LT(rows, kRecords);
   // Every record before the stop, none after it.
   EXPECT_EQ(Count("SELECT max(id) FROM t"), rows);
-  const QString memo = controls_.Memo->text();
+  const QString memo = controls_.Memo->toPlainText();
   EXPECT_TRUE(memo.contains("Stopped\nStopped\n")) << memo.toStdString();
   EXPECT_TRUE(memo.contains(QString("Total Convert Records: %1\n").arg(rows))) << memo.toStdString();
   EXPECT_EQ(run.Executor().Outcome(), TRunOutcome::Stopped);

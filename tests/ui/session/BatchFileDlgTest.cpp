@@ -11,18 +11,18 @@
 #include "infra/FileUtil.h"
 #include "sqlite/DBLogonOption.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/session/FileBox.h"
 #include "ui/session/LogonBatchFileCreateDlg.h"
 #include "ui/session/RecordingPrompts.h"
 #include "ui/session/SessionSaveDlg.h"
 #include "ui/tasks/TaskSchedulerLauncher.h"
+#include "ui/wizard/FileNameEdit.h"
 
 namespace {
 
 class BatchFileDlgTest : public RunTest {
  protected:
   TLogonBatchFileCreator& Creator() { return *app_->LogonBatchFileCreator(); }
-  QString Box(QDialog& dialog, const char* name) { return dialog.findChild<TFileBox*>(name)->text(); }
+  QString Box(QDialog& dialog, const char* name) { return dialog.findChild<TFileNameEdit*>(name)->FileName(); }
   int Sh(const std::string& script) {
     return std::system(("sh " + TBatchOptions::ShellQuote(script) + " >/dev/null 2>&1").c_str());
   }
@@ -60,7 +60,7 @@ TEST_F(BatchFileDlgTest, RefusedCheckWritesNothingAndCloses) {
   LogOn();
   const std::string session = WriteSession("in.json", false);
   TLogonBatchFileCreateDlg dialog(Creator(), session);
-  dialog.findChild<TFileBox*>("edtLogFile")->setText("  ");
+  dialog.findChild<TFileNameEdit*>("edtLogFile")->SetFileName("  ");
   dialog.findChild<QPushButton*>("btnOK")->click();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(prompts_.Informed, std::vector<std::string>{"Please enter log file name."});
@@ -77,7 +77,7 @@ class DrivenSessionUI : public TSessionUI {
   bool Confirm(const std::string&) override { return true; }
   bool ShowSaveDialog(TTaskSession& session, std::string& path, bool& makeBatch) override {
     TSessionSaveDlg dialog(session);
-    dialog.findChild<TFileBox*>("edtSessionFile")->setText(QString::fromStdString(FName));
+    dialog.findChild<TFileNameEdit*>("edtSessionFile")->SetFileName(QString::fromStdString(FName));
     dialog.findChild<QPushButton*>("btnBatch")->click();
     path = dialog.FileName();
     makeBatch = dialog.MakeBatchFile();

@@ -4,9 +4,9 @@
 
 #include "infra/FileUtil.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/session/FileBox.h"
 #include "ui/session/RecordingPrompts.h"
 #include "ui/session/SessionSaveDlg.h"
+#include "ui/wizard/FileNameEdit.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class SessionSaveDlgTest : public RunTest {
   // Types name and clicks the button; the final path when the dialog accepted.
   std::string Save(TConvertSession& session, const std::string& name, const char* button = "btnSave") {
     TSessionSaveDlg dialog(session);
-    dialog.findChild<TFileBox*>("edtSessionFile")->setText(QString::fromStdString(name));
+    dialog.findChild<TFileNameEdit*>("edtSessionFile")->SetFileName(QString::fromStdString(name));
     dialog.findChild<QPushButton*>(button)->click();
     batch_ = dialog.MakeBatchFile();
     return dialog.result() == QDialog::Accepted ? dialog.FileName() : "<stayed>";
@@ -53,7 +53,7 @@ TEST_F(SessionSaveDlgTest, FormShowsTheSessionAndTheBatchButtonSetsTheFlag) {
   TSessionSaveDlg dialog(*session);
   EXPECT_EQ(dialog.windowTitle(), "Save Session");
   EXPECT_EQ(dialog.findChild<QPushButton*>("btnBatch")->text(), "Save && Make Batch File");
-  EXPECT_EQ(dialog.findChild<TFileBox*>("edtSessionFile")->text().toStdString(), Path("s.jif"));
+  EXPECT_EQ(dialog.findChild<TFileNameEdit*>("edtSessionFile")->FileName().toStdString(), Path("s.jif"));
   const QString description = dialog.findChild<QLabel*>("lblSessionDesc")->text();
   EXPECT_TRUE(description.startsWith("Save Session (From : ")) << description.toStdString();
   EXPECT_FALSE(description.contains('\n'));
