@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QProcess>
 
+#include "ui/report/ExceptionReportLauncher.h"
+
 namespace {
 
 class TWindowPrompts : public TUserPrompts {
@@ -14,6 +16,9 @@ class TWindowPrompts : public TUserPrompts {
   bool Confirm(QWidget* parent, const QString& text) override {
     return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  }
+  void ShowErrorReport(QWidget* parent, const std::string& title, const std::string& text) override {
+    ShowExceptionReport(parent, title, text);
   }
   void OpenInEditor(const std::string& fileName) override {
     // An argument, never a command line: no character of the name is interpreted.

@@ -13,6 +13,8 @@ class TUserPrompts {
   virtual void Inform(QWidget* parent, const QString& text) = 0;
   // Yes/No; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  // The errors a run logged ("Convert Has Exception.").
+  virtual void ShowErrorReport(QWidget* parent, const std::string& title, const std::string& text) = 0;
   // The desktop's editor for a text file.
   virtual void OpenInEditor(const std::string& fileName) = 0;
 };

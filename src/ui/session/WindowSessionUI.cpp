@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "app/App.h"
+#include "app/ConvertApp.h"
+#include "engine/SessionManager.h"
 #include "ui/session/BatchFileLauncher.h"
 #include "ui/session/SessionSaveDlg.h"
 #include "ui/session/UserPrompts.h"
@@ -22,4 +25,14 @@ bool TWindowSessionUI::ShowSaveDialog(TTaskSession& session, std::string& path, 
 
 void TWindowSessionUI::ShowBatchDialog(const std::string& sessionPath) {
   ShowCreateBatchFileDialog(Parent(), sessionPath);
+}
+
+void InstallWindowSessionUI() {
+  static TWindowSessionUI ui;
+  if (!TApp::HasInstance()) return;
+  try {
+    if (TSessionManager* manager = TConvertApp::Instance()->SessionManager(); manager) manager->SetUI(&ui);
+  } catch (const std::exception&) {
+    // an application object without sessions: nothing to answer
+  }
 }

@@ -18,3 +18,6 @@ class TWindowSessionUI : public TSessionUI {
 
   QWidget* FParent;
 };
+
+// Hands the application's session manager the window's dialogs.
+void InstallWindowSessionUI();

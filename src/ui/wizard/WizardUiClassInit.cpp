@@ -4,5 +4,6 @@
 
 void RegisterWizardUiClasses(TWizardObjectFactory& factory) {
   RegisterSourcePageClasses(factory);
+  RegisterConvertPageClasses(factory);
   // The Target page, the Summary and Convert pages register here as well.
 }

@@ -9,3 +9,7 @@ void RegisterWizardUiClasses(TWizardObjectFactory& factory);
 
 // ui/source: the JSON file page, the URL page and the folder page.
 void RegisterSourcePageClasses(TWizardObjectFactory& factory);
+
+// ui/convert: the Summary and Convert pages, the preview, rows-select, misc
+// and execute controllers.
+void RegisterConvertPageClasses(TWizardObjectFactory& factory);

@@ -16,10 +16,12 @@ class TRecordingPrompts : public TUserPrompts {
     Asked.push_back(text.toStdString());
     return Answer;
   }
+  void ShowErrorReport(QWidget*, const std::string& title, const std::string&) override { Reported.push_back(title); }
   void OpenInEditor(const std::string& fileName) override { Opened.push_back(fileName); }
 
   bool Answer = false;
   std::vector<std::string> Informed;
   std::vector<std::string> Asked;
   std::vector<std::string> Opened;
+  std::vector<std::string> Reported;
 };
