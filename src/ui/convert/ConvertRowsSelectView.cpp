@@ -38,8 +38,11 @@ void TConvertRowsSelectView::ModeChanged() {
 }
 
 void TConvertRowsSelectView::SaveToOptions(TConvertRowsSelectOptions& options) const {
-  options.LoadRowsType = FMode->currentText().toStdString();
-  options.LoadRows = options.LoadRowsType != "All" ? FRows->value() : 0;
+  const std::string mode = FMode->currentText().toStdString();
+  // A stored text that already means all rows (the files' usual "") stays,
+  // so an unchanged session does not read as changed.
+  if (mode != "All" || options.IsPart()) options.LoadRowsType = mode;
+  options.LoadRows = mode != "All" ? FRows->value() : 0;
   options.SkipRows = FSkipRows->value();
 }
 
