@@ -18,12 +18,22 @@ TFileNameEdit::TFileNameEdit(QWidget* parent)
   setFocusProxy(FEdit);
   connect(FEdit, &QLineEdit::textChanged, this, &TFileNameEdit::FileNameChanged);
   connect(FButton, &QToolButton::clicked, this, &TFileNameEdit::Browse);
+  connect(FEdit, &QLineEdit::editingFinished, this, &TFileNameEdit::Accept);
 }
 
 QString TFileNameEdit::FileName() const { return FEdit->text(); }
 
 void TFileNameEdit::SetFileName(const QString& name) {
   if (FEdit->text() != name) FEdit->setText(name);
+  // A name set from outside counts as accepted: leaving the edit later
+  // does not load it again.
+  FAccepted = name;
+}
+
+void TFileNameEdit::Accept() {
+  if (FEdit->text() == FAccepted) return;
+  FAccepted = FEdit->text();
+  emit FileNameAccepted(FAccepted);
 }
 
 void TFileNameEdit::SetTypingAllowed(bool allowed) { FEdit->setReadOnly(!allowed); }
@@ -31,7 +41,9 @@ void TFileNameEdit::SetTypingAllowed(bool allowed) { FEdit->setReadOnly(!allowed
 void TFileNameEdit::Browse() {
   QString start = FileName();
   QString chosen;
-  if (FSaveMode) {
+  if (FFolderMode) {
+    chosen = QFileDialog::getExistingDirectory(this, QString(), start);
+  } else if (FSaveMode) {
     QFileDialog dialog(this, QString(), start, FFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!FDefaultExt.isEmpty()) dialog.setDefaultSuffix(FDefaultExt);
@@ -40,5 +52,7 @@ void TFileNameEdit::Browse() {
   } else {
     chosen = QFileDialog::getOpenFileName(this, QString(), start, FFilter);
   }
-  if (!chosen.isEmpty()) SetFileName(chosen);
+  if (chosen.isEmpty()) return;
+  FEdit->setText(chosen);
+  Accept();
 }

@@ -20,6 +20,8 @@ class TFileNameEdit : public QWidget {
   void SetDefaultExt(const QString& ext) { FDefaultExt = ext; }
   // A save dialog instead of an open dialog.
   void SetSaveMode(bool save) { FSaveMode = save; }
+  // Browses for a folder instead of a file.
+  void SetFolderMode(bool folder) { FFolderMode = folder; }
   // Only the browse button changes the name.
   void SetTypingAllowed(bool allowed);
   QLineEdit* LineEdit() const { return FEdit; }
@@ -27,13 +29,19 @@ class TFileNameEdit : public QWidget {
 
  signals:
   void FileNameChanged(const QString& name);
+  // A name chosen with the browse button or typed and confirmed (Enter,
+  // leaving the edit); not emitted twice for the same name.
+  void FileNameAccepted(const QString& name);
 
  private:
   void Browse();
+  void Accept();
 
   QLineEdit* FEdit;
   QToolButton* FButton;
   QString FFilter;
   QString FDefaultExt;
   bool FSaveMode = false;
+  bool FFolderMode = false;
+  QString FAccepted;
 };

@@ -1,17 +1,61 @@
 #include "ui/wizard/ImportWizards.h"
 
-#include <QMessageBox>
+#include <QWidget>
+#include <memory>
 
-// Stand-in until the wizards land.
-void RunImport1To1Wizard(QWidget* parent, const std::string&) {
-  QMessageBox::information(parent, "Ferrolune", "Import 1 File to 1 Table");
+#include "engine/ConvertTypeOptions.h"
+#include "ui/wizard/1To1Wizard.h"
+#include "ui/wizard/NTo1Wizard.h"
+#include "ui/wizard/WizardMessages.h"
+
+namespace {
+
+// A wizard that cannot be built or loaded reports why and shows nothing.
+template <class F>
+void Guarded(QWidget* parent, F&& run) {
+  try {
+    run();
+  } catch (const std::exception& e) {
+    ShowWizardError(parent, e.what());
+  }
+  if (parent) {
+    parent->raise();
+    parent->activateWindow();
+  }
 }
+
+TConvertTypeOptions OneToOneType(const std::string& sourceStoreType) {
+  TConvertTypeOptions type("JsonToTable");
+  type.SourceStoreType = sourceStoreType.empty() ? "File" : sourceStoreType;
+  return type;
+}
+
+}  // namespace
+
+void RunImport1To1Wizard(QWidget* parent, const std::string& sourceStoreType) {
+  Guarded(parent, [&] {
+    T1To1Wizard wizard(OneToOneType(sourceStoreType), parent);
+    wizard.Execute();
+  });
+}
+
 void RunImportNTo1Wizard(QWidget* parent) {
-  QMessageBox::information(parent, "Ferrolune", "Import N Files to 1 Table");
+  Guarded(parent, [&] {
+    TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"), parent);
+    wizard.Execute();
+  });
 }
+
 void Open1To1SessionWizard(QWidget* parent, const std::string& fileName) {
-  QMessageBox::information(parent, "Ferrolune", QString::fromStdString(fileName));
+  Guarded(parent, [&] {
+    T1To1Wizard wizard(OneToOneType(TConvertTypeOptions::ReadSourceStoreType(fileName)), parent);
+    wizard.LoadSession(fileName);
+  });
 }
+
 void OpenNTo1SessionWizard(QWidget* parent, const std::string& fileName) {
-  QMessageBox::information(parent, "Ferrolune", QString::fromStdString(fileName));
+  Guarded(parent, [&] {
+    TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"), parent);
+    wizard.LoadSession(fileName);
+  });
 }

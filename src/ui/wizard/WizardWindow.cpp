@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/wizard/WizardDlg.h"
+#include "ui/wizard/WizardMessages.h"
 
 TWizardWindow::TWizardWindow(QWidget* parent)
     : QDialog(parent),
@@ -53,12 +54,18 @@ TWizardWindow::TWizardWindow(QWidget* parent)
   layout->addWidget(FSteps);
   layout->addLayout(right, 1);
 
-  connect(FBack, &QPushButton::clicked, this, [this] {
-    if (auto* page = CurrentPage()) page->Back();
-  });
-  connect(FNext, &QPushButton::clicked, this, [this] {
-    if (auto* page = CurrentPage()) page->Next();
-  });
+  // Errors must not cross Qt's event loop; the page stays usable.
+  auto guarded = [this](void (TWizardDlg::*step)()) {
+    TWizardDlg* page = CurrentPage();
+    if (!page) return;
+    try {
+      (page->*step)();
+    } catch (const std::exception& e) {
+      ShowWizardError(this, e.what());
+    }
+  };
+  connect(FBack, &QPushButton::clicked, this, [guarded] { guarded(&TWizardDlg::Back); });
+  connect(FNext, &QPushButton::clicked, this, [guarded] { guarded(&TWizardDlg::Next); });
   connect(FCancel, &QPushButton::clicked, this, &TWizardWindow::CloseWizard);
 }
 

@@ -1,0 +1,195 @@
+#include "ui/source/OpenUrlDlg.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "engine/GUIProgressMonitor.h"
+#include "infra/AppFolders.h"
+#include "ui/source/UrlDownloadWorker.h"
+#include "ui/source/WidgetProgressView.h"
+#include "ui/wizard/FileNameEdit.h"
+#include "ui/wizard/WizardMessages.h"
+
+namespace {
+// Downloads land in the per-user folder unless the user picks another.
+std::string DownloadFolder() {
+  try {
+    return GetAppDataFolder() + "/Download";
+  } catch (const std::exception&) {
+    return std::filesystem::temp_directory_path().string();
+  }
+}
+}  // namespace
+
+TOpenUrlDlg::TOpenUrlDlg(const std::string& sourceType, QWidget* parent)
+    : TWizardDlg(parent),
+      FSourceType(sourceType),
+      FUrl(new QLineEdit(WorkPanel())),
+      FSaveTo(new TFileNameEdit(WorkPanel())),
+      FBar(new QProgressBar(WorkPanel())),
+      FPercent(new QLabel(WorkPanel())),
+      FMessage(new QLabel(WorkPanel())),
+      FHint(new QLabel(WorkPanel())),
+      FSaveFile(new QPushButton("Save File", WorkPanel())),
+      FStop(new QPushButton("Stop", WorkPanel())) {
+  setObjectName("OpenUrlDlg");
+  FUrl->setObjectName("edtUrl");
+  FSaveTo->setObjectName("edtSaveTo");
+  FSaveTo->SetSaveMode(true);
+  FSaveTo->SetFilter("JSON files (*.json);;JSON Lines files (*.jsonl);;All files (*)");
+  FSaveTo->SetDefaultExt("json");
+  FBar->setObjectName("pbDownload");
+  FBar->setTextVisible(false);
+  FPercent->setObjectName("lblPercent");
+  FMessage->setObjectName("lblMessage");
+  FMessage->setWordWrap(true);
+  FHint->setObjectName("lblHint");
+  FHint->setStyleSheet("color: blue");
+  FHint->setVisible(false);
+  FSaveFile->setObjectName("btnSaveFile");
+  FSaveFile->setAutoDefault(false);
+  FStop->setObjectName("btnStop");
+  FStop->setAutoDefault(false);
+  FStop->setEnabled(false);
+
+  auto* form = new QFormLayout();
+  form->addRow("Url:", FUrl);
+  form->addRow("Save To: ", FSaveTo);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  buttons->addWidget(FSaveFile);
+  buttons->addWidget(FStop);
+  auto* bar = new QHBoxLayout();
+  bar->addWidget(FBar, 1);
+  bar->addWidget(FPercent);
+  auto* layout = new QVBoxLayout(WorkPanel());
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+  layout->addSpacing(12);
+  layout->addLayout(bar);
+  layout->addWidget(FMessage);
+  layout->addWidget(FHint);
+  layout->addStretch(1);
+  setFocusProxy(FUrl);
+
+  FView = std::make_unique<TWidgetProgressView>(FBar, FMessage, FPercent, FHint);
+  FMonitor = std::make_unique<TGUIProgressMonitor>(FView.get());
+  FMonitor->SetUnitNoun("bytes");
+  FWorker = new TUrlDownloadWorker(FMonitor.get(), this);
+
+  connect(FUrl, &QLineEdit::textEdited, this, &TOpenUrlDlg::UrlEdited);
+  connect(FSaveTo->LineEdit(), &QLineEdit::textEdited, this, [this] { FProposed = false; });
+  connect(FSaveFile, &QPushButton::clicked, this, [this] { StartDownload(); });
+  connect(FStop, &QPushButton::clicked, this, &TOpenUrlDlg::StopDownload);
+  connect(FWorker, &TUrlDownloadWorker::Finished, this, &TOpenUrlDlg::DownloadEnded);
+}
+
+TOpenUrlDlg::~TOpenUrlDlg() {
+  // The worker stops and joins its thread before the monitor goes.
+  delete FWorker;
+  FWorker = nullptr;
+}
+
+std::string TOpenUrlDlg::Url() const { return FUrl->text().trimmed().toStdString(); }
+void TOpenUrlDlg::SetUrl(const std::string& url) { FUrl->setText(QString::fromStdString(url)); }
+std::string TOpenUrlDlg::DataFile() const { return FSaveTo->FileName().trimmed().toStdString(); }
+
+void TOpenUrlDlg::SetDataFile(const std::string& path) {
+  FSaveTo->SetFileName(QString::fromStdString(path));
+  FProposed = path.empty();
+}
+
+std::string TOpenUrlDlg::ProposedFileName(const std::string& url) {
+  size_t slash = url.rfind('/');
+  std::string name = url.substr(slash == std::string::npos ? 0 : slash + 1);
+  name.resize(std::min(name.size(), name.find('?')));
+  if (name.empty()) name.assign(1, 'a');
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+void TOpenUrlDlg::UrlEdited(const QString& text) {
+  if (!FProposed && !FSaveTo->FileName().isEmpty()) return;
+  std::string name = ProposedFileName(text.trimmed().toStdString());
+  FSaveTo->SetFileName(QString::fromStdString(DownloadFolder() + "/" + name + ".json"));
+  FProposed = true;
+}
+
+bool TOpenUrlDlg::Downloading() const { return FWorker && FWorker->Running(); }
+
+bool TOpenUrlDlg::BarFull() const { return FBar->maximum() > 0 && FBar->value() >= FBar->maximum(); }
+
+bool TOpenUrlDlg::StartDownload() {
+  if (Downloading()) return false;
+  if (Url().empty()) {
+    ShowWizardMessage(this, "Please enter URL.");
+    return false;
+  }
+  if (DataFile().empty()) {
+    ShowWizardMessage(this, "Please enter \"Save To\" filename.");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(DataFile()).parent_path(), ec);
+  FSaveFile->setEnabled(false);
+  FStop->setEnabled(true);
+  SetNextEnabled(false);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  FMonitor->StartTimer();
+  FWorker->Start(Url(), DataFile());
+  return true;
+}
+
+void TOpenUrlDlg::StopDownload() {
+  if (FWorker) FWorker->Stop();
+}
+
+void TOpenUrlDlg::DownloadEnded() {
+  QApplication::restoreOverrideCursor();
+  FSaveFile->setEnabled(true);
+  FStop->setEnabled(false);
+  SetNextEnabled(true);
+  if (!FWorker->Error().empty()) ShowWizardError(this, FWorker->Error());
+  emit DownloadFinished();
+}
+
+void TOpenUrlDlg::WaitForDownload() {
+  if (!Downloading()) return;
+  QEventLoop loop;
+  connect(this, &TOpenUrlDlg::DownloadFinished, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+bool TOpenUrlDlg::FetchAndCheck() {
+  if (Url().empty()) {
+    ShowWizardMessage(this, "Please enter URL.");
+    return false;
+  }
+  if (DataFile().empty()) {
+    ShowWizardMessage(this, "Please enter \"Save To\" filename.");
+    return false;
+  }
+  if (Downloading()) WaitForDownload();
+  if (!BarFull()) {
+    if (StartDownload()) WaitForDownload();
+    if (!BarFull()) {
+      ShowWizardMessage(this, "Download not complete, please try again.");
+      return false;
+    }
+  }
+  if (!QFileInfo::exists(QString::fromStdString(DataFile()))) {
+    ShowWizardMessage(this, "File " + DataFile() + " not exists.");
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The URL page of the 1-to-1 wizard: fetches a URL into a local file
+// before the JSON source page opens it. The download runs on a worker
+// thread; Stop ends it.
+#include <memory>
+#include <string>
+
+#include "ui/wizard/WizardDlg.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class TFileNameEdit;
+class TGUIProgressMonitor;
+class TUrlDownloadWorker;
+class TWidgetProgressView;
+
+class TOpenUrlDlg : public TWizardDlg {
+  Q_OBJECT
+ public:
+  explicit TOpenUrlDlg(const std::string& sourceType, QWidget* parent = nullptr);
+  ~TOpenUrlDlg() override;
+
+  std::string Url() const;
+  void SetUrl(const std::string& url);
+  std::string DataFile() const;
+  void SetDataFile(const std::string& path);
+
+  // The checks of Next; downloads again while the bar is not full. False
+  // (after its message) when the page cannot be left.
+  bool FetchAndCheck();
+  // "Save File": starts the download; false when one is running.
+  bool StartDownload();
+  void StopDownload();
+  // Runs the event loop until the running download ends.
+  void WaitForDownload();
+  bool Downloading() const;
+  bool BarFull() const;
+
+  // The name a URL proposes: the text after the last "/", cut before any
+  // "?", "a" when that is empty, without extension.
+  static std::string ProposedFileName(const std::string& url);
+
+ signals:
+  void DownloadFinished();
+
+ private:
+  void UrlEdited(const QString& text);
+  void DownloadEnded();
+
+  std::string FSourceType;
+  QLineEdit* FUrl;
+  TFileNameEdit* FSaveTo;
+  QProgressBar* FBar;
+  QLabel* FPercent;
+  QLabel* FMessage;
+  QLabel* FHint;
+  QPushButton* FSaveFile;
+  QPushButton* FStop;
+  std::unique_ptr<TWidgetProgressView> FView;
+  std::unique_ptr<TGUIProgressMonitor> FMonitor;
+  TUrlDownloadWorker* FWorker;
+  // The Save To path is still the one the URL proposed.
+  bool FProposed = true;
+};

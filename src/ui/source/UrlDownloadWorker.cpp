@@ -1,0 +1,95 @@
+#include "ui/source/UrlDownloadWorker.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <mutex>
+
+#include "engine/ProgressMonitor.h"
+#include "json/FileDownloader.h"
+
+// Forwards each call to the window thread; progress counts are coalesced so
+// a fast transfer does not flood the event queue.
+class TUrlDownloadWorker::TQueuedMonitor : public TProgressMonitor {
+ public:
+  TQueuedMonitor(QObject* context, TProgressMonitor* target) : FContext(context), FTarget(target) {}
+  void SetMax(int64_t n) override {
+    Post([this, n] { FTarget->SetMax(n); });
+  }
+  void Progress(int64_t n) override {
+    FLatest = n;
+    if (FPending.exchange(true)) return;
+    Post([this] {
+      FPending = false;
+      FTarget->Progress(FLatest);
+    });
+  }
+  void SetPosition(int64_t n) override {
+    Post([this, n] { FTarget->SetPosition(n); });
+  }
+  void Reset() override {
+    Post([this] { FTarget->Reset(); });
+  }
+  void SetHint(const std::string& text) override {
+    Post([this, text] { FTarget->SetHint(text); });
+  }
+  void SetStatus(const std::string& text) override {
+    Post([this, text] { FTarget->SetStatus(text); });
+  }
+
+ private:
+  template <class F>
+  void Post(F f) {
+    QMetaObject::invokeMethod(FContext, std::move(f), Qt::QueuedConnection);
+  }
+  QObject* FContext;
+  TProgressMonitor* FTarget;
+  std::atomic<int64_t> FLatest{0};
+  std::atomic<bool> FPending{false};
+};
+
+TUrlDownloadWorker::TUrlDownloadWorker(TProgressMonitor* monitor, QObject* parent)
+    : QObject(parent),
+      FQueued(std::make_unique<TQueuedMonitor>(this, monitor)),
+      FDownloader(std::make_unique<TFileDownloader>()) {
+  FDownloader->SetProgressMonitor(FQueued.get());
+}
+
+TUrlDownloadWorker::~TUrlDownloadWorker() {
+  FDownloader->Stop();
+  Join();
+}
+
+void TUrlDownloadWorker::Join() {
+  if (FThread.joinable()) FThread.join();
+}
+
+bool TUrlDownloadWorker::Start(const std::string& url, const std::string& target) {
+  if (FRunning) return false;
+  Join();
+  FRunning = true;
+  FSucceeded = false;
+  FError.clear();
+  FThread = std::thread([this, url, target] {
+    bool ok = false;
+    std::string error;
+    try {
+      ok = FDownloader->Download(url, target);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    // The queued calls of the transfer run before this one.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ok, error] {
+          Join();
+          FSucceeded = ok;
+          FError = error;
+          FRunning = false;
+          emit Finished();
+        },
+        Qt::QueuedConnection);
+  });
+  return true;
+}
+
+void TUrlDownloadWorker::Stop() { FDownloader->Stop(); }

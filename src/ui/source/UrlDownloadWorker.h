@@ -1,0 +1,42 @@
+#pragma once
+// Runs a TFileDownloader on its own thread and hands its progress to a
+// monitor in the window thread, so the window stays responsive and Stop
+// takes effect at once.
+#include <QObject>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+class TProgressMonitor;
+class TFileDownloader;
+
+class TUrlDownloadWorker : public QObject {
+  Q_OBJECT
+ public:
+  // monitor lives in the window thread and is told in it.
+  explicit TUrlDownloadWorker(TProgressMonitor* monitor, QObject* parent = nullptr);
+  ~TUrlDownloadWorker() override;
+
+  // False while a download runs.
+  bool Start(const std::string& url, const std::string& target);
+  void Stop();
+  bool Running() const { return FRunning; }
+  // Of the last download: written, and the error text when it failed.
+  bool Succeeded() const { return FSucceeded; }
+  const std::string& Error() const { return FError; }
+
+ signals:
+  void Finished();
+
+ private:
+  class TQueuedMonitor;
+  void Join();
+
+  std::unique_ptr<TQueuedMonitor> FQueued;
+  std::unique_ptr<TFileDownloader> FDownloader;
+  std::thread FThread;
+  std::atomic<bool> FRunning{false};
+  bool FSucceeded = false;
+  std::string FError;
+};

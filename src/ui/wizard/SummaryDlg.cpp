@@ -1,0 +1,1 @@
+#include "ui/wizard/SummaryDlg.h"
