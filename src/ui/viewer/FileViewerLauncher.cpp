@@ -1,8 +1,8 @@
 #include "ui/viewer/FileViewerLauncher.h"
 
-#include <QMessageBox>
+#include "ui/viewer/FileViewerForm.h"
 
-// Stand-in until the file viewer lands.
 void ShowFileViewer(QWidget* parent, const std::string& fileName) {
-  QMessageBox::information(parent, "Ferrolune", QString::fromStdString(fileName));
+  TFileViewerForm form(fileName, parent);
+  form.exec();
 }

@@ -6,7 +6,6 @@
 
 #include "engine/ConvertSession.h"
 #include "engine/ConvertSessionFormMapper.h"
-#include "ui/convert/RunConversion.h"
 #include "ui/wizard/ConvertDlg.h"
 #include "ui/wizard/DataConvertController.h"
 #include "ui/wizard/ExecuteController.h"

@@ -1,0 +1,56 @@
+#include "ui/target/TableDestController.h"
+
+#include "engine/SourceOptions.h"
+#include "sqlite/DBDictionary.h"
+#include "sqlite/TableDestOptions.h"
+#include "ui/target/DestSchemaController.h"
+#include "ui/target/DestSchemaView.h"
+#include "ui/target/DestTableController.h"
+#include "ui/target/DestTableView.h"
+#include "ui/target/TableDestUIPackage.h"
+#include "ui/target/TargetPrompts.h"
+
+TTableDestController::TTableDestController()
+    : FSchema(std::make_unique<TDestSchemaController>()), FTable(std::make_unique<TDestTableController>()) {
+  AddSubController(FSchema.get());
+  AddSubController(FTable.get());
+  FSchema->SetOnChange([this](QObject*) { FTable->TableView()->SwitchSchema(FSchema->SchemaView()->Schema()); });
+  FTable->SetOnChange([this](QObject* sender) { ViewChanged(sender); });
+}
+
+TTableDestController::~TTableDestController() = default;
+
+TTableDestOptions* TTableDestController::DestOptions() const { return dynamic_cast<TTableDestOptions*>(Options()); }
+
+void TTableDestController::SetOptions(TObject* options) {
+  TDestController::SetOptions(options);
+  FSchema->SetOptions(options);
+  FTable->SetOptions(options);
+}
+
+void TTableDestController::InitUIForSubControllers() {
+  auto* package = CastPackage<TTableDestUIPackage>(UIPackage());
+  FSchema->Init(package->SchemaPart());
+  FTable->Init(package->TablePart());
+  FTable->TableView()->SetSourceOptions(SourceOptions());
+}
+
+void TTableDestController::SourceChanged() {
+  TSourceOptions* source = SourceOptions();
+  if (!source) return;
+  TDestTableView* view = FTable->TableView();
+  view->SetSourceOptions(source);
+  view->PreselectTable(source->GetItemName());
+}
+
+void TTableDestController::ViewData() {
+  TTableDestOptions* options = DestOptions();
+  if (!options) return;
+  TDestTableView* view = FTable->TableView();
+  QWidget* parent = view->Window();
+  const TDestTableOptions& t = options->TableOptions;
+  if (t.SaveToSql) return TTargetPrompts::Current().ShowFile(parent, t.SqlFileName);
+  if (!view->Dictionary()) return;
+  TTargetPrompts::Current().ShowSql(parent, view->Dictionary()->GetSelectAllSql(options->SchemaOptions.Schema,
+                                                                               t.TableName));
+}

@@ -1,0 +1,32 @@
+#include "ui/target/TargetPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "ui/sqleditor/SqlEditorLauncher.h"
+#include "ui/target/SqlMessageForm.h"
+#include "ui/viewer/FileViewerLauncher.h"
+
+namespace {
+TTargetPrompts* current = nullptr;
+}
+
+void TTargetPrompts::Message(QWidget* parent, const std::string& text) {
+  QMessageBox::information(parent, QApplication::applicationName(), QString::fromStdString(text));
+}
+
+void TTargetPrompts::SqlMessage(QWidget* parent, const std::string& message, const std::string& sql) {
+  TSqlMessageForm form(message, sql, parent);
+  form.exec();
+}
+
+void TTargetPrompts::ShowSql(QWidget* parent, const std::string& sql) { ShowSqlEditorModal(parent, sql); }
+
+void TTargetPrompts::ShowFile(QWidget* parent, const std::string& fileName) { ShowFileViewer(parent, fileName); }
+
+TTargetPrompts& TTargetPrompts::Current() {
+  static TTargetPrompts standard;
+  return current ? *current : standard;
+}
+
+void TTargetPrompts::SetCurrent(TTargetPrompts* prompts) { current = prompts; }
