@@ -14,7 +14,7 @@
 #include "ui/convert/OutputDlg.h"
 #include "ui/convert/PageHarness.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/session/RecordingPrompts.h"
+#include "ui/session/SessionTestPrompts.h"
 #include "ui/session/WindowSessionUI.h"
 #include "ui/wizard/FileNameEdit.h"
 #include "ui/wizard/WizardWindow.h"
@@ -47,7 +47,7 @@ class ConvertPageTest : public RunTest {
     });
     timer->start(5);
   }
-  TRecordingPrompts prompts_;
+  TSessionTestPrompts prompts_;
 };
 
 TEST_F(ConvertPageTest, OneFileRunFillsTheTableAndTheButtonsFollowTheRun) {

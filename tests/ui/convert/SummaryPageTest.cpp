@@ -14,14 +14,14 @@
 #include "ui/convert/ConvertMiscController.h"
 #include "ui/convert/PageHarness.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/session/RecordingPrompts.h"
+#include "ui/session/SessionTestPrompts.h"
 #include "ui/wizard/FileNameEdit.h"
 
 namespace {
 
 class SummaryPageTest : public RunTest {
  protected:
-  TRecordingPrompts prompts_;
+  TSessionTestPrompts prompts_;
 };
 
 TEST_F(SummaryPageTest, ShowsTheSummaryAndTheMappedSampleRowsUnderDestinationNames) {

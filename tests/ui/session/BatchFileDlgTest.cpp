@@ -12,7 +12,7 @@
 #include "sqlite/DBLogonOption.h"
 #include "ui/convert/RunTestSupport.h"
 #include "ui/session/LogonBatchFileCreateDlg.h"
-#include "ui/session/RecordingPrompts.h"
+#include "ui/session/SessionTestPrompts.h"
 #include "ui/session/SessionSaveDlg.h"
 #include "ui/tasks/TaskSchedulerLauncher.h"
 #include "ui/wizard/FileNameEdit.h"
@@ -26,7 +26,7 @@ class BatchFileDlgTest : public RunTest {
   int Sh(const std::string& script) {
     return std::system(("sh " + TBatchOptions::ShellQuote(script) + " >/dev/null 2>&1").c_str());
   }
-  TRecordingPrompts prompts_;
+  TSessionTestPrompts prompts_;
 };
 
 TEST_F(BatchFileDlgTest, ShowsTheLogonMaskedAndProposesTheFiles) {

@@ -4,7 +4,7 @@
 
 #include "infra/FileUtil.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/session/RecordingPrompts.h"
+#include "ui/session/SessionTestPrompts.h"
 #include "ui/session/SessionSaveDlg.h"
 #include "ui/wizard/FileNameEdit.h"
 
@@ -20,7 +20,7 @@ class SessionSaveDlgTest : public RunTest {
     batch_ = dialog.MakeBatchFile();
     return dialog.result() == QDialog::Accepted ? dialog.FileName() : "<stayed>";
   }
-  TRecordingPrompts prompts_;
+  TSessionTestPrompts prompts_;
   bool batch_ = false;
 };
 

@@ -6,10 +6,10 @@
 
 #include "ui/session/UserPrompts.h"
 
-class TRecordingPrompts : public TUserPrompts {
+class TSessionTestPrompts : public TUserPrompts {
  public:
-  TRecordingPrompts() { SetPrompts(this); }
-  ~TRecordingPrompts() override { SetPrompts(nullptr); }
+  TSessionTestPrompts() { SetPrompts(this); }
+  ~TSessionTestPrompts() override { SetPrompts(nullptr); }
 
   void Inform(QWidget*, const QString& text) override { Informed.push_back(text.toStdString()); }
   bool Confirm(QWidget*, const QString& text) override {
