@@ -1,0 +1,197 @@
+// The JSON Lines import of bench/import (1,000,000 records) run the way the
+// wizard runs it -- the Convert page offscreen, the executor on its worker,
+// progress paced onto the page -- against the command line (the ferrolune
+// executable) on the same file, interleaved, in the same run. A 10 ms timer
+// on the window thread measures how late the window answers events while
+// the run lasts.
+//
+// Environment: BENCH_RECORDS (1000000), BENCH_ROUNDS (3), BENCH_DIR
+// (/tmp/ferrolune-bench-window).
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Ferrolune.h"
+#include "engine/ConvertSession.h"
+#include "engine/ConvertSessionObjectFactory.h"
+#include "engine/NameValueList.h"
+#include "sqlite/DBLogon.h"
+#include "sqlite/DBObjectFactory.h"
+#include "ui/WindowApp.h"
+#include "ui/wizard/ExecuteController.h"
+#include "ui/wizard/PartUIPackages.h"
+#include "ui/wizard/WizardDlg.h"
+#include "ui/wizard/WizardObjectFactory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kTable =
+    "CREATE TABLE t (id INTEGER, name TEXT, price REAL, qty INTEGER, active BOOLEAN, created DATETIME, note TEXT, "
+    "city TEXT)";
+const char* kFields =
+    "id*INTEGER**|name*TEXT**|price*REAL**|qty*INTEGER**|active*BOOLEAN**|created*DATETIME*yyyy-mm-dd "
+    "hh24:mi:ss*|note*TEXT**|city*TEXT**";
+
+std::string Env(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+void FreshDb(const std::string& path) {
+  for (const char* suffix : {"", "-journal", "-wal"}) fs::remove(path + suffix);
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, kTable, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+long long Rows(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &st, nullptr);
+  const long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return n;
+}
+
+int Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct TWindowRound {
+  double Seconds = 0;
+  double MaxLateMs = 0;
+  long long Updates = 0;
+  bool Ok = false;
+};
+
+// One run through the Convert page's execute controller, as Next on the
+// Summary page starts it.
+TWindowRound RunInWindow(const std::string& sessionPath, const std::string& db) {
+  TNameValueList params;
+  params.Add("sqlite_database", db);
+  TDBLogon* logon = TDBConvertApp::DestDBObjectFactory()->GetLogon();
+  logon->Disconnect();
+  if (!logon->LogonFromCmdLine(params)) return {};
+  std::unique_ptr<TConvertSession> session =
+      TFerrolune::Instance()->SessionObjectFactory()->LoadSession(sessionPath, false);
+  const TWizardObjectFactory& factory = TWizardObjectFactory::Instance();
+  const TConvertTypeOptions& type = *session->TypeOptions();
+  std::unique_ptr<TWizardDlg> page(factory.CreateWizardPage(type.SourceType, "Convert"));
+  std::unique_ptr<TUIPackage> package = factory.NewExecuteUIPackage(type);
+  package->BindControls(page.get());
+  std::unique_ptr<TExecuteController> execute = factory.NewExecuteController(type);
+  execute->SetSession(session.get());
+  execute->Init(package.get());
+  page->resize(640, 480);
+  page->show();
+
+  TWindowRound round;
+  QElapsedTimer clock;
+  QTimer probe;
+  qint64 last = -1;
+  probe.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    if (last >= 0) round.MaxLateMs = std::max<double>(round.MaxLateMs, now - last - probe.interval());
+    last = now;
+  });
+  clock.start();
+  probe.start(10);
+  const bool ok = execute->Run();
+  round.Seconds = clock.elapsed() / 1000.0;
+  probe.stop();
+  round.Ok = ok;
+  return round;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const std::string dir = Env("BENCH_DIR", "/tmp/ferrolune-bench-window");
+  const int records = std::stoi(Env("BENCH_RECORDS", "1000000"));
+  const int rounds = std::stoi(Env("BENCH_ROUNDS", "3"));
+  fs::create_directories(dir);
+  const std::string lines = dir + "/records.jsonl";
+  if (!fs::exists(lines) || std::getenv("BENCH_REGEN")) {
+    const std::string gen = std::string("python3 ") + FERROLUNE_SOURCE_DIR + "/bench/import/gen_data.py " +
+                            std::to_string(records) + " " + dir + "/records.json " + lines;
+    if (std::system(gen.c_str()) != 0) return 1;
+  }
+  const std::string sessionPath = dir + "/lines.jif";
+  {
+    std::ofstream out(sessionPath, std::ios::binary);
+    out << "[Load]\r\nConvertType=JsonToTable\r\nSourceType=Json\r\nDestType=Table\r\nSourceStoreType=File\r\n"
+        << "SourceFile=" << lines << "\r\nDataItem=[]\r\nSublevel=1\r\nArrayDataMode=Use First Item\r\n"
+        << "DestTable=t\r\nLoadType=0\r\nDestFields=" << kFields << "\r\nErrorsToAllow=0\r\n";
+  }
+  // Per-user files of the window run (recent.jif) stay in the bench folder.
+  setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+
+  QApplication app(argc, argv);
+  ConfigureWindowApplication();
+  TFerrolune::Instance();
+
+  std::vector<double> cmd, window;
+  double maxLate = 0;
+  bool rowsOk = true;
+  for (int r = 0; r < rounds; ++r) {
+    const std::string db1 = dir + "/cmd.sqlite";
+    FreshDb(db1);
+    QElapsedTimer t;
+    t.start();
+    const int status =
+        Spawn({FERROLUNE_EXE, "session=" + sessionPath, "sqlite_database=" + db1, "logfile=" + dir + "/cmd.log"});
+    cmd.push_back(t.elapsed() / 1000.0);
+    rowsOk = rowsOk && status == 0 && Rows(db1) == records;
+
+    const std::string db2 = dir + "/window.sqlite";
+    FreshDb(db2);
+    const TWindowRound w = RunInWindow(sessionPath, db2);
+    TDBConvertApp::DestDBObjectFactory()->GetLogon()->Disconnect();
+    window.push_back(w.Seconds);
+    maxLate = std::max(maxLate, w.MaxLateMs);
+    rowsOk = rowsOk && w.Ok && Rows(db2) == records;
+    std::printf("round %d: command line %.2f s, window %.2f s, window late at most %.0f ms\n", r + 1, cmd.back(),
+                window.back(), w.MaxLateMs);
+  }
+  const double ratio = Median(window) / Median(cmd);
+  const double best = *std::min_element(window.begin(), window.end()) / *std::min_element(cmd.begin(), cmd.end());
+  std::printf("\n%d records, %d rounds\n", records, rounds);
+  std::printf("command line  median %.2f s\n", Median(cmd));
+  std::printf("window run    median %.2f s   ratio %.2fx (best rounds %.2fx; goal <= 1.10x)\n", Median(window), ratio,
+              best);
+  std::printf("window answered events within %.0f ms at worst (goal <= 100 ms)\n", maxLate);
+  std::printf("rows: %s\n", rowsOk ? "every record in both tables" : "MISMATCH");
+  TApp::FreeInstance();
+  return rowsOk ? 0 : 1;
+}
