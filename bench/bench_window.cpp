@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -70,14 +71,59 @@ long long Rows(const std::string& path) {
   return n;
 }
 
-int Spawn(std::vector<std::string> args) {
+// How late a 10 ms timer on the window thread fires while it runs: the
+// worst and the 99th percentile of the delays, in milliseconds.
+class TLatenessProbe {
+ public:
+  TLatenessProbe() {
+    FTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      const qint64 now = FClock.elapsed();
+      if (FLast >= 0) FLate.push_back(static_cast<double>(now - FLast - kIntervalMs));
+      FLast = now;
+    });
+    FClock.start();
+    FTimer.start(kIntervalMs);
+  }
+  double Worst() const { return FLate.empty() ? 0 : *std::max_element(FLate.begin(), FLate.end()); }
+  double P99() const {
+    if (FLate.empty()) return 0;
+    std::vector<double> v = FLate;
+    std::sort(v.begin(), v.end());
+    return v[v.size() * 99 / 100];
+  }
+
+ private:
+  static constexpr int kIntervalMs = 10;
+  QElapsedTimer FClock;
+  QTimer FTimer;
+  qint64 FLast = -1;
+  std::vector<double> FLate;
+};
+
+struct TProbed {
+  double Worst = 0;
+  double P99 = 0;
+};
+
+// Runs the program while the window thread's event loop turns (and is
+// probed, as the reference for the machine's own scheduling delays).
+int Spawn(std::vector<std::string> args, TProbed& probed) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  TLatenessProbe probe;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (waitpid(pid, &status, WNOHANG) == pid) loop.quit();
+  });
+  poll.start(5);
+  loop.exec();
+  probed = {probe.Worst(), probe.P99()};
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -88,8 +134,7 @@ double Median(std::vector<double> v) {
 
 struct TWindowRound {
   double Seconds = 0;
-  double MaxLateMs = 0;
-  long long Updates = 0;
+  TProbed Late;
   bool Ok = false;
 };
 
@@ -116,20 +161,11 @@ TWindowRound RunInWindow(const std::string& sessionPath, const std::string& db) 
 
   TWindowRound round;
   QElapsedTimer clock;
-  QTimer probe;
-  qint64 last = -1;
-  probe.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&probe, &QTimer::timeout, [&] {
-    const qint64 now = clock.elapsed();
-    if (last >= 0) round.MaxLateMs = std::max<double>(round.MaxLateMs, now - last - probe.interval());
-    last = now;
-  });
   clock.start();
-  probe.start(10);
-  const bool ok = execute->Run();
+  TLatenessProbe probe;
+  round.Ok = execute->Run();
   round.Seconds = clock.elapsed() / 1000.0;
-  probe.stop();
-  round.Ok = ok;
+  round.Late = {probe.Worst(), probe.P99()};
   return round;
 }
 
@@ -162,15 +198,17 @@ int main(int argc, char** argv) {
   TFerrolune::Instance();
 
   std::vector<double> cmd, window;
-  double maxLate = 0;
+  TProbed windowLate, idleLate;
   bool rowsOk = true;
   for (int r = 0; r < rounds; ++r) {
     const std::string db1 = dir + "/cmd.sqlite";
     FreshDb(db1);
     QElapsedTimer t;
     t.start();
+    TProbed idle;
     const int status =
-        Spawn({FERROLUNE_EXE, "session=" + sessionPath, "sqlite_database=" + db1, "logfile=" + dir + "/cmd.log"});
+        Spawn({FERROLUNE_EXE, "session=" + sessionPath, "sqlite_database=" + db1, "logfile=" + dir + "/cmd.log"}, idle);
+    idleLate = {std::max(idleLate.Worst, idle.Worst), std::max(idleLate.P99, idle.P99)};
     cmd.push_back(t.elapsed() / 1000.0);
     rowsOk = rowsOk && status == 0 && Rows(db1) == records;
 
@@ -179,10 +217,12 @@ int main(int argc, char** argv) {
     const TWindowRound w = RunInWindow(sessionPath, db2);
     TDBConvertApp::DestDBObjectFactory()->GetLogon()->Disconnect();
     window.push_back(w.Seconds);
-    maxLate = std::max(maxLate, w.MaxLateMs);
+    windowLate = {std::max(windowLate.Worst, w.Late.Worst), std::max(windowLate.P99, w.Late.P99)};
     rowsOk = rowsOk && w.Ok && Rows(db2) == records;
-    std::printf("round %d: command line %.2f s, window %.2f s, window late at most %.0f ms\n", r + 1, cmd.back(),
-                window.back(), w.MaxLateMs);
+    std::printf(
+        "round %d: command line %.2f s (idle window late: worst %.0f ms, p99 %.0f ms), window run %.2f s "
+        "(late: worst %.0f ms, p99 %.0f ms)\n",
+        r + 1, cmd.back(), idle.Worst, idle.P99, window.back(), w.Late.Worst, w.Late.P99);
   }
   const double ratio = Median(window) / Median(cmd);
   const double best = *std::min_element(window.begin(), window.end()) / *std::min_element(cmd.begin(), cmd.end());
@@ -190,7 +230,10 @@ int main(int argc, char** argv) {
   std::printf("command line  median %.2f s\n", Median(cmd));
   std::printf("window run    median %.2f s   ratio %.2fx (best rounds %.2fx; goal <= 1.10x)\n", Median(window), ratio,
               best);
-  std::printf("window answered events within %.0f ms at worst (goal <= 100 ms)\n", maxLate);
+  std::printf(
+      "window answered events within %.0f ms at worst, p99 %.0f ms (goal <= 100 ms); an idle window "
+      "during the command line: worst %.0f ms, p99 %.0f ms\n",
+      windowLate.Worst, windowLate.P99, idleLate.Worst, idleLate.P99);
   std::printf("rows: %s\n", rowsOk ? "every record in both tables" : "MISMATCH");
   TApp::FreeInstance();
   return rowsOk ? 0 : 1;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ConvertScreens.h"
 #include "ui/WindowApp.h"
 
 int main(int argc, char** argv) {
@@ -20,9 +21,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ConfigureWindowApplication();
   const QString folder = QString::fromLocal8Bit(argv[1]);
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
+  std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
       {"main-window", [] { return std::unique_ptr<QWidget>(CreateMainWindow()); }},
   };
+  for (auto& screen : ConvertScreens()) windows.push_back(std::move(screen));
   int status = 0;
   for (const auto& [name, create] : windows) {
     std::unique_ptr<QWidget> window = create();
