@@ -12,6 +12,7 @@
 
 #include "ConvertScreens.h"
 #include "ui/WindowApp.h"
+#include "ui/wizard/WizardScreenshots.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -31,6 +32,17 @@ int main(int argc, char** argv) {
     window->show();
     QApplication::processEvents();
     const QString path = folder + "/" + name + ".png";
+    if (!window->grab().save(path)) {
+      std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+      status = 1;
+    }
+  }
+  // The wizard pages, over the example files.
+  for (const auto& [name, create] : WizardScreenshotWindows(FERROLUNE_EXAMPLES_DIR)) {
+    std::unique_ptr<QWidget> window = create();
+    window->show();
+    QApplication::processEvents();
+    const QString path = folder + "/" + QString::fromStdString(name) + ".png";
     if (!window->grab().save(path)) {
       std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
       status = 1;

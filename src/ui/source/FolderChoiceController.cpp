@@ -3,10 +3,10 @@
 #include <QPushButton>
 
 #include "json/FolderChoiceOptions.h"
-#include "ui/wizard/FileNameEdit.h"
 #include "ui/source/FolderChoiceUIPackage.h"
 #include "ui/source/FolderChoiceView.h"
 #include "ui/source/WorkProgress.h"
+#include "ui/wizard/FileNameEdit.h"
 #include "ui/wizard/WizardMessages.h"
 
 TFolderChoiceView* TFolderChoiceController::FolderView() const { return static_cast<TFolderChoiceView*>(View()); }
@@ -71,7 +71,8 @@ void TFolderChoiceController::Preview() {
   SaveViewToOptions();
   Scan();
   if (FOptions->GetItemCount() == 0)
-    ShowWizardMessage(FolderView()->Package()->btnPreview->window(), "No " + FOptions->Filter + " file in this folder.");
+    ShowWizardMessage(FolderView()->Package()->btnPreview->window(),
+                      "No " + FOptions->Filter + " file in this folder.");
 }
 
 bool TFolderChoiceController::ValidateOptions() {

@@ -13,7 +13,8 @@
 #include "ui/wizard/FileNameEdit.h"
 #include "ui/wizard/WizardMessages.h"
 
-TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package) : FPackage(package), FHintTimer(new QTimer(this)) {
+TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package)
+    : FPackage(package), FHintTimer(new QTimer(this)) {
   FHintTimer->setSingleShot(true);
   FHintTimer->setInterval(kHintMs);
   connect(FHintTimer, &QTimer::timeout, FPackage->hintPreview, &QLabel::hide);
@@ -27,9 +28,12 @@ TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package) : FPackage
   RegisterEvent(FPackage->chkMoveFiles, "OnClick");
   RegisterEvent(FPackage->edtMoveToFolder, "OnChange");
 
-  connect(FPackage->edtDataFolder, &TFileNameEdit::FileNameChanged, this,
+  // Typing only drops the last scan; a folder chosen or confirmed is a change.
+  connect(FPackage->edtDataFolder, &TFileNameEdit::FileNameChanged, this, &TFolderChoiceView::ClearScan);
+  connect(FPackage->edtDataFolder, &TFileNameEdit::FileNameAccepted, this,
           [this] { ScanSettingChanged(FPackage->edtDataFolder); });
-  connect(FPackage->cbbFilter, &QComboBox::currentTextChanged, this, [this] { ScanSettingChanged(FPackage->cbbFilter); });
+  connect(FPackage->cbbFilter, &QComboBox::currentTextChanged, this,
+          [this] { ScanSettingChanged(FPackage->cbbFilter); });
   connect(FPackage->chkRecursive, &QCheckBox::toggled, this, [this] { ScanSettingChanged(FPackage->chkRecursive); });
   connect(FPackage->chkFileNameAsColumn, &QCheckBox::toggled, this, [this] {
     UpdateEnabling();
@@ -40,7 +44,7 @@ TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package) : FPackage
     UpdateEnabling();
     DoChange(FPackage->chkMoveFiles);
   });
-  connect(FPackage->edtMoveToFolder, &TFileNameEdit::FileNameChanged, this,
+  connect(FPackage->edtMoveToFolder, &TFileNameEdit::FileNameAccepted, this,
           [this] { DoChange(FPackage->edtMoveToFolder); });
   connect(FPackage->btnPreview, &QPushButton::clicked, this, [this] {
     try {

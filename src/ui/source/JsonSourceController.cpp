@@ -42,6 +42,8 @@ void TJsonSourceController::LoadOptionsToView() {
 void TJsonSourceController::SetSourceFileName(const std::string& fileName) {
   TJsonSourceView* view = JsonView();
   if (!view) return;
+  // The same unchanged file keeps the node and settings the user chose.
+  if (view->IsLoaded(fileName)) return;
   view->SetFileName(fileName);
   ViewChanged(nullptr);
 }

@@ -39,7 +39,9 @@ bool FileExists(const std::string& name) {
   return std::filesystem::is_regular_file(name, ec);
 }
 
-QString NotExistsText(const std::string& name) { return QString::fromStdString("Json File: \"" + name + "\" not exists."); }
+QString NotExistsText(const std::string& name) {
+  return QString::fromStdString("Json File: \"" + name + "\" not exists.");
+}
 
 }  // namespace
 
@@ -123,6 +125,7 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
     return;
   }
   TBusyCursor busy;
+  FLoadedFile.clear();
   QTreeWidget* tree = FPackage->tvNodes;
   {
     QSignalBlocker block(tree);
@@ -141,9 +144,9 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
   FPackage->edtFileContent->setText(QString::fromStdString(GetPreviewText(fileName, lines)));
 
   std::error_code ec;
-  bool isArray = std::filesystem::file_size(fileName, ec) > 0 &&
-                 (TJsonFormatDetector::FirstLineIsArray(fileName) || TJsonFormatDetector::IsOneObjectPerLine(fileName) ||
-                  TJsonFormatDetector::IsMultipleLineObjects(fileName));
+  bool isArray = std::filesystem::file_size(fileName, ec) > 0 && (TJsonFormatDetector::FirstLineIsArray(fileName) ||
+                                                                  TJsonFormatDetector::IsOneObjectPerLine(fileName) ||
+                                                                  TJsonFormatDetector::IsMultipleLineObjects(fileName));
   auto* root = new QTreeWidgetItem(QStringList(isArray ? "[]" : "{}"));
   root->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   {
@@ -170,6 +173,12 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
     SelectNode(selected);
   }
   tree->scrollToTop();
+  FLoadedFile = fileName;
+  FLoadedStamp = FileStampText(fileName);
+}
+
+bool TJsonSourceView::IsLoaded(const std::string& fileName) const {
+  return !fileName.empty() && fileName == FLoadedFile && FileStampText(fileName) == FLoadedStamp;
 }
 
 std::string TJsonSourceView::NodePath(const QTreeWidgetItem* item) {
@@ -177,7 +186,8 @@ std::string TJsonSourceView::NodePath(const QTreeWidgetItem* item) {
   const QTreeWidgetItem* parent = item->parent();
   std::string text = item->text(0).toStdString();
   if (!parent) return text;
-  if (text == "{}") return NodePath(parent) + "^" + std::to_string(parent->indexOfChild(const_cast<QTreeWidgetItem*>(item)));
+  if (text == "{}")
+    return NodePath(parent) + "^" + std::to_string(parent->indexOfChild(const_cast<QTreeWidgetItem*>(item)));
   return NodePath(parent) + "|" + text;
 }
 

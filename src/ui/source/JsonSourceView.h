@@ -34,6 +34,8 @@ class TJsonSourceView : public TDataConvertView {
   std::string GetArrayDataMode() const;
   void SetArrayDataMode(const std::string& text);
   bool Validate() override;
+  // The file is shown and has not changed since.
+  bool IsLoaded(const std::string& fileName) const;
 
   // "[]", "{}|data", "[]^0" ...
   static std::string NodePath(const QTreeWidgetItem* item);
@@ -58,5 +60,7 @@ class TJsonSourceView : public TDataConvertView {
   std::unique_ptr<TJsonReader> FReader;
   TPreviewTableModel* FModel;
   std::string FDataItem;
+  std::string FLoadedFile;
+  std::string FLoadedStamp;
   bool FRebuilding = false;
 };

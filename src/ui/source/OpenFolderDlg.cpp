@@ -30,7 +30,8 @@ TOpenFolderDlg::TOpenFolderDlg(const std::string& fileMask, QWidget* parent) : T
   btnPreview->setAutoDefault(false);
   auto* hintPreview = new QLabel(panel);
   hintPreview->setObjectName("hintPreview");
-  hintPreview->setStyleSheet("QLabel { background: #ffffe1; border: 1px solid #767676; border-radius: 6px; padding: 4px; }");
+  hintPreview->setStyleSheet(
+      "QLabel { background: #ffffe1; border: 1px solid #767676; border-radius: 6px; padding: 4px; }");
   auto* lblFileCount = new QLabel("Files :", panel);
   lblFileCount->setObjectName("lblFileCount");
   auto* lblFirstFile = new QLabel("First File :", panel);

@@ -34,8 +34,7 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent) {
   lblDataFile->setObjectName("lblDataFile");
   auto* edtDataFile = new TFileNameEdit(panel);
   edtDataFile->setObjectName("edtDataFile");
-  edtDataFile->SetFilter(
-      "JSON files (*.json);;JSON Lines files (*.jsonl);;Data files (*.dat);;All files (*.*)");
+  edtDataFile->SetFilter("JSON files (*.json);;JSON Lines files (*.jsonl);;Data files (*.dat);;All files (*.*)");
   setFocusProxy(edtDataFile);
 
   QStringList levels;

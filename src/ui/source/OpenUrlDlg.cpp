@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -148,6 +149,20 @@ bool TOpenUrlDlg::StartDownload() {
   FMonitor->StartTimer();
   FWorker->Start(Url(), DataFile());
   return true;
+}
+
+void TOpenUrlDlg::ShowDownloadProgress(std::int64_t done, std::int64_t total) {
+  FSaveFile->setEnabled(false);
+  FStop->setEnabled(true);
+  FMonitor->Reset();
+  FMonitor->StartTimer();
+  FMonitor->SetMax(total);
+  FMonitor->Progress(done);
+}
+
+void TOpenUrlDlg::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) StopDownload();
+  TWizardDlg::hideEvent(event);
 }
 
 void TOpenUrlDlg::StopDownload() {

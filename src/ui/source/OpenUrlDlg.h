@@ -2,6 +2,7 @@
 // The URL page of the 1-to-1 wizard: fetches a URL into a local file
 // before the JSON source page opens it. The download runs on a worker
 // thread; Stop ends it.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,9 @@ class TOpenUrlDlg : public TWizardDlg {
   void WaitForDownload();
   bool Downloading() const;
   bool BarFull() const;
+  // The look of a running download at done of total bytes, without a
+  // transfer (for pictures of the page).
+  void ShowDownloadProgress(std::int64_t done, std::int64_t total);
 
   // The name a URL proposes: the text after the last "/", cut before any
   // "?", "a" when that is empty, without extension.
@@ -44,6 +48,10 @@ class TOpenUrlDlg : public TWizardDlg {
 
  signals:
   void DownloadFinished();
+
+ protected:
+  // Leaving the wizard ends a running download.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void UrlEdited(const QString& text);

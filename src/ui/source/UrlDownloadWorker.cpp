@@ -1,7 +1,7 @@
 #include "ui/source/UrlDownloadWorker.h"
 
 #include <QMetaObject>
-#include <QPointer>
+#include <functional>
 #include <mutex>
 
 #include "engine/ProgressMonitor.h"
@@ -12,6 +12,9 @@
 class TUrlDownloadWorker::TQueuedMonitor : public TProgressMonitor {
  public:
   TQueuedMonitor(QObject* context, TProgressMonitor* target) : FContext(context), FTarget(target) {}
+  // A stop asked for before the transfer began: the downloader clears its
+  // flag when it starts and then resets its monitor, so it is told again here.
+  std::function<void()> OnTransferStart;
   void SetMax(int64_t n) override {
     Post([this, n] { FTarget->SetMax(n); });
   }
@@ -27,6 +30,7 @@ class TUrlDownloadWorker::TQueuedMonitor : public TProgressMonitor {
     Post([this, n] { FTarget->SetPosition(n); });
   }
   void Reset() override {
+    if (OnTransferStart) OnTransferStart();
     Post([this] { FTarget->Reset(); });
   }
   void SetHint(const std::string& text) override {
@@ -52,6 +56,9 @@ TUrlDownloadWorker::TUrlDownloadWorker(TProgressMonitor* monitor, QObject* paren
       FQueued(std::make_unique<TQueuedMonitor>(this, monitor)),
       FDownloader(std::make_unique<TFileDownloader>()) {
   FDownloader->SetProgressMonitor(FQueued.get());
+  FQueued->OnTransferStart = [this] {
+    if (FStopRequested) FDownloader->Stop();
+  };
 }
 
 TUrlDownloadWorker::~TUrlDownloadWorker() {
@@ -67,6 +74,7 @@ bool TUrlDownloadWorker::Start(const std::string& url, const std::string& target
   if (FRunning) return false;
   Join();
   FRunning = true;
+  FStopRequested = false;
   FSucceeded = false;
   FError.clear();
   FThread = std::thread([this, url, target] {
@@ -92,4 +100,7 @@ bool TUrlDownloadWorker::Start(const std::string& url, const std::string& target
   return true;
 }
 
-void TUrlDownloadWorker::Stop() { FDownloader->Stop(); }
+void TUrlDownloadWorker::Stop() {
+  FStopRequested = true;
+  FDownloader->Stop();
+}

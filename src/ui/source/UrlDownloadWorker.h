@@ -37,6 +37,7 @@ class TUrlDownloadWorker : public QObject {
   std::unique_ptr<TFileDownloader> FDownloader;
   std::thread FThread;
   std::atomic<bool> FRunning{false};
+  std::atomic<bool> FStopRequested{false};
   bool FSucceeded = false;
   std::string FError;
 };

@@ -3,11 +3,11 @@
 #include "engine/ConvertSession.h"
 #include "json/FileSourceOptions.h"
 #include "ui/source/OpenUrlDlg.h"
-#include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/ConvertDlg.h"
+#include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/ConvertUIPackage.h"
-#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/SourceSetControllers.h"
+#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/WizardWindow.h"
 
 T1To1Wizard::T1To1Wizard(const TConvertTypeOptions& type, QWidget* parent, TSessionManager* manager)

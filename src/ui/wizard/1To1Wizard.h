@@ -7,8 +7,7 @@ class TOpenUrlDlg;
 class T1To1Wizard : public TConvertWizard {
  public:
   // type.SourceStoreType "Url" adds the URL page in front.
-  explicit T1To1Wizard(const TConvertTypeOptions& type, QWidget* parent = nullptr,
-                       TSessionManager* manager = nullptr);
+  explicit T1To1Wizard(const TConvertTypeOptions& type, QWidget* parent = nullptr, TSessionManager* manager = nullptr);
 
   TOpenUrlDlg* UrlPage() const { return FUrlPage; }
   TWizardDlg* SourcePage() const { return FSourcePage; }

@@ -60,6 +60,8 @@ void TConvertWizard::Build() {
   if (!sessions) throw EError("TConvertWizard: no session object factory.");
   FSession = sessions->NewSession(FType->ConvertType);
   FSession->TypeOptions()->SourceStoreType = FType->SourceStoreType;
+  // A session shown in the wizard reuses a file already fetched from its URL.
+  if (TSourceOptions* source = FSession->SourceOptions()) source->Unattended = false;
   SessionCreated();
 
   FConfig = std::make_unique<TConvertSessionViewConfiguration>(FSession.get(), FPackage.get(), FManager);

@@ -1,5 +1,9 @@
 #include "ui/wizard/DataConvertView.h"
 
+#include <QApplication>
+
+#include "ui/wizard/WizardMessages.h"
+
 void TDataConvertView::RegisterEvent(QObject* control, const std::string& eventName) {
   if (!control) return;
   FEvents.push_back({control->objectName().toStdString() + "." + eventName, control});
@@ -25,5 +29,11 @@ void TDataConvertView::EnableEvents() {
 }
 
 void TDataConvertView::DoChange(QObject* sender) {
-  if (FOnChange) FOnChange(sender);
+  if (!FOnChange) return;
+  // Called from signal handlers: an error must not cross Qt's event loop.
+  try {
+    FOnChange(sender);
+  } catch (const std::exception& e) {
+    ShowWizardError(QApplication::activeWindow(), e.what());
+  }
 }

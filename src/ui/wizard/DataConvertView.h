@@ -28,6 +28,7 @@ class TDataConvertView : public QObject {
 
   void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
   virtual bool Validate() { return true; }
+  // Tells the controller; errors it raises are shown, not passed on.
   void DoChange(QObject* sender);
 
  private:

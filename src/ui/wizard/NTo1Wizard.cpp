@@ -2,12 +2,12 @@
 
 #include "engine/ConvertSession.h"
 #include "engine/NItemSourceSetOptions.h"
-#include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/ConvertDlg.h"
+#include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/ConvertUIPackage.h"
-#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/SourceSetControllers.h"
 #include "ui/wizard/SourceUIPackage.h"
+#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/WizardObjectFactory.h"
 
 TNTo1Wizard::TNTo1Wizard(const TConvertTypeOptions& type, QWidget* parent, TSessionManager* manager)

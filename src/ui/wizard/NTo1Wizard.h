@@ -5,8 +5,7 @@
 
 class TNTo1Wizard : public TConvertWizard {
  public:
-  explicit TNTo1Wizard(const TConvertTypeOptions& type, QWidget* parent = nullptr,
-                       TSessionManager* manager = nullptr);
+  explicit TNTo1Wizard(const TConvertTypeOptions& type, QWidget* parent = nullptr, TSessionManager* manager = nullptr);
 
   TWizardDlg* FolderPage() const { return FFolderPage; }
   TWizardDlg* FirstFilePage() const { return FFirstFilePage; }

@@ -36,9 +36,9 @@ T* FindControl(QWidget* form, const char* name, bool mandatory = true) {
 std::string PackageCastErrorText(const std::string& base, const std::string& expected, const std::string& real);
 
 // The package as T; a package of another class raises the cast error.
-template <class T, class TBase = TUIPackage>
-T* CastPackage(TBase* package) {
+template <class T>
+T* CastPackage(TUIPackage* package) {
   if (T* typed = dynamic_cast<T*>(package)) return typed;
   std::string real = package ? TRttiUtil::ClassNameOf(typeid(*package)) : std::string("nil");
-  throw EError(PackageCastErrorText(TRttiUtil::ClassNameOf(typeid(TBase)), TRttiUtil::ClassNameOf(typeid(T)), real));
+  throw EError(PackageCastErrorText("TUIPackage", TRttiUtil::ClassNameOf(typeid(T)), real));
 }

@@ -69,6 +69,10 @@ bool TWizardObjectFactory::HasPage(const std::string& typeName, const std::strin
   return FPages.count({typeName, formPart}) > 0;
 }
 
+void TWizardObjectFactory::UnregisterPage(const std::string& typeName, const std::string& formPart) {
+  FPages.erase({typeName, formPart});
+}
+
 TWizardDlg* TWizardObjectFactory::CreateWizardPage(const std::string& typeName, const std::string& formPart) const {
   auto it = FPages.find({typeName, formPart});
   if (it == FPages.end()) throw EError("Error ItemType/DlgType: " + typeName + "/" + formPart);

@@ -51,6 +51,7 @@ class TWizardObjectFactory {
   std::string ClassNameFor(const std::string& role, const std::string& type) const;
   void RegisterPage(const std::string& typeName, const std::string& formPart, TPageFactory factory);
   bool HasPage(const std::string& typeName, const std::string& formPart) const;
+  void UnregisterPage(const std::string& typeName, const std::string& formPart);
   // Raises "Error ItemType/DlgType: <type>/<part>" when none is registered.
   TWizardDlg* CreateWizardPage(const std::string& typeName, const std::string& formPart) const;
 
