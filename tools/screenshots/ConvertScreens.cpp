@@ -38,7 +38,7 @@ struct TExampleHome {
     setenv("HOME", Root.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (Root + "/config").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (Root + "/Documents").c_str(), 1);
-    fs::copy(FERROLUNE_SOURCE_DIR "/examples", Root + "/examples", fs::copy_options::recursive);
+    fs::copy(FERROLUNE_EXAMPLES, Root + "/examples", fs::copy_options::recursive);
     Db = Root + "/shop.db";
     sqlite3* db = nullptr;
     sqlite3_open(Db.c_str(), &db);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ConvertScreens.h"
+#include "TargetScreens.h"
 #include "ui/WindowApp.h"
 #include "ui/wizard/WizardScreenshots.h"
 
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
   const QString folder = QString::fromLocal8Bit(argv[1]);
   std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> windows = {
       {"main-window", [] { return std::unique_ptr<QWidget>(CreateMainWindow()); }},
+      {"target-page", [] { return TargetPageScreen(FERROLUNE_EXAMPLES); }},
+      {"create-table-form", [] { return CreateTableScreen(false); }},
+      {"create-table-sql", [] { return CreateTableScreen(true); }},
+      {"sql-message", [] { return SqlMessageScreen(); }},
   };
   for (auto& screen : ConvertScreens()) windows.push_back(std::move(screen));
   int status = 0;

@@ -158,15 +158,17 @@ void TCreateTableDlg::SetUpFromCreator() {
   const QStringList types = ToQt(FCreator.TypeList());
   FColumnsGrid->setItemDelegateForColumn(TCreateColumnsModel::clmType,
                                          new TComboDelegate([types] { return types; }, true, this));
-  FIndexesGrid->setItemDelegateForColumn(TCreateIndexesModel::clmKind,
-                                         new TComboDelegate([] { return QStringList{"UNIQUE", "NON_UNIQUE"}; },
-                                                            false, this));
+  FIndexesGrid->setItemDelegateForColumn(TCreateIndexesModel::clmKind, new TComboDelegate(
+                                                                           [] {
+                                                                             return QStringList{"UNIQUE", "NON_UNIQUE"};
+                                                                           },
+                                                                           false, this));
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmAutoIncrement, !FCreator.SupportsAutoIncrement());
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmDefault, !FCreator.SupportsDefault());
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmNotNull, !FCreator.SupportsNotNull());
   FPages->setTabVisible(1, FCreator.SupportsIndexes());
-  FColumnsGrid->setColumnWidth(TCreateColumnsModel::clmName, 160);
-  FColumnsGrid->setColumnWidth(TCreateColumnsModel::clmType, 130);
+  const int widths[] = {130, 110, 70, 70, 80, 100};
+  for (int c = 0; c < TCreateColumnsModel::kColumnCount; ++c) FColumnsGrid->setColumnWidth(c, widths[c]);
   FIndexesGrid->setColumnWidth(TCreateIndexesModel::clmName, 160);
   FIndexesGrid->setColumnWidth(TCreateIndexesModel::clmColumns, 220);
 
@@ -193,7 +195,7 @@ void TCreateTableDlg::FillFromProposals(const TNameValueList& proposals, const s
   }
   FPages->setCurrentIndex(0);
   FTableName->setText(QString::fromStdString(FCreator.NormalizeTableName(tableName)));
-  if (!schema.empty() || FSchema->isVisible()) SelectFirst(FSchema, schema);
+  SelectFirst(FSchema, schema);
 }
 
 void TCreateTableDlg::ShowViewOnly(const TTableInfo& info) {

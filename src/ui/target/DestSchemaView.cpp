@@ -7,9 +7,7 @@
 #include "ui/target/TableDestUIPackage.h"
 
 TDestSchemaView::TDestSchemaView(TDestSchemaUIPackage& package, TDBDictionary* dictionary)
-    : FLabel(package.lblDestSchema),
-      FSchema(package.cbbDestSchema),
-      FDictionary(dictionary) {
+    : FLabel(package.lblDestSchema), FSchema(package.cbbDestSchema), FDictionary(dictionary) {
   const bool schemas = FDictionary && FDictionary->SupportsSchemas();
   FLabel->setVisible(schemas);
   FSchema->setVisible(schemas);

@@ -113,8 +113,7 @@ void TDestTableView::FillUpdateKeys() {
   if (table.empty() || !FDictionary) return;
   std::vector<std::string> keys = FDictionary->GetUniqueIndexFields(FSchema, table);
   for (const std::string& f : FDictionary->GetFieldNames(FSchema, table))
-    if (std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameText(k, f); }))
-      keys.push_back(f);
+    if (std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameText(k, f); })) keys.push_back(f);
   for (const std::string& k : keys) FUpdateKey->addItem(Q(k));
   FUpdateKey->setCurrentIndex(-1);
   FUpdateKey->setEditText({});

@@ -6,7 +6,8 @@ void TFieldMapRows::SetFieldNames(std::vector<std::string> names) {
   FFieldNames = std::move(names);
   FIndexByLowerName.clear();
   FIndexByLowerName.reserve(FFieldNames.size());
-  for (int i = 0; i < static_cast<int>(FFieldNames.size()); ++i) FIndexByLowerName.emplace(LowerCase(FFieldNames[i]), i);
+  for (int i = 0; i < static_cast<int>(FFieldNames.size()); ++i)
+    FIndexByLowerName.emplace(LowerCase(FFieldNames[i]), i);
 }
 
 int TFieldMapRows::IndexOfField(std::string_view name) const {

@@ -51,6 +51,6 @@ void TTableDestController::ViewData() {
   const TDestTableOptions& t = options->TableOptions;
   if (t.SaveToSql) return TTargetPrompts::Current().ShowFile(parent, t.SqlFileName);
   if (!view->Dictionary()) return;
-  TTargetPrompts::Current().ShowSql(parent, view->Dictionary()->GetSelectAllSql(options->SchemaOptions.Schema,
-                                                                               t.TableName));
+  TTargetPrompts::Current().ShowSql(parent,
+                                    view->Dictionary()->GetSelectAllSql(options->SchemaOptions.Schema, t.TableName));
 }

@@ -4,7 +4,9 @@
 #include <exception>
 
 #include "engine/SourceOptions.h"
+#include "infra/FileUtil.h"
 #include "infra/StrUtil.h"
+#include "json/FileSourceOptions.h"
 #include "sqlite/TableDestOptions.h"
 #include "ui/target/FieldMapModel.h"
 #include "ui/target/FieldMapRules.h"
@@ -64,6 +66,16 @@ void TTableFieldMapController::RefreshTableStruct() {
   }
 }
 
+void TTableFieldMapController::RefreshSourceColumns(bool always) {
+  auto* file = dynamic_cast<TFileSourceOptions*>(SourceOptions());
+  if (!file || !FileExists(file->SourceFile) || (!always && !file->ColumnNames.empty())) return;
+  try {
+    file->LoadColumns();
+  } catch (const std::exception&) {
+    // The source page reports a file it cannot read; the map keeps what it had.
+  }
+}
+
 void TTableFieldMapController::FillSourceRows() {
   TSourceOptions* source = SourceOptions();
   const std::vector<std::string>& columns = source ? source->ColumnNames : NoNames();
@@ -85,11 +97,13 @@ void TTableFieldMapController::AutoMap() {
 }
 
 void TTableFieldMapController::SourceChanged() {
+  RefreshSourceColumns(true);
   FillSourceRows();
   AutoMap();
 }
 
 void TTableFieldMapController::DestChanged() {
+  RefreshSourceColumns(false);
   FillSourceRows();
   FillTableFields();
   AutoMap();

@@ -29,6 +29,9 @@ class TTableFieldMapController : public TFieldMapController {
   // The destination's fields as the database has them now.
   void RefreshTableStruct();
   void AutoMap();
+  // The columns and sample rows of the file the source names now (always),
+  // or only when none were read yet.
+  void RefreshSourceColumns(bool always);
 
   TTableDestOptions* FTableDest = nullptr;
 };

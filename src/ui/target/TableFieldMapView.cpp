@@ -7,7 +7,7 @@
 #include "ui/target/FieldMapModel.h"
 
 namespace {
-const int kFormatWidth = 150;
+const int kFormatWidth = 130;
 }
 
 TTableFieldMapView::TTableFieldMapView(TFieldMapUIPackage& package) : TFieldMapView(package) {
@@ -17,9 +17,9 @@ TTableFieldMapView::TTableFieldMapView(TFieldMapUIPackage& package) : TFieldMapV
                                   new TComboDelegate([m = FModel] { return m->Formats(); }, true, FGrid));
   FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                          QAbstractItemView::EditKeyPressed);
-  FGrid->setColumnWidth(TFieldMapModel::clmInclude, 60);
-  FGrid->setColumnWidth(TFieldMapModel::clmFileData, 150);
-  FGrid->setColumnWidth(TFieldMapModel::clmFieldName, 150);
+  FGrid->setColumnWidth(TFieldMapModel::clmInclude, 55);
+  FGrid->setColumnWidth(TFieldMapModel::clmFileData, 140);
+  FGrid->setColumnWidth(TFieldMapModel::clmFieldName, 140);
   FGrid->setColumnWidth(TFieldMapModel::clmDataFormat, kFormatWidth);
   FGrid->horizontalHeader()->setStretchLastSection(true);
   connect(FModel, &TFieldMapModel::TableFieldPicked, this, [this](int row, const QString& name) {

@@ -1,19 +1,15 @@
 #include "ui/target/TargetPrompts.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include "ui/sqleditor/SqlEditorLauncher.h"
 #include "ui/target/SqlMessageForm.h"
 #include "ui/viewer/FileViewerLauncher.h"
+#include "ui/wizard/WizardMessages.h"
 
 namespace {
 TTargetPrompts* current = nullptr;
 }
 
-void TTargetPrompts::Message(QWidget* parent, const std::string& text) {
-  QMessageBox::information(parent, QApplication::applicationName(), QString::fromStdString(text));
-}
+void TTargetPrompts::Message(QWidget* parent, const std::string& text) { ShowWizardMessage(parent, text); }
 
 void TTargetPrompts::SqlMessage(QWidget* parent, const std::string& message, const std::string& sql) {
   TSqlMessageForm form(message, sql, parent);

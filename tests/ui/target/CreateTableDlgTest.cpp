@@ -73,7 +73,9 @@ TEST(ColumnNaming, RepeatedNamesGetNumberedSuffixes) {
       {"ID", {"id"}, 255, "ID_001"},  // SQLite sees Id and id as one column
       {"abcdefgh", {"abcdefgh"}, 8, "abcd_001"},
       {"abcdefgh", {"abcdefgh", "abcd_001"}, 8, "abcd_002"},
-      {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC", {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC"}, 8,
+      {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC",
+       {"\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC"},
+       8,
        "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC_001"},
   };
   for (const auto& c : cases) {
@@ -83,9 +85,9 @@ TEST(ColumnNaming, RepeatedNamesGetNumberedSuffixes) {
 }
 
 TEST_F(CreateTable, ProposalsAreNormalisedMadeUniqueAndKeepTheirDetectedTypes) {
-  FDialog->FillFromProposals(Proposals({{"Price (USD)", "double"}, {"id", "integer"}, {"id", ""},
-                                        {"order.id", "text"}, {"id", "integer"}}),
-                             "my table", "");
+  FDialog->FillFromProposals(
+      Proposals({{"Price (USD)", "double"}, {"id", "integer"}, {"id", ""}, {"order.id", "text"}, {"id", "integer"}}),
+      "my table", "");
   const auto& rows = FDialog->Columns().Rows();
   ASSERT_EQ(rows.size(), 5u);
   const char* names[] = {"Price_USD", "id", "id_001", "order_id", "id_001_001"};
@@ -117,8 +119,8 @@ TEST_F(CreateTable, FieldTypeModeSetsEveryTypeAndAutoDetectRestoresTheDetectedOn
 TEST_F(CreateTable, UncheckingNotNullClearsPrimaryKeyAndAutoIncrement) {
   FDialog->FillFromProposals(Proposals({{"id", "INTEGER"}}), "t", "");
   TCreateColumnsModel& m = FDialog->Columns();
-  for (int c : {TCreateColumnsModel::clmNotNull, TCreateColumnsModel::clmPrimaryKey,
-                TCreateColumnsModel::clmAutoIncrement})
+  for (int c :
+       {TCreateColumnsModel::clmNotNull, TCreateColumnsModel::clmPrimaryKey, TCreateColumnsModel::clmAutoIncrement})
     ASSERT_TRUE(m.setData(m.index(0, c), Qt::Checked, Qt::CheckStateRole));
   m.setData(m.index(0, TCreateColumnsModel::clmPrimaryKey), Qt::Unchecked, Qt::CheckStateRole);
   EXPECT_TRUE(m.Row(0).NotNull && m.Row(0).AutoIncrement);
@@ -164,18 +166,44 @@ TEST_F(CreateTable, ChecksRunInOrderAndNameTheRow) {
       {"no table", "  ", two, {}, P::kTableName, -1, "Please input Table Name"},
       {"table char", "a(b", two, {}, P::kTableName, -1, "Table Name can not contain char \" (  \"."},
       {"no columns", "t", {}, {}, P::kColumns, -1, "No Field, Please add"},
-      {"no name", "t", {Column("id", "INTEGER"), Column(" ", "TEXT")}, {}, P::kColumns, 1,
+      {"no name",
+       "t",
+       {Column("id", "INTEGER"), Column(" ", "TEXT")},
+       {},
+       P::kColumns,
+       1,
        "Please input Field Name, Row: 2"},
-      {"field char", "t", {Column("a b", "TEXT")}, {}, P::kColumns, 0, "Field Name can not contain char \"    \". Row: 1"},
+      {"field char",
+       "t",
+       {Column("a b", "TEXT")},
+       {},
+       P::kColumns,
+       0,
+       "Field Name can not contain char \"    \". Row: 1"},
       {"no type", "t", {Column("a", "")}, {}, P::kColumns, 0, "Please select Data Type, Row: 1"},
       {"lob key", "t", {Column("a", "blob", true)}, {}, P::kColumns, 0, "can not set primary key to data type blob"},
-      {"duplicate", "t", {Column("id", "INTEGER"), Column("id", "TEXT")}, {}, P::kColumns, 1,
+      {"duplicate",
+       "t",
+       {Column("id", "INTEGER"), Column("id", "TEXT")},
+       {},
+       P::kColumns,
+       1,
        "Duplicate column name \"id\" at row 1 and row 2"},
       {"no index name", "t", two, {{"", "id", "UNIQUE"}}, P::kIndexes, 0, "Please input Index Name, Row: 1"},
-      {"index char", "t", two, {{"i$", "id", "UNIQUE"}}, P::kIndexes, 0,
+      {"index char",
+       "t",
+       two,
+       {{"i$", "id", "UNIQUE"}},
+       P::kIndexes,
+       0,
        "Index Name can not contain char \" $  \". Row: 1"},
       {"no index columns", "t", two, {{"i", " ", "UNIQUE"}}, P::kIndexes, 0, "Please input Columns, Row: 1"},
-      {"duplicate index", "t", two, {{"i", "id", "UNIQUE"}, {"i", "name", "NON_UNIQUE"}}, P::kIndexes, 1,
+      {"duplicate index",
+       "t",
+       two,
+       {{"i", "id", "UNIQUE"}, {"i", "name", "NON_UNIQUE"}},
+       P::kIndexes,
+       1,
        "Duplicate index name \"i\" at row 1 and row 2"},
       {"valid", "t", two, {{"i", "id", "UNIQUE"}}, P::kNone, -1, ""},
   };
@@ -201,8 +229,8 @@ TEST_F(CreateTable, OkWithTwoIdRowsReportsTheDuplicateAndSelectsTheRow) {
 TEST_F(CreateTable, ViewSqlShowsTheCreatorsStatementAndViewFormReturns) {
   FDialog->FillFromProposals(Proposals({{"id", "INTEGER"}, {"note", "TEXT"}}), "orders", "");
   TCreateColumnsModel& m = FDialog->Columns();
-  for (int c : {TCreateColumnsModel::clmNotNull, TCreateColumnsModel::clmPrimaryKey,
-                TCreateColumnsModel::clmAutoIncrement})
+  for (int c :
+       {TCreateColumnsModel::clmNotNull, TCreateColumnsModel::clmPrimaryKey, TCreateColumnsModel::clmAutoIncrement})
     m.setData(m.index(0, c), Qt::Checked, Qt::CheckStateRole);
   m.setData(m.index(1, TCreateColumnsModel::clmDefault), "n/a", Qt::EditRole);
   FDialog->ViewSql();
@@ -220,7 +248,9 @@ TEST_F(CreateTable, ViewSqlShowsTheCreatorsStatementAndViewFormReturns) {
 TEST_F(CreateTable, OkCreatesTheTableWithAwkwardNamesAndShowsTheStatement) {
   FDialog->FillFromProposals(Proposals({{"id", "INTEGER"}, {"pr\xC3\xABis", "REAL"}, {"o'k", "TEXT"}}),
                              "b\xC3\xBC[cher]", "");
-  EXPECT_EQ(FDialog->TableName(), "b\xC3\xBC" "cher");
+  EXPECT_EQ(FDialog->TableName(),
+            "b\xC3\xBC"
+            "cher");
   FDialog->Indexes().InsertRow(0);
   TCreateIndexesModel& ix = FDialog->Indexes();
   ix.setData(ix.index(0, 0), "ix", Qt::EditRole);
@@ -231,9 +261,13 @@ TEST_F(CreateTable, OkCreatesTheTableWithAwkwardNamesAndShowsTheStatement) {
   EXPECT_EQ(FPrompts.SqlMessages[0].first, "Table created.");
   EXPECT_EQ(FPrompts.SqlMessages[0].second, FCreator->GetSqlText());
   EXPECT_EQ(FDialog->result(), QDialog::Accepted);
-  EXPECT_EQ(FFactory->GetDictionary()->GetFieldNames("", "b\xC3\xBC" "cher"),
+  EXPECT_EQ(FFactory->GetDictionary()->GetFieldNames("",
+                                                     "b\xC3\xBC"
+                                                     "cher"),
             (std::vector<std::string>{"id", "pr\xC3\xABis", "ok"}));
-  EXPECT_EQ(Db("select count(*) from sqlite_master where type='index' and name='ix_b\xC3\xBC" "cher'"), "1");
+  EXPECT_EQ(Db("select count(*) from sqlite_master where type='index' and name='ix_b\xC3\xBC"
+               "cher'"),
+            "1");
 }
 
 TEST_F(CreateTable, AnEngineErrorIsShownAndTheDialogStaysOpen) {

@@ -36,7 +36,9 @@ TEST(FieldMapRules, AutomaticMapping) {
       {"names first, then position", {"z", "b", "c"}, {"x", "y", "z"}, {"z", "y", "z"}},
       {"unequal counts", {"a", "b", "c"}, {"x", "y", "z", "w"}, {"", "", ""}},
       {"no table fields", {"a"}, {}, {""}},
-      {"non-ASCII and quotes", {"pr\xC3\xABis", "a\"b", "[c]"}, {"[c]", "a\"b", "pr\xC3\xABis", "q"},
+      {"non-ASCII and quotes",
+       {"pr\xC3\xABis", "a\"b", "[c]"},
+       {"[c]", "a\"b", "pr\xC3\xABis", "q"},
        {"pr\xC3\xABis", "a\"b", "[c]"}},
   };
   for (const auto& c : cases) {
@@ -72,7 +74,10 @@ TEST(FieldMapRules, ChecksNameTheOffendingRow) {
       {"nothing included", {"a", "b"}, {false, false}, -1, "please select table fields."},
       {"unmapped", {"", "b"}, {true, true}, 0, "please config field #1"},
       {"unmapped but excluded", {"", "b"}, {false, true}, -1, ""},
-      {"same field", {"a", "x", "c", "d", "x"}, {true, true, true, true, true}, 4,
+      {"same field",
+       {"a", "x", "c", "d", "x"},
+       {true, true, true, true, true},
+       4,
        "field #5 should not same as field #2 please change it."},
       {"same field, one excluded", {"a", "x", "c", "d", "x"}, {true, false, true, true, true}, -1, ""},
   };

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "sqlite/TestDb.h"
 #include "sqlite/DBObjectFactory.h"
+#include "sqlite/TestDb.h"
 #include "ui/target/TargetPrompts.h"
 
 class TRecordingPrompts : public TTargetPrompts {

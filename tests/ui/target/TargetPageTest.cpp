@@ -40,7 +40,9 @@ TEST_F(TargetPage, SourceChangePreselectsTheTableOfTheSameNameAndMapsIt) {
     const char* file;
     const char* table;
     int changes;
-  } cases[] = {{"ORDERS", "orders", 1}, {"orders.json", "orders", 1}, {"nothing.json", "", 0},
+  } cases[] = {{"ORDERS", "orders", 1},
+               {"orders.json", "orders", 1},
+               {"nothing.json", "", 0},
                {"odd \"name\".json", "odd \"name\"", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -198,6 +200,19 @@ TEST_F(TargetPage, NewTableIsCreatedForTheSourceSelectedAndMapped) {
   // By name, by the cleaned name, and the rest by position (equal counts).
   EXPECT_EQ(Mapped(), (TNames{"id", "order_id", "born", "Price_USD"}));
   EXPECT_FALSE(Rows().Rows[2].Format.empty());
+  EXPECT_TRUE(PageValid()) << FPrompts.Last();
+}
+
+TEST_F(TargetPage, AwkwardNamesMapAndKeyLikeAnyOther) {
+  Exec("create table \"we\"\"ird [t]\" (\"a b\" text, \"\xC3\xBC\" text, \"q\"\"x\" integer primary key)");
+  NewOptions("we\"ird [t].json", {"a b", "\xC3\xBC", "q\"x"}, {{"1", "2", "3"}});
+  MakePage();
+  FDestCtl->SourceChanged();
+  EXPECT_EQ(TableView().TableName(), "we\"ird [t]");
+  EXPECT_EQ(Mapped(), (TNames{"a b", "\xC3\xBC", "q\"x"}));
+  Pick(Control<QComboBox>("cbbLoadType"), "Upsert");
+  EXPECT_EQ(Control<QComboBox>("cbbUpdateKey")->itemText(0), "q\"x");
+  Pick(Control<QComboBox>("cbbUpdateKey"), "q\"x");
   EXPECT_TRUE(PageValid()) << FPrompts.Last();
 }
 

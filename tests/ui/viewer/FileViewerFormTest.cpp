@@ -15,8 +15,8 @@ TEST(FileViewer, HighlightsByExtensionAndShowsTheFullPathReadOnly) {
   const struct {
     const char* name;
     const char* language;  // the lexer's, "" for none
-  } cases[] = {{"a.xml", "XML"},        {"a.json", "JavaScript"}, {"a.SQL", "SQL"}, {"a.ini", "Properties"},
-               {"a.bat", "Bash"},       {"a.sh", "Bash"},         {"a.txt", ""},    {"noext", ""}};
+  } cases[] = {{"a.xml", "XML"},  {"a.json", "JavaScript"}, {"a.SQL", "SQL"}, {"a.ini", "Properties"},
+               {"a.bat", "Bash"}, {"a.sh", "Bash"},         {"a.txt", ""},    {"noext", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = dir.filePath(c.name);

@@ -1,0 +1,3 @@
+if(TARGET ui)
+  ferrolune_bench(ui ui)
+endif()

@@ -1,0 +1,147 @@
+#include "TargetScreens.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/FerrobaseSessionObjectFactory.h"
+#include "engine/NameValueList.h"
+#include "engine/SessionObjectFactory.h"
+#include "json/JsonReader.h"
+#include "json/JsonSourceClassInit.h"
+#include "sqlite/DBConvertObjectFactory.h"
+#include "sqlite/DBFactories.h"
+#include "sqlite/DBObjectFactory.h"
+#include "sqlite/SqliteClassInit.h"
+#include "sqlite/SqliteConnection.h"
+#include "sqlite/TableCreator.h"
+#include "sqlite/UniSqlExecutor.h"
+#include "ui/target/CreateTableDlg.h"
+#include "ui/target/SqlMessageForm.h"
+#include "ui/target/TargetPrompts.h"
+#include "ui/wizard/1To1Wizard.h"
+#include "ui/wizard/ConvertSessionViewConfiguration.h"
+#include "ui/wizard/SourceController.h"
+#include "ui/wizard/SourceSetControllers.h"
+#include "ui/wizard/WizardWindow.h"
+#include "valueparse/ValueParseClasses.h"
+
+namespace {
+
+// A throw-away home and destination holding the example table; lives until exit.
+struct TDemo {
+  QTemporaryDir Dir;
+  std::unique_ptr<TDBObjectFactory> Db;
+  TDBConvertObjectFactory Convert;
+  TFerrobaseSessionObjectFactory Sessions;
+  std::unique_ptr<TTableCreator> Creator;
+  std::unique_ptr<T1To1Wizard> Wizard;
+
+  explicit TDemo(const std::string& examples) {
+    setenv("HOME", Dir.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_CONFIG_HOME", (Dir.path() + "/config").toLocal8Bit().constData(), 1);
+    RegisterValueParseClasses();
+    RegisterEngineClasses();
+    RegisterJsonClasses();
+    RegisterJsonSourceClasses();
+    RegisterSqliteClasses();
+    SetSessionObjectFactory(&Sessions);
+    const std::string db = (Dir.path() + "/orders.db").toStdString();
+    {
+      TSqliteConnection create;
+      create.SetDatabase(db);
+      create.SetOption("ForceCreateDatabase", "True");
+      create.Connect();
+      std::stringstream sql;
+      sql << std::ifstream(examples + "/create_orders.sql").rdbuf();
+      create.ExecSql(sql.str());
+    }
+    Db = std::make_unique<TDBObjectFactory>("Sqlite");
+    TNameValueList params;
+    params.Add("sqlite_database", db);
+    Db->GetLogon()->LogonFromCmdLine(params);
+    Convert.SetConnection(Db->GetConnection());
+    SetDestDBObjectFactory(Db.get());
+    SetDestConvertObjectFactory(&Convert);
+    Creator = TDBObjectFactory::CreateTableCreator("Sqlite");
+    Creator->SetExecutor(Db->GetSqlExecutor());
+  }
+};
+
+TDemo& Demo(const std::string& examples = FERROLUNE_EXAMPLES) {
+  static TDemo* demo = nullptr;
+  if (!demo) {
+    demo = new TDemo(examples);
+    // Its windows go while the application still runs.
+    qAddPostRoutine([] {
+      delete demo;
+      demo = nullptr;
+    });
+  }
+  return *demo;
+}
+
+// The wizard keeps its window; the loop gets a picture of it.
+std::unique_ptr<QWidget> Picture(QWidget* window) {
+  window->show();
+  QApplication::processEvents();
+  auto label = std::make_unique<QLabel>();
+  label->setPixmap(window->grab());
+  label->setFixedSize(window->size());
+  window->hide();
+  return label;
+}
+
+}  // namespace
+
+std::unique_ptr<QWidget> TargetPageScreen(const std::string& examples) {
+  TDemo& demo = Demo(examples);
+  TConvertTypeOptions type("JsonToTable");
+  type.SourceStoreType = "File";
+  demo.Wizard = std::make_unique<T1To1Wizard>(type);
+  demo.Wizard->SetShowModal(false);
+  demo.Wizard->ViewConfiguration()->SourceSet()->SourceController()->SetSourceFileName(examples + "/orders.json");
+  // The customer's name and e-mail as columns of their own.
+  if (auto* subLevel = demo.Wizard->SourcePage()->findChild<QComboBox*>("cbbSubLevel")) subLevel->setCurrentText("2");
+  demo.Wizard->SourcePage()->Next();
+  TWizardWindow* window = demo.Wizard->Window();
+  window->resize(760, 560);
+  return Picture(window);
+}
+
+std::unique_ptr<QWidget> CreateTableScreen(bool sqlView) {
+  TDemo& demo = Demo();
+  auto dialog = std::make_unique<TCreateTableDlg>(*demo.Creator, demo.Db->GetDictionary(), TTargetPrompts::Current());
+  TNameValueList proposals;
+  for (const auto& [name, type] : {std::pair<const char*, const char*>{"id", "integer"},
+                                   {"customer.name", "varchar(255)"},
+                                   {"customer.email", "varchar(255)"},
+                                   {"ordered", "datetime"},
+                                   {"total", "double"},
+                                   {"Price (USD)", "double"},
+                                   {"id", "integer"}})
+    proposals.Add(name, type);
+  dialog->FillFromProposals(proposals, "orders 2024", "");
+  TCreateColumnsModel& columns = dialog->Columns();
+  for (int c : {TCreateColumnsModel::clmNotNull, TCreateColumnsModel::clmPrimaryKey})
+    columns.setData(columns.index(0, c), Qt::Checked, Qt::CheckStateRole);
+  columns.setData(columns.index(4, TCreateColumnsModel::clmDefault), "0", Qt::EditRole);
+  if (sqlView) dialog->ViewSql();
+  return dialog;
+}
+
+std::unique_ptr<QWidget> SqlMessageScreen() {
+  TDemo& demo = Demo();
+  TCreateTableDlg dialog(*demo.Creator, demo.Db->GetDictionary(), TTargetPrompts::Current());
+  TNameValueList proposals;
+  proposals.Add("id", "integer");
+  proposals.Add("customer.name", "varchar(255)");
+  proposals.Add("ordered", "datetime");
+  dialog.FillFromProposals(proposals, "orders_2024", "");
+  dialog.ViewSql();
+  return std::make_unique<TSqlMessageForm>("Table created.", dialog.SqlText().toStdString());
+}
