@@ -1,10 +1,7 @@
 // The example sessions loaded into the real wizards and run with Next on
-// the Summary page into a real database.
-//
-// Disabled until the columns map keeps a loaded session's destination
-// columns when the pages are saved: today the Target page's map saves them
-// as empty names (its table-field list is empty right after a load), so the
-// run inserts into "[]" columns.
+// the Summary page into a real database. The example sessions store no
+// column selection (every column, in order), which the columns map must
+// read back as such when the pages are saved before the run.
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,7 +43,7 @@ class WizardRunTest : public RunTest {
   TSessionTestPrompts prompts_;
 };
 
-TEST_F(WizardRunTest, DISABLED_OneFileSessionRunsFromTheSummaryPage) {
+TEST_F(WizardRunTest, OneFileSessionRunsFromTheSummaryPage) {
   const std::string session = Example("orders.jif", "SourceFile", "orders.json");
   TConvertTypeOptions type("JsonToTable");
   type.SourceStoreType = "File";
@@ -72,7 +69,7 @@ TEST_F(WizardRunTest, DISABLED_OneFileSessionRunsFromTheSummaryPage) {
   EXPECT_EQ(Count("SELECT count(*) FROM orders"), 5);
 }
 
-TEST_F(WizardRunTest, DISABLED_FolderSessionRunsEveryFileIntoOneTable) {
+TEST_F(WizardRunTest, FolderSessionRunsEveryFileIntoOneTable) {
   const std::string session = Example("orders-folder.jin", "DataFolder", "orders-folder");
   TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"));
   wizard.SetShowModal(false);
