@@ -1,17 +1,21 @@
 // The example sessions loaded into the real wizards and run with Next on
-// the Summary page into a real database. The example sessions store no
+// the Summary page into a real database, then saved with a batch script
+// that replays them. The example sessions store no
 // column selection (every column, in order), which the columns map must
 // read back as such when the pages are saved before the run.
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/BatchOptions.h"
+#include "app/ConvertApp.h"
 #include "engine/SessionManager.h"
 #include "infra/FileUtil.h"
 #include "ui/convert/RunTestSupport.h"
+#include "ui/session/DrivenSessionUI.h"
 #include "ui/session/SessionTestPrompts.h"
 #include "ui/wizard/1To1Wizard.h"
 #include "ui/wizard/ConvertDlg.h"
@@ -36,6 +40,22 @@ class WizardRunTest : public RunTest {
     text.replace(at, end - at, key + "=" + Path("examples/" + data));
     WriteStringToFile(Path(name), text);
     return Path(name);
+  }
+  // Save Session on the Convert page with "Save && Make Batch File", then
+  // the script replays the session into the emptied table.
+  void SaveAndReplay(TConvertWizard& wizard, const std::string& name, long long rows) {
+    TDrivenSessionUI ui(*app_->LogonBatchFileCreator(), name);
+    app_->SessionManager()->SetUI(&ui);
+    wizard.ConvertPage()->findChild<QPushButton*>("btnSaveConfig")->click();
+    app_->SessionManager()->SetUI(nullptr);
+    ASSERT_FALSE(ui.Script.empty()) << "no script was made";
+    std::string saved = name;
+    std::replace(saved.begin(), saved.end(), ' ', '_');
+    EXPECT_TRUE(FileExists(Path("docs/Ferrolune/" + saved)));
+    Exec("DELETE FROM orders");
+    const std::string command = "sh " + TBatchOptions::ShellQuote(ui.Script) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFileToString(ui.Script);
+    EXPECT_EQ(Count("SELECT count(*) FROM orders"), rows);
   }
   static QString Memo(TConvertWizard& wizard) {
     return wizard.ConvertPage()->findChild<QPlainTextEdit*>("memOutput")->toPlainText();
@@ -67,6 +87,7 @@ TEST_F(WizardRunTest, OneFileSessionRunsFromTheSummaryPage) {
   EXPECT_EQ(wizard.CurrentPage(), wizard.SummaryPage());
   wizard.Window()->NextButton()->click();
   EXPECT_EQ(Count("SELECT count(*) FROM orders"), 5);
+  SaveAndReplay(wizard, "orders again.jif", 5);
 }
 
 TEST_F(WizardRunTest, FolderSessionRunsEveryFileIntoOneTable) {

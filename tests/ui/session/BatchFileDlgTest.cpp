@@ -11,9 +11,10 @@
 #include "infra/FileUtil.h"
 #include "sqlite/DBLogonOption.h"
 #include "ui/convert/RunTestSupport.h"
+#include "ui/session/DrivenSessionUI.h"
 #include "ui/session/LogonBatchFileCreateDlg.h"
-#include "ui/session/SessionTestPrompts.h"
 #include "ui/session/SessionSaveDlg.h"
+#include "ui/session/SessionTestPrompts.h"
 #include "ui/tasks/TaskSchedulerLauncher.h"
 #include "ui/wizard/FileNameEdit.h"
 
@@ -69,39 +70,12 @@ TEST_F(BatchFileDlgTest, RefusedCheckWritesNothingAndCloses) {
   EXPECT_TRUE(prompts_.Opened.empty());
 }
 
-// The session manager's questions answered by the real dialogs, driven as
-// a user would: a name typed, "Save && Make Batch File", then OK.
-class DrivenSessionUI : public TSessionUI {
- public:
-  DrivenSessionUI(TLogonBatchFileCreator& creator, std::string name) : FCreator(creator), FName(std::move(name)) {}
-  bool Confirm(const std::string&) override { return true; }
-  bool ShowSaveDialog(TTaskSession& session, std::string& path, bool& makeBatch) override {
-    TSessionSaveDlg dialog(session);
-    dialog.findChild<TFileNameEdit*>("edtSessionFile")->SetFileName(QString::fromStdString(FName));
-    dialog.findChild<QPushButton*>("btnBatch")->click();
-    path = dialog.FileName();
-    makeBatch = dialog.MakeBatchFile();
-    return dialog.result() == QDialog::Accepted;
-  }
-  void ShowBatchDialog(const std::string& sessionPath) override {
-    TLogonBatchFileCreateDlg dialog(FCreator, sessionPath);
-    dialog.Options().Executable = FERROLUNE_EXE;
-    dialog.findChild<QPushButton*>("btnOK")->click();
-    Script = dialog.result() == QDialog::Accepted ? dialog.CreatedFile() : "";
-  }
-  std::string Script;
-
- private:
-  TLogonBatchFileCreator& FCreator;
-  std::string FName;
-};
-
 TEST_F(BatchFileDlgTest, SaveAndMakeBatchFileWritesAScriptThatReplaysTheSession) {
   LogOn();
   WriteLines("in.json", 2500);
   auto session = Load(WriteSession("in.json", false));
   session->FilePath.clear();  // a new session from the wizard
-  DrivenSessionUI ui(Creator(), "nightly orders");
+  TDrivenSessionUI ui(Creator(), "nightly orders");
   TSessionManager manager(&ui);
   ASSERT_TRUE(manager.SaveAs(*session));
 

@@ -4,8 +4,8 @@
 
 #include "infra/FileUtil.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/session/SessionTestPrompts.h"
 #include "ui/session/SessionSaveDlg.h"
+#include "ui/session/SessionTestPrompts.h"
 #include "ui/wizard/FileNameEdit.h"
 
 namespace {
