@@ -136,11 +136,13 @@ struct TWindowRound {
   double Seconds = 0;
   TProbed Late;
   bool Ok = false;
+  double StopMs = -1;  // from Stop to the end of the run
 };
 
 // One run through the Convert page's execute controller, as Next on the
 // Summary page starts it.
-TWindowRound RunInWindow(const std::string& sessionPath, const std::string& db) {
+// stopAfterMs > 0: Stop is pressed that long after the start.
+TWindowRound RunInWindow(const std::string& sessionPath, const std::string& db, int stopAfterMs = 0) {
   TNameValueList params;
   params.Add("sqlite_database", db);
   TDBLogon* logon = TDBConvertApp::DestDBObjectFactory()->GetLogon();
@@ -163,7 +165,14 @@ TWindowRound RunInWindow(const std::string& sessionPath, const std::string& db) 
   QElapsedTimer clock;
   clock.start();
   TLatenessProbe probe;
+  qint64 stoppedAt = -1;
+  if (stopAfterMs > 0)
+    QTimer::singleShot(stopAfterMs, [&] {
+      stoppedAt = clock.elapsed();
+      execute->Stop();
+    });
   round.Ok = execute->Run();
+  if (stoppedAt >= 0) round.StopMs = static_cast<double>(clock.elapsed() - stoppedAt);
   round.Seconds = clock.elapsed() / 1000.0;
   round.Late = {probe.Worst(), probe.P99()};
   return round;
@@ -235,6 +244,15 @@ int main(int argc, char** argv) {
       "during the command line: worst %.0f ms, p99 %.0f ms\n",
       windowLate.Worst, windowLate.P99, idleLate.Worst, idleLate.P99);
   std::printf("rows: %s\n", rowsOk ? "every record in both tables" : "MISMATCH");
+  {
+    // Stop pressed one second into a run: how long until the run ended.
+    const std::string db = dir + "/stopped.sqlite";
+    FreshDb(db);
+    const TWindowRound stopped = RunInWindow(sessionPath, db, 1000);
+    TDBConvertApp::DestDBObjectFactory()->GetLogon()->Disconnect();
+    std::printf("Stop after 1 s: the run ended %.0f ms later with %lld rows (goal <= 1000 ms)\n", stopped.StopMs,
+                Rows(db));
+  }
   TApp::FreeInstance();
   return rowsOk ? 0 : 1;
 }
