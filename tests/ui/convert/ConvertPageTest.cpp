@@ -10,6 +10,7 @@
 #include "engine/ConvertSessionSaveLoadAgent.h"
 #include "engine/SessionManager.h"
 #include "infra/AppFolders.h"
+#include "infra/ExceptionStat.h"
 #include "infra/FileUtil.h"
 #include "ui/convert/OutputDlg.h"
 #include "ui/convert/PageHarness.h"
@@ -77,6 +78,22 @@ TEST_F(ConvertPageTest, OneFileRunFillsTheTableAndTheButtonsFollowTheRun) {
   EXPECT_NE(ReadFileToString(Path("run.log")).find("] End Convert"), std::string::npos);
   EXPECT_TRUE(FileExists(JoinPath(GetAppDataFolder(), "recent.jif")));
   EXPECT_TRUE(prompts_.Reported.empty());
+}
+
+TEST_F(ConvertPageTest, AFailedRunShowsTheErrorReportAndReturnsToIdle) {
+  LogOn();
+  WriteLines("in.json", 10);
+  auto session = Load(WriteSession("in.json", false, "DestTable=gone\r\n"));
+  session->DestOptions()->ClearColumns();
+  session->DestOptions()->AddColumn("id", "", "", false);
+  TPageHarness pages(*session);
+  pages.LoadSession();
+  TExceptionStat::InitErrorLog();  // as the window application does
+  EXPECT_FALSE(pages.Run());
+  TExceptionStat::DoneErrorLog();
+  EXPECT_TRUE(Memo(pages).contains("Convert Failed")) << Memo(pages).toStdString();
+  EXPECT_EQ(prompts_.Reported, std::vector<std::string>{"Convert Has Exception."});
+  EXPECT_EQ(Enabled(pages), "10111");
 }
 
 TEST_F(ConvertPageTest, FolderRunShowsEveryFileInTheSecondProgressGroup) {
