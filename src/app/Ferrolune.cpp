@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Usage.h"
+#include "app/WindowMode.h"
 #include "infra/Exception.h"
 #include "infra/ExceptionStat.h"
 #include "infra/Log.h"
@@ -43,6 +44,7 @@ int TFerrolune::Main(int argc, char** argv, TWindowMode* window) {
     // Start-up abandoned: report it where a user can see it.
     TLog::GetLogger()->Error(e.what());
     std::fprintf(stderr, "%s\n", e.what());
+    if (window && argc <= 1) window->ShowErrorReport(e.what(), "");
     return 1;
   }
   try {

@@ -106,6 +106,10 @@ void TSqliteConnection::Connect() {
 }
 
 void TSqliteConnection::Close() {
+  // Ends a statement that runs off the calling thread (see Guard), then
+  // waits for that work to let go of the connection.
+  if (sqlite3* running = FDb) sqlite3_interrupt(running);
+  std::lock_guard lock(FGuard);
   if (!FDb) return;
   // Finalizing statements is their owners' job; close_v2 defers until then.
   sqlite3_close_v2(FDb);

@@ -3,6 +3,7 @@
 // callers set by name ("UseUnicode", "ForceCreateDatabase", ...); only
 // "ForceCreateDatabase" changes how the file is opened.
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,10 @@ class TSqliteConnection {
   void ExecSql(const std::string& sql);
   std::string LastErrorMessage() const;
 
+  // The connection is opened without SQLite's own locking, so work that runs
+  // off the calling thread (the SQL editor) holds this while it uses it.
+  std::recursive_mutex& Guard() const { return FGuard; }
+
  private:
   void EnsureConnected() const;
   sqlite3* FDb = nullptr;
@@ -68,4 +73,5 @@ class TSqliteConnection {
   std::string FDatabase;
   std::string FPassword;
   std::map<std::string, std::string> FOptions;  // key: lower-case name
+  mutable std::recursive_mutex FGuard;
 };

@@ -2,10 +2,17 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QThread>
+#include <QTimer>
 #include <clocale>
+#include <cstdlib>
 #include <exception>
 
 #include "app/App.h"
+#include "infra/ExceptionStat.h"
+#include "infra/Log.h"
+#include "ui/main/MainForm.h"
+#include "ui/report/ExceptionReportLauncher.h"
 
 namespace {
 
@@ -17,9 +24,9 @@ class TFerroluneApplication : public QApplication {
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-      TApp::HandleException(e.what());
+      ReportWindowException(e.what());
     } catch (...) {
-      TApp::HandleException("Unknown exception");
+      ReportWindowException("Unknown exception");
     }
     return false;
   }
@@ -27,17 +34,53 @@ class TFerroluneApplication : public QApplication {
 
 }  // namespace
 
+void ReportWindowException(const std::string& message) {
+  if (!TApp::HasInstance() || !TApp::Instance()->GUIMode()) {
+    TApp::HandleException(message);
+    return;
+  }
+  TLog::GetLogger()->Error(message);
+  ShowExceptionReport(QApplication::activeWindow(), message, TExceptionStat::GetErrors());
+  TExceptionStat::ClearErrors();
+}
+
 int TWindowApplication::Run(int argc, char** argv) { return RunWindowApplication(argc, argv); }
+
+void TWindowApplication::ShowErrorReport(const std::string& title, const std::string& text) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) {
+    // Start-up failed before the window application ran. Without a display Qt
+    // would abort; the message is on standard error already.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return;
+    int argc = 1;
+    char name[] = "ferrolune";
+    char* argv[] = {name, nullptr};
+    QApplication startup(argc, argv);
+    ConfigureWindowApplication();
+    ShowExceptionReport(nullptr, title, text);
+    return;
+  }
+  if (QThread::currentThread() != app->thread()) {
+    // A run on a worker: the window's thread shows the report while the worker waits.
+    QMetaObject::invokeMethod(
+        app, [this, title, text] { ShowErrorReport(title, text); }, Qt::BlockingQueuedConnection);
+    return;
+  }
+  // The error handler's title is the application's name: the message is then
+  // its last error line, without the level prefix.
+  if (TApp::HasInstance() && title == TApp::Instance()->ApplicationName()) {
+    const std::size_t lastLine = text.rfind('\n');
+    std::string message = lastLine == std::string::npos ? text : text.substr(lastLine + 1);
+    if (message.rfind("[error]\t", 0) == 0) message.erase(0, 8);
+    ShowExceptionReport(QApplication::activeWindow(), message, text);
+  } else {
+    ShowExceptionReport(QApplication::activeWindow(), title, text);
+  }
+}
 
 void TEventLoopProgressSink::Progress(std::int64_t, std::int64_t) { QCoreApplication::processEvents(); }
 
-std::unique_ptr<QMainWindow> CreateMainWindow() {
-  auto window = std::make_unique<QMainWindow>();
-  window->setObjectName("MainForm");
-  window->setWindowTitle("Ferrolune");
-  window->resize(1024, 700);
-  return window;
-}
+std::unique_ptr<QMainWindow> CreateMainWindow() { return NewMainForm(); }
 
 void ConfigureWindowApplication() {
   // Qt adopts the user's locale; numbers in files and SQL keep the C form.
@@ -51,8 +94,9 @@ int RunWindowApplication(int argc, char** argv) {
   ConfigureWindowApplication();
   int status = 0;
   {
-    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    std::unique_ptr<TMainForm> window = NewMainForm();
     window->show();
+    QTimer::singleShot(0, window.get(), &TMainForm::FormShown);
     status = QApplication::exec();
   }
   return status;

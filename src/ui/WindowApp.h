@@ -13,9 +13,9 @@ class QMainWindow;
 class TWindowApplication : public TWindowMode {
  public:
   int Run(int argc, char** argv) override;
-  // The error-report window comes with the window's pages; until then the
-  // errors stay in the exception log only.
-  void ShowErrorReport(const std::string&, const std::string&) override {}
+  // The error report window for an error the core collected (start-up,
+  // "Convert Has Exception."); works before the window application runs too.
+  void ShowErrorReport(const std::string& title, const std::string& text) override;
 };
 
 // The sink the window hands long work: every report is also a turn of Qt's
@@ -24,6 +24,10 @@ class TEventLoopProgressSink : public TProgressSink {
  public:
   void Progress(std::int64_t done, std::int64_t total) override;
 };
+
+// An error that reached the event loop in window mode: logged at error level
+// (so it lands in "exception.log") and shown in the error report window.
+void ReportWindowException(const std::string& message);
 
 // Runs until the main window closes; returns the event loop's status.
 int RunWindowApplication(int argc, char** argv);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Shots.h"
 #include "engine/FerrobaseSessionObjectFactory.h"
 #include "engine/NameValueList.h"
 #include "engine/SessionObjectFactory.h"
@@ -144,4 +145,13 @@ std::unique_ptr<QWidget> SqlMessageScreen() {
   dialog.FillFromProposals(proposals, "orders_2024", "");
   dialog.ViewSql();
   return std::make_unique<TSqlMessageForm>("Table created.", dialog.SqlText().toStdString());
+}
+
+std::vector<TShot> TargetShots(TShotContext&) {
+  return {
+      {"target-page", [] { return TargetPageScreen(FERROLUNE_EXAMPLES); }},
+      {"create-table-form", [] { return CreateTableScreen(false); }},
+      {"create-table-sql", [] { return CreateTableScreen(true); }},
+      {"sql-message", [] { return SqlMessageScreen(); }},
+  };
 }

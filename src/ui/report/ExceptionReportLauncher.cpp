@@ -1,8 +1,25 @@
 #include "ui/report/ExceptionReportLauncher.h"
 
-#include <QMessageBox>
+#include <QApplication>
+#include <QThread>
 
-// Stand-in until the error report window lands: the message alone.
-void ShowExceptionReport(QWidget* parent, const std::string& message, const std::string&) {
-  QMessageBox::critical(parent, "Ferrolune", QString::fromStdString(message));
+#include "infra/Exception.h"
+#include "ui/report/ExceptionReportDlg.h"
+#include "ui/report/WebBrowserForm.h"
+
+void ShowExceptionReport(QWidget* parent, const std::string& message, const std::string& details) {
+  std::string screenshot;
+  try {
+    const std::string path = TExceptionReportDlg::ScreenshotPath();
+    if (TExceptionReportDlg::TakeScreenshot(QApplication::activeWindow(), path)) screenshot = path;
+  } catch (const EError&) {
+    // No application folder: no screenshot.
+  }
+  // Lets the window the error came from finish painting before the dialog covers it.
+  QThread::msleep(300);
+  TExceptionReportDlg dialog(parent, message, details, screenshot);
+  dialog.exec();
+  if (dialog.Answer().empty()) return;
+  TWebBrowserForm browser(parent, dialog.Answer());
+  browser.exec();
 }

@@ -92,7 +92,11 @@ bool TJsonSourceView::Guarded(F&& step) {
   } catch (const ECancelled&) {
     return false;
   } catch (const std::exception& e) {
-    ShowWizardError(FPackage->tvNodes->window(), e.what());
+    // Parse errors name line and column; the user also needs the file.
+    std::string text = e.what();
+    std::string file = GetFileName();
+    if (!file.empty() && text.find(file) == std::string::npos) text = file + ": " + text;
+    ShowWizardError(FPackage->tvNodes->window(), text);
     return false;
   }
 }

@@ -1,11 +1,27 @@
 #pragma once
 // The SQL editor window: an editor over one connection, its result grid and status.
+#include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <string>
 
-class TSqliteConnection;
+#include "sqlite/DefinedValuesParser.h"
+#include "ui/sqleditor/SqlRunThread.h"
 
-class TSqlForm : public QWidget {
+class TSqliteConnection;
+class TSqlFormPrompts;
+class TSqlGridPanel;
+class TSqlResultGrid;
+class TSqlResultModel;
+class TTextViewer;
+class QAction;
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+class QsciScintilla;
+
+class TSqlForm : public QWidget, private TSqlRunListener {
   Q_OBJECT
  public:
   explicit TSqlForm(TSqliteConnection* connection, QWidget* parent = nullptr);
@@ -19,4 +35,79 @@ class TSqlForm : public QWidget {
   void ExecuteSql();
   bool IsRunning() const;
   void StopRunning();
+
+  // Writes the editor's text to the file and remembers it.
+  void SaveToFile(const std::string& fileName);
+  const std::string& FileName() const { return FFileName; }
+  // Tests answer the questions through their own prompts.
+  void SetPrompts(std::unique_ptr<TSqlFormPrompts> prompts);
+  TSqlResultGrid* Grid() const { return FGrid; }
+  TSqlResultModel* ResultModel() const { return FModel; }
+  TTextViewer* Viewer() const { return FViewer; }
+  QString InfoText() const { return FInfoLines.join('\n'); }
+  bool InfoIsRed() const { return FInfoRed; }
+  QString StatusText() const;
+  // The grid shows (a query ran) rather than the messages.
+  bool ShowsGrid() const;
+  // The text handed to the engine by the last run, after substitution.
+  const std::string& LastRunText() const { return FLastRunText; }
+
+ signals:
+  void FileNameChanged(const QString& fileName);
+  void RunningChanged(bool running);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildTools();
+  void BuildGridPanel();
+  void OpenSqlFile();
+  void SaveSqlFile();
+  void ShowCell(const QModelIndex& index);
+  void SetRunning(bool running);
+  void SetInfo(const QStringList& lines, bool red);
+  void ShowMessages();
+  // Steps 4 to 6 of a run that opened no query.
+  void FinishWithoutQuery(std::int64_t total);
+  QString Elapsed();
+  void SetStatus(const QString& text);
+  std::string PrepareText(std::string text);
+
+  void RunProgress(std::int64_t total) override;
+  void ScriptFinished(std::int64_t total, const std::string& error) override;
+  void QueryOpened(std::int64_t total, const std::string& sql, std::vector<TSqliteColumn> columns,
+                   std::vector<TSqliteRow> rows, bool atEnd, const std::string& editTable) override;
+  // The count statement runs once the first rows are on the screen, so that
+  // it does not compete with them for the machine.
+  void CountWhenPainted();
+  void QueryFailed(std::int64_t total, const std::string& error) override;
+  void RowsFetched(std::vector<TSqliteRow> rows, bool atEnd, const std::string& error) override;
+  void Counted(std::int64_t count) override;
+
+  TSqliteConnection* FConnection;
+  std::unique_ptr<TSqlFormPrompts> FPrompts;
+  TDefinedValuesParser FDefinedValues;
+  std::unique_ptr<TSqlRunThread> FRunThread;
+  QAction* FRunAction = nullptr;
+  QAction* FStopAction = nullptr;
+  QsciScintilla* FEditor = nullptr;
+  QSplitter* FSplitter = nullptr;
+  QStackedWidget* FPanels = nullptr;
+  TSqlGridPanel* FGridPanel = nullptr;
+  QWidget* FInfoPanel = nullptr;
+  QsciScintilla* FInfo = nullptr;
+  TSqlResultGrid* FGrid = nullptr;
+  TSqlResultModel* FModel = nullptr;
+  QLabel* FStatus = nullptr;
+  TTextViewer* FViewer = nullptr;
+  QStringList FInfoLines;
+  bool FInfoRed = false;
+  bool FRunning = false;
+  bool FCounting = false;
+  std::string FCountSql;  // waits for the first painted rows
+  QElapsedTimer FClock;
+  QString FElapsed;  // of the last run, as shown
+  std::string FFileName;
+  std::string FLastRunText;
 };

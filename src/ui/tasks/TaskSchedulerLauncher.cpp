@@ -1,6 +1,18 @@
 #include "ui/tasks/TaskSchedulerLauncher.h"
 
-// Stand-in until the task scheduler lands.
-bool TaskSchedulerAvailable() { return false; }
-void ShowTaskScheduler(QWidget*) {}
-void ScheduleBatchFile(QWidget*, const std::string&) {}
+#include "ui/tasks/TaskListForm.h"
+
+bool TaskSchedulerAvailable() { return true; }
+
+void ShowTaskScheduler(QWidget* parent) {
+  TTaskListForm form(parent);
+  form.exec();
+}
+
+void ScheduleBatchFile(QWidget* parent, const std::string& scriptFile) {
+  TTaskListForm form(parent);
+  form.SetPresetApplication(scriptFile);
+  form.show();
+  form.NewTask();
+  form.exec();
+}

@@ -9,7 +9,12 @@
 
 TDataConvertController::~TDataConvertController() = default;
 
-std::string TDataConvertController::ClassName() const { return TRttiUtil::ClassNameOf(typeid(*this)); }
+std::string TDataConvertController::ClassName() const {
+  // The bare class name, as the logged texts name it.
+  std::string name = TRttiUtil::ClassNameOf(typeid(*this));
+  size_t colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
+}
 
 void TDataConvertController::InitUIForSubControllers() {
   if (!FSubControllers.empty()) throw EError("Should inherited InitUIForSubControllers for " + ClassName());

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-using TScreenshotWindows = std::vector<std::pair<std::string, std::function<std::unique_ptr<QWidget>()>>>;
+using TScreenshotWindows = std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>>;
 
 // examplesFolder holds orders.json and orders-folder/.
 TScreenshotWindows WizardScreenshotWindows(const std::string& examplesFolder);

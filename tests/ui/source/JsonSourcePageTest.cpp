@@ -189,7 +189,8 @@ TEST_F(TJsonPageTest, ParseErrorIsShownAndThePageStaysUsable) {
   Package.edtDataFile->LineEdit()->setText(QString::fromStdString(broken));
   emit Package.edtDataFile->LineEdit()->editingFinished();
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_NE(Messages[0].find("3"), std::string::npos) << Messages[0];  // the line of the fault
+  EXPECT_EQ(Messages[0].rfind(broken + ": ", 0), 0u) << Messages[0];
+  EXPECT_NE(Messages[0].find("line 3, col 6"), std::string::npos) << Messages[0];
 
   Messages.clear();
   View()->SetFileName(Put("good.json", kArrayFile));

@@ -11,7 +11,7 @@
 #include "sqlite/TestDb.h"
 #include "ui/target/TargetPrompts.h"
 
-class TRecordingPrompts : public TTargetPrompts {
+class TTargetRecordingPrompts : public TTargetPrompts {
  public:
   void Message(QWidget*, const std::string& text) override { Messages.push_back(text); }
   void SqlMessage(QWidget*, const std::string& message, const std::string& sql) override {
@@ -39,5 +39,5 @@ class TTargetTest : public TTempDbTest {
   std::string Db(const std::string& sql) { return Scalar(sql, FFactory->GetConnection()); }
 
   std::unique_ptr<TDBObjectFactory> FFactory;
-  TRecordingPrompts FPrompts;
+  TTargetRecordingPrompts FPrompts;
 };

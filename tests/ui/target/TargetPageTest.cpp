@@ -228,7 +228,7 @@ TEST_F(TargetPage, RefreshKeepsTheSelectionAndFiresNothing) {
 
 TEST_F(TargetPage, ViewDataShowsTheRowsOrTheScript) {
   Pick(Control<QComboBox>("cbbDestTable"), "odd \"name\"");
-  struct TViews : TRecordingPrompts {
+  struct TViews : TTargetRecordingPrompts {
     void ShowSql(QWidget*, const std::string& sql) override { Shown.push_back("sql:" + sql); }
     void ShowFile(QWidget*, const std::string& file) override { Shown.push_back("file:" + file); }
     std::vector<std::string> Shown;

@@ -6,6 +6,8 @@
 
 #include "engine/DataConvertModel.h"
 #include "infra/Exception.h"
+#include "infra/Log.h"
+#include "infra/MemoryLogAppender.h"
 #include "ui/wizard/DataConvertController.h"
 #include "ui/wizard/PartUIPackages.h"
 #include "ui/wizard/WizardObjectFactory.h"
@@ -126,9 +128,22 @@ TEST_F(TWizardTest, LoadAndSaveGoThroughTheTreeInOrderAndWrapErrors) {
   parent.SaveSessionOptions();
   EXPECT_EQ(calls, (std::vector<std::string>{"p.load", "c.load", "c.save", "p.save"}));
 
+  // Each level logs what it caught: the child the cause, the parent the wrapped text.
+  TMemoryLogAppender log;
+  TLog::GetLogger()->AddAppender(&log);
   child.Fail = "disk gone";
   EXPECT_EQ(ErrorOf([&] { parent.LoadSessionOptions(); }), "Can not load session");
   EXPECT_EQ(ErrorOf([&] { parent.SaveSessionOptions(); }), "Can not save session");
+  TLog::GetLogger()->RemoveAppender(&log);
+  std::string text = log.GetText();
+  size_t at = 0;
+  for (const char* line : {"Class: TRecordingController.LoadSessionOptions, disk gone",
+                           "Class: TRecordingController.LoadSessionOptions, Can not load session",
+                           "Class: TRecordingController.SaveSessionOptions, disk gone",
+                           "Class: TRecordingController.SaveSessionOptions, Can not save session"}) {
+    at = text.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << text;
+  }
 }
 
 TEST_F(TWizardTest, ValidateAllChecksViewThenOptionsThenChildrenAndStopsAtTheFirstNo) {

@@ -1,7 +1,9 @@
 // Page order, steps, Back / Next / Cancel and replaying saved sessions.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include "engine/ConvertSession.h"
 #include "json/JsonSourceOptions.h"
@@ -10,6 +12,7 @@
 #include "ui/source/OpenUrlDlg.h"
 #include "ui/wizard/1To1Wizard.h"
 #include "ui/wizard/ConvertSessionViewConfiguration.h"
+#include "ui/wizard/ImportWizards.h"
 #include "ui/wizard/NTo1Wizard.h"
 #include "ui/wizard/SourceSetControllers.h"
 #include "ui/wizard/WizardPagesTestSupport.h"
@@ -192,4 +195,26 @@ TEST_F(TWizardPagesTest, SavedUrlSessionOpensOnTheUrlPage) {
   EXPECT_EQ(wizard->CurrentPage(), wizard->UrlPage());
   EXPECT_EQ(wizard->UrlPage()->Url(), "http://127.0.0.1:9/fetched.json");
   EXPECT_EQ(wizard->UrlPage()->DataFile(), data);
+}
+
+TEST_F(TWizardPagesTest, LaunchersShowTheWizardModallyUntilItCloses) {
+  std::string sessionFile = Path("empty.jin");
+  MakeWizard("N")->Session()->SaveToFile(sessionFile);
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[] { RunImport1To1Wizard(nullptr, "File"); }, "Source"},
+      {[] { RunImport1To1Wizard(nullptr, "Url"); }, "Url"},
+      {[] { RunImportNTo1Wizard(nullptr); }, "Open Source"},
+      {[&] { OpenNTo1SessionWizard(nullptr, sessionFile); }, "Summary"},
+  };
+  for (const auto& [launch, title] : cases) {
+    std::string seen;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      seen = modal->windowTitle().toStdString();
+      modal->close();
+    });
+    launch();
+    EXPECT_EQ(seen, title);
+  }
 }

@@ -1,11 +1,12 @@
-#include "ConvertScreens.h"
+// The Summary and Convert pages and the session dialogs in a realistic
+// state: the example sessions loaded into the wizards and run into a
+// database of their own.
+#include "Shots.h"
 
 #include <sqlite3.h>
 
 #include <QDialog>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -30,14 +31,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The examples and a database with their table in a folder of their own,
-// logged on; per-user files go there too.
+// The examples and a database with their table in a folder of the
+// pictures' home, logged on through the application object.
 struct TExampleHome {
-  TExampleHome() {
-    Root = Dir.path().toStdString();
-    setenv("HOME", Root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Root + "/config").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (Root + "/Documents").c_str(), 1);
+  explicit TExampleHome(const fs::path& home) {
+    Root = (home / "convert").string();
+    fs::create_directories(Root);
     fs::copy(FERROLUNE_EXAMPLES, Root + "/examples", fs::copy_options::recursive);
     Db = Root + "/shop.db";
     sqlite3* db = nullptr;
@@ -48,25 +47,30 @@ struct TExampleHome {
     TNameValueList params;
     params.Add("sqlite_database", Db);
     TDBConvertApp::DestDBObjectFactory()->GetLogon()->LogonFromCmdLine(params);
+    Documents = (home / "Documents" / "Ferrolune").string();
   }
   // The example session with its data named by full path.
   std::string Example(const std::string& name, const std::string& key, const std::string& data) const {
     std::string text = ReadFileToString(Root + "/examples/" + name);
     const size_t at = text.find(key + "=");
     text.replace(at, text.find_first_of("\r\n", at) - at, key + "=" + Root + "/examples/" + data);
-    const std::string path = Root + "/Documents/Ferrolune/" + name;
-    fs::create_directories(Root + "/Documents/Ferrolune");
+    const std::string path = Documents + "/" + name;
+    fs::create_directories(Documents);
     WriteStringToFile(path, text);
     return path;
   }
 
-  QTemporaryDir Dir;
   std::string Root;
   std::string Db;
+  std::string Documents;
 };
 
+fs::path gHomeFolder;
+
+// Made at the first picture, after the other areas' pictures: the
+// application object then publishes its own database factory.
 TExampleHome& Home() {
-  static TExampleHome home;
+  static TExampleHome home(gHomeFolder);
   return home;
 }
 
@@ -126,7 +130,8 @@ std::unique_ptr<QWidget> FinishedRun(bool folder) {
 
 }  // namespace
 
-std::vector<std::pair<const char*, TScreenFactory>> ConvertScreens() {
+std::vector<TShot> ConvertShots(TShotContext& context) {
+  gHomeFolder = context.Home;
   return {
       {"summary-page",
        [] {

@@ -1,0 +1,4 @@
+# The Target page needs the window layer.
+if(TARGET ui)
+  ferrolune_bench(target ui)
+endif()

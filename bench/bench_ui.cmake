@@ -1,3 +1,0 @@
-if(TARGET ui)
-  ferrolune_bench(ui ui)
-endif()

@@ -1,0 +1,144 @@
+#include "ui/logon/SqliteLogonForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "infra/Exception.h"
+#include "infra/StrUtil.h"
+#include "sqlite/SqliteDBLogonOption.h"
+#include "ui/main/UserPrompts.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool UnicodeOn(const std::string& text) {
+  const std::string t = LowerCase(Trim(text));
+  return t == "true" || t == "1" || t == "-1";
+}
+
+}  // namespace
+
+TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
+    : TDBLogonForm(parent),
+      FRecent(new QComboBox),
+      FFile(new QLineEdit),
+      FBrowse(new QToolButton),
+      FNew(new QPushButton("New ")),
+      FPassword(new QLineEdit),
+      FSavePassword(new QCheckBox("Save Password")),
+      FUseUnicode(new QCheckBox("Use Unicode")) {
+  setObjectName("SqliteLogonForm");
+  setWindowTitle("Logon - Ferrolune");
+  auto* form = new QFormLayout;
+  FRecent->setObjectName("cbbRecentDatabases");
+  FRecent->setMinimumWidth(360);
+  form->addRow("Recent Databases", FRecent);
+  auto* fileRow = new QHBoxLayout;
+  FFile->setObjectName("edtSqliteFile");
+  FFile->setMinimumWidth(280);
+  FBrowse->setText("...");
+  FNew->setObjectName("btnNew");
+  FNew->hide();
+  fileRow->addWidget(FFile);
+  fileRow->addWidget(FBrowse);
+  fileRow->addWidget(FNew);
+  form->addRow("Sqlite File", fileRow);
+  FPassword->setObjectName("edtPassword");
+  FPassword->setEchoMode(QLineEdit::Password);
+  FPassword->setToolTip(
+      "Kept with the logon. The SQLite library in use does not encrypt database files, "
+      "so an encrypted database cannot be opened with it.");
+  form->addRow("Password", FPassword);
+  FSavePassword->setObjectName("chkSavePassword");
+  FUseUnicode->setObjectName("chkUseUnicode");
+  FUseUnicode->setChecked(true);
+  auto* checks = new QHBoxLayout;
+  checks->addWidget(FSavePassword);
+  checks->addWidget(FUseUnicode);
+  checks->addStretch();
+  form->addRow("", checks);
+  FieldsLayout()->addLayout(form);
+
+  connect(FRecent, &QComboBox::activated, this,
+          [this](int index) { ShowOption(FRecent->itemText(index).toStdString()); });
+  connect(FBrowse, &QToolButton::clicked, this, &TSqliteLogonForm::ChooseFile);
+  connect(FNew, &QPushButton::clicked, this, &TSqliteLogonForm::NewDatabase);
+}
+
+TSqliteDBLogonOption* TSqliteLogonForm::Option() const {
+  return Logon() ? dynamic_cast<TSqliteDBLogonOption*>(Logon()->Option()) : nullptr;
+}
+
+void TSqliteLogonForm::LoadFromLogon() {
+  FNew->setVisible(IsDestination());
+  FRecent->clear();
+  TSqliteDBLogonOption* option = Option();
+  if (!option) return;
+  for (const std::string& name : option->GetRecentNames()) FRecent->addItem(Q(name));
+  if (FRecent->count() == 0) return;
+  int index = FRecent->findText(Q(option->GetLastName()));
+  if (index < 0) index = 0;
+  FRecent->setCurrentIndex(index);
+  ShowOption(FRecent->itemText(index).toStdString());
+}
+
+void TSqliteLogonForm::ShowOption(const std::string& name) {
+  TSqliteDBLogonOption* option = Option();
+  if (!option || name.empty()) return;
+  option->LoadFromRegistry(name);
+  FFile->setText(Q(option->Database));
+  FUseUnicode->setChecked(UnicodeOn(option->UseUnicode));
+  FPassword->setText(Q(option->Password));
+  FSavePassword->setChecked(option->SavePassword);
+}
+
+void TSqliteLogonForm::ChooseFile() {
+  const std::string file = UserPrompts().OpenFileName(this, "Sqlite File", kFilter, "db");
+  if (!file.empty()) FFile->setText(Q(file));
+}
+
+void TSqliteLogonForm::NewDatabase() {
+  const std::string file = UserPrompts().SaveFileName(this, "New SQLite File", kFilter, "db");
+  if (file.empty() || !Logon()) return;
+  FFile->setText(Q(file));
+  try {
+    Logon()->CreateDatabaseFile(file);
+  } catch (const std::exception& e) {
+    UserPrompts().Error(this, "Ferrolune", e.what());
+  }
+}
+
+bool TSqliteLogonForm::CheckInput() {
+  if (!Trim(FFile->text().toStdString()).empty()) return true;
+  ShowMessage("Please input Sqlite file name.");
+  FFile->setFocus();
+  return false;
+}
+
+void TSqliteLogonForm::DoConnect() {
+  const std::string file(Trim(FFile->text().toStdString()));
+  TSqliteDBLogonOption* option = Option();
+  option->Database = file;
+  option->Password = std::string(Trim(FPassword->text().toStdString()));
+  option->SavePassword = FSavePassword->isChecked();
+  option->UseUnicode = FUseUnicode->isChecked() ? "True" : "False";
+  try {
+    Logon()->ConnectWithOption(IsDestination());
+  } catch (const std::exception& e) {
+    std::string message = e.what();
+    // Stock SQLite reads no encrypted file; say so rather than leave the
+    // engine's bare "file is not a database".
+    if (!option->Password.empty() && message.find("file is not a database") != std::string::npos)
+      message +=
+          "\nThe database may be encrypted: this SQLite library cannot decrypt database files, "
+          "so the password cannot open it.";
+    throw EError(message);
+  }
+}

@@ -1,0 +1,225 @@
+#include "ui/sqleditor/SqlRunThread.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+
+#include "infra/Exception.h"
+#include "sqlite/SqliteConnection.h"
+#include "sqlite/SqliteScriptRunner.h"
+
+namespace {}  // namespace
+
+TSqlRunThread::TSqlRunThread(TSqliteConnection* connection, TSqlRunListener* listener, QObject* parent)
+    : QObject(parent), FConnection(connection), FListener(listener), FContext(new QObject) {
+  FThread.setObjectName("SqlRunThread");
+  FContext->moveToThread(&FThread);
+  FThread.start();
+}
+
+TSqlRunThread::~TSqlRunThread() {
+  ++FGeneration;
+  Interrupt();
+  QMetaObject::invokeMethod(
+      FContext,
+      [this] {
+        if (FConnection) {
+          std::lock_guard lock(FConnection->Guard());
+          FCursor.reset();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  FThread.quit();
+  FThread.wait();
+  delete FContext;
+}
+
+template <class F>
+void TSqlRunThread::Post(F&& work) {
+  QMetaObject::invokeMethod(FContext, std::forward<F>(work), Qt::QueuedConnection);
+}
+
+template <class F>
+void TSqlRunThread::Answer(F&& answer) {
+  QMetaObject::invokeMethod(this, std::forward<F>(answer), Qt::QueuedConnection);
+}
+
+// Stops the running statement without sqlite3_interrupt's side effect: that
+// one also fails every statement started while any other statement of the
+// connection (another editor's open grid) is still live. Work of an older
+// request (a count the user no longer waits for) stops too.
+int TSqlRunThread::StopRequested(void* context) {
+  const auto* c = static_cast<const TStopContext*>(context);
+  return c->Thread->FStop || c->Generation != c->Thread->FGeneration ? 1 : 0;
+}
+
+template <class F>
+void TSqlRunThread::Guarded(int generation, F&& work) {
+  if (!FConnection) throw EError("Connection is not opened");
+  std::lock_guard lock(FConnection->Guard());
+  // Asked under the guard: a log-off closes the connection under it too.
+  if (!FConnection->Connected()) throw EError("Connection is not opened");
+  sqlite3* db = FConnection->Handle();
+  TStopContext context{this, generation};
+  sqlite3_progress_handler(db, 1000, &StopRequested, &context);
+  try {
+    work();
+  } catch (...) {
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    throw;
+  }
+  sqlite3_progress_handler(db, 0, nullptr, nullptr);
+}
+
+void TSqlRunThread::Interrupt() { FStop = true; }
+
+void TSqlRunThread::RunScript(const std::string& script) {
+  const int generation = ++FGeneration;
+  FStop = false;
+  Post([this, generation, script] {
+    FCursor.reset();
+    if (!FConnection || !FConnection->Connected()) {
+      Answer([this, generation] {
+        if (generation == FGeneration) FListener->ScriptFinished(0, "Connection is not opened");
+      });
+      return;
+    }
+    TSqliteScriptRunner runner(FConnection);
+    runner.SetProgress([this, generation](std::int64_t total) {
+      Answer([this, generation, total] {
+        if (generation == FGeneration) FListener->RunProgress(total);
+      });
+    });
+    std::string error;
+    try {
+      Guarded(generation, [&] { runner.Run(script, true); });
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    const std::int64_t total = runner.TotalAffected();
+    if (error.empty() && !runner.LastQuery().empty()) {
+      OpenOnWorker(generation, total, runner.LastQuery());
+      return;
+    }
+    Answer([this, generation, total, error] {
+      if (generation == FGeneration) FListener->ScriptFinished(total, error);
+    });
+  });
+}
+
+void TSqlRunThread::OpenQuery(const std::string& sql) {
+  const int generation = ++FGeneration;
+  FStop = false;
+  Post([this, generation, sql] {
+    FCursor.reset();
+    OpenOnWorker(generation, 0, sql);
+  });
+}
+
+void TSqlRunThread::OpenOnWorker(int generation, std::int64_t total, const std::string& sql) {
+  std::vector<TSqliteRow> rows;
+  std::string error;
+  try {
+    Guarded(generation, [&] {
+      FCursor = std::make_unique<TSqliteCursor>(FConnection, sql);
+      rows = FCursor->Fetch(kFetchRows);
+    });
+  } catch (const std::exception& e) {
+    FCursor.reset();
+    error = e.what();
+  }
+  if (!FCursor) {
+    Answer([this, generation, total, error] {
+      if (generation == FGeneration) FListener->QueryFailed(total, error);
+    });
+    return;
+  }
+  Answer([this, generation, total, sql, columns = FCursor->Columns(), rows = std::move(rows), atEnd = FCursor->AtEnd(),
+          table = FCursor->EditTable()]() mutable {
+    if (generation == FGeneration)
+      FListener->QueryOpened(total, sql, std::move(columns), std::move(rows), atEnd, table);
+  });
+}
+
+void TSqlRunThread::Count(const std::string& sql) {
+  const int generation = FGeneration;
+  Post([this, generation, sql] {
+    if (generation != FGeneration) return;
+    std::int64_t n = -1;
+    try {
+      Guarded(generation, [&] { n = TSqliteCursor::Count(FConnection, sql); });
+    } catch (const std::exception&) {
+      n = -1;
+    }
+    Answer([this, generation, n] {
+      if (generation == FGeneration) FListener->Counted(n);
+    });
+  });
+}
+
+void TSqlRunThread::FetchMore() {
+  const int generation = FGeneration;
+  Post([this, generation] {
+    if (!FCursor || generation != FGeneration) return;
+    std::vector<TSqliteRow> rows;
+    std::string error;
+    FStop = false;
+    try {
+      Guarded(generation, [&] { rows = FCursor->Fetch(kFetchRows); });
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    const bool atEnd = !error.empty() || FCursor->AtEnd();
+    Answer([this, generation, rows = std::move(rows), atEnd, error]() mutable {
+      if (generation == FGeneration) FListener->RowsFetched(std::move(rows), atEnd, error);
+    });
+  });
+}
+
+std::vector<TSqliteRow> TSqlRunThread::FetchAll(std::string& error) {
+  std::vector<TSqliteRow> rows;
+  const int generation = FGeneration;
+  QMetaObject::invokeMethod(
+      FContext,
+      [&] {
+        if (!FCursor) return;
+        FStop = false;
+        try {
+          Guarded(generation, [&] { rows = FCursor->Fetch(-1); });
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  return rows;
+}
+
+std::string TSqlRunThread::UpdateCell(const std::string& table, const std::string& column, std::int64_t rowId,
+                                      const TSqliteCell& value) {
+  std::string error;
+  const int generation = FGeneration;
+  QMetaObject::invokeMethod(
+      FContext,
+      [&] {
+        FStop = false;
+        try {
+          Guarded(generation, [&] {
+            if (TSqliteCursor::UpdateCell(FConnection, table, column, rowId, value) != 1)
+              error = "The row is no longer in table \"" + table + "\".";
+          });
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  return error;
+}
+
+void TSqlRunThread::CloseQuery() {
+  ++FGeneration;
+  Post([this] {
+    if (!FConnection) return;
+    std::lock_guard lock(FConnection->Guard());
+    FCursor.reset();
+  });
+}

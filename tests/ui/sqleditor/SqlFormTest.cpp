@@ -1,0 +1,362 @@
+// The SQL editor over a real database file: scripts, queries, defined values
+// and macros, the grid's copy modes, fetching on demand and Stop.
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QSplitter>
+#include <QTimer>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "infra/Registry.h"
+#include "sqlite/SqliteConnection.h"
+#include "sqlite/SqliteQuery.h"
+#include "ui/sqleditor/SqlEditorLauncher.h"
+#include "ui/sqleditor/SqlForm.h"
+#include "ui/sqleditor/SqlFormPrompts.h"
+#include "ui/sqleditor/SqlResultGrid.h"
+#include "ui/sqleditor/SqlResultModel.h"
+#include "ui/sqleditor/TextViewer.h"
+
+namespace {
+
+struct TFakePrompts : TSqlFormPrompts {
+  std::map<QString, QString> values;  // a macro missing here is cancelled
+  std::vector<QString> asked;
+  QString fileName;
+  std::vector<QString> messages;
+  std::optional<QString> MacroValue(QWidget*, const QString& name) override {
+    asked.push_back(name);
+    const auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  QString OpenFileName(QWidget*) override { return fileName; }
+  QString SaveFileName(QWidget*) override { return fileName; }
+  void Message(QWidget*, const QString& text) override { messages.push_back(text); }
+  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+class SqlFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("ferrolune-sqlform-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "home");
+    setenv("HOME", (dir_ / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    conn_.SetDatabase((dir_ / "test.db").string());
+    conn_.SetOption("ForceCreateDatabase", "True");
+    conn_.Connect();
+    conn_.ExecSql("create table t(id integer primary key, name text, data blob)");
+    conn_.ExecSql("insert into t values(1, 'a', null), (2, 'b', x'00ABFF'), (3, 'c', null)");
+    form_ = std::make_unique<TSqlForm>(&conn_);
+    auto prompts = std::make_unique<TFakePrompts>();
+    prompts_ = prompts.get();
+    form_->SetPrompts(std::move(prompts));
+    form_->resize(800, 600);
+    form_->show();
+    editor_ = form_->findChild<QsciScintilla*>("edtSql");
+  }
+  void TearDown() override {
+    form_.reset();
+    conn_.Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // Runs the text and waits until the run, and the count after a query, ended.
+  void Run(const std::string& sql) {
+    form_->SetSqlText(sql);
+    Execute();
+  }
+  void Execute() {
+    form_->ExecuteSql();
+    ASSERT_TRUE(WaitFor([&] { return !form_->IsRunning(); }));
+    QApplication::processEvents();
+  }
+  std::string Scalar(const std::string& sql) {
+    TSqliteQuery q(&conn_);
+    q.SetSql(sql);
+    q.Open();
+    return std::string(q.ValueText(0));
+  }
+  QStringList InfoLines() const { return form_->InfoText().split('\n'); }
+
+  std::filesystem::path dir_;
+  TSqliteConnection conn_;
+  std::unique_ptr<TSqlForm> form_;
+  TFakePrompts* prompts_ = nullptr;
+  QsciScintilla* editor_ = nullptr;
+};
+
+TEST_F(SqlFormTest, AScriptStopsAtTheFailingStatementInRed) {
+  Run("insert into t(name) values('d');\ninsert into t(name) values('e');\n"
+      "insert into nosuch values(1);\ninsert into t(name) values('f');");
+  const QStringList lines = InfoLines();
+  ASSERT_EQ(lines.size(), 4) << form_->InfoText().toStdString();
+  EXPECT_EQ(lines[0], "no such table: nosuch");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "2 Affected");
+  EXPECT_TRUE(lines[3].endsWith(" seconds. "));
+  EXPECT_TRUE(form_->InfoIsRed());
+  EXPECT_FALSE(form_->ShowsGrid());
+  EXPECT_EQ(Scalar("select count(*) from t"), "5");
+}
+
+TEST_F(SqlFormTest, ScriptsRunWholeStatementsAndShowALastQuery) {
+  struct Case {
+    const char* script;
+    const char* firstLine;
+    bool grid;
+  } cases[] = {
+      {"create table log(m);\ncreate trigger tr after insert on t begin insert into log values('x;' || new.name); "
+       "end;\ninsert into t(name) values('g;h');",
+       "1 Affected", false},
+      {"update t set name = 'it''s; fine' where id = 1; -- done; really", "1 Affected", false},
+      {"delete from t where id = 3; select * from log;", "", true},
+  };
+  for (const Case& c : cases) {
+    Run(c.script);
+    EXPECT_EQ(form_->ShowsGrid(), c.grid) << c.script;
+    EXPECT_FALSE(form_->InfoIsRed()) << form_->InfoText().toStdString();
+    if (!c.grid) EXPECT_EQ(InfoLines().value(0), c.firstLine) << c.script;
+  }
+  EXPECT_EQ(Scalar("select m from log"), "x;g;h");
+  EXPECT_EQ(Scalar("select name from t where id = 1"), "it's; fine");
+  EXPECT_EQ(form_->ResultModel()->rowCount(), 1);
+}
+
+TEST_F(SqlFormTest, OnlyTheSelectionRuns) {
+  form_->SetSqlText("insert into t(name) values('x');\ninsert into t(name) values('y');");
+  editor_->setSelection(1, 0, 1, editor_->lineLength(1));
+  Execute();
+  EXPECT_EQ(InfoLines().value(0), "1 Affected");
+  EXPECT_EQ(Scalar("select group_concat(name) from t where id > 3"), "y");
+}
+
+TEST_F(SqlFormTest, QueriesShowTheGridAndCountWhereTheyMay) {
+  Run("  SELECT * FROM t");
+  EXPECT_TRUE(form_->ShowsGrid());
+  EXPECT_EQ(form_->ResultModel()->rowCount(), 3);
+  ASSERT_TRUE(WaitFor([&] { return form_->StatusText().startsWith("3 record(s)  "); }))
+      << form_->StatusText().toStdString();
+  EXPECT_TRUE(form_->StatusText().endsWith(" second(s)"));
+
+  Run("PRAGMA table_info('t')");
+  EXPECT_TRUE(form_->ShowsGrid());
+  EXPECT_EQ(form_->ResultModel()->rowCount(), 3);
+  QApplication::processEvents();
+  EXPECT_FALSE(form_->StatusText().contains("record(s)")) << form_->StatusText().toStdString();
+  EXPECT_FALSE(form_->ResultModel()->Editable());
+
+  Run("select * from nosuch");
+  EXPECT_FALSE(form_->ShowsGrid());
+  EXPECT_TRUE(form_->InfoIsRed());
+  EXPECT_EQ(InfoLines().value(0), "no such table: nosuch");
+}
+
+TEST_F(SqlFormTest, DefinedValuesAndMacrosAreFilledIn) {
+  Run("DEFINE n = 5\nselect &&n as v");
+  EXPECT_EQ(form_->LastRunText(), "DEFINE n = 5\nselect 5 as v");
+  ASSERT_TRUE(form_->ShowsGrid()) << form_->InfoText().toStdString();
+  EXPECT_EQ(form_->ResultModel()->CellText(0, 0), "5");
+
+  Run("select &&n as v");
+  EXPECT_EQ(form_->LastRunText(), "select &&n as v");
+
+  prompts_->values = {{"col", "name"}};
+  Run("select &col from t where name = '&col' and &other 1 = 1");
+  EXPECT_EQ(prompts_->asked, (std::vector<QString>{"col", "other"}));
+  EXPECT_EQ(form_->LastRunText(), "select name from t where name = '&col' and  1 = 1");
+}
+
+TEST_F(SqlFormTest, CopiesBySelectionMode) {
+  Run("select id, name from t order by id");
+  TSqlResultGrid* grid = form_->Grid();
+  QApplication::clipboard()->setText("untouched");
+  grid->Copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), "untouched");  // nothing selected
+
+  struct Case {
+    std::function<void()> select;
+    QString text;
+  } cases[] = {
+      {[&] { grid->SelectWholeColumn(1); }, "name\r\na\r\nb\r\nc\r\n"},
+      {[&] { grid->SelectWholeRow(1); }, "2\tb"},
+      {[&] { grid->SelectCell(grid->model()->index(2, 1)); }, "c"},
+      {[&] { grid->SelectGrid(); }, "id\tname\r\n1\ta\r\n2\tb\r\n3\tc\r\n"},
+  };
+  for (const Case& c : cases) {
+    c.select();
+    grid->Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), c.text);
+  }
+}
+
+TEST_F(SqlFormTest, EditsAndPastesWriteBackOnlyForOneTable) {
+  Run("select name from t order by id");
+  TSqlResultModel* model = form_->ResultModel();
+  ASSERT_TRUE(model->Editable());
+  EXPECT_TRUE(model->setData(model->index(1, 0), "bee"));
+  QApplication::clipboard()->setText("sea");
+  form_->Grid()->SelectCell(model->index(2, 0));
+  form_->Grid()->Paste();
+  EXPECT_EQ(Scalar("select group_concat(name) from (select name from t order by id)"), "a,bee,sea");
+
+  Run("select t.name, u.name from t join t u on u.id = t.id");
+  EXPECT_FALSE(form_->ResultModel()->Editable());
+  EXPECT_FALSE(form_->ResultModel()->flags(form_->ResultModel()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(SqlFormTest, BlobsAndLongTextsOpenInTheViewer) {
+  conn_.ExecSql("update t set name = 'line one' || char(10) || 'line two' where id = 3");
+  Run("select name, data from t order by id");
+  TSqlResultGrid* grid = form_->Grid();
+  emit grid->clicked(grid->model()->index(1, 1));
+  ASSERT_NE(form_->Viewer(), nullptr);
+  EXPECT_EQ(form_->Viewer()->Text(), "00ABFF");
+  EXPECT_EQ(form_->Viewer()->windowTitle(), "Text");
+  emit grid->clicked(grid->model()->index(2, 0));
+  EXPECT_EQ(form_->Viewer()->Text(), "line one\nline two");
+  EXPECT_EQ(grid->model()->data(grid->model()->index(2, 0)).toString(), "line one…");
+}
+
+TEST_F(SqlFormTest, AMillionRowsShowBeforeTheyAreFetched) {
+  conn_.ExecSql("create table big(id integer primary key, name text)");
+  conn_.ExecSql(
+      "with recursive c(x) as (select 1 union all select x + 1 from c where x < 1000000) "
+      "insert into big select x, 'row ' || x from c");
+  Run("select * from big");
+  ASSERT_TRUE(form_->ShowsGrid());
+  TSqlResultModel* model = form_->ResultModel();
+  form_->Grid()->viewport()->repaint();
+  QApplication::processEvents();
+  EXPECT_GT(model->rowCount(), 0);
+  EXPECT_LT(model->rowCount(), 1000);
+  EXPECT_EQ(model->CellText(0, 1), "row 1");
+  ASSERT_TRUE(WaitFor([&] { return form_->StatusText().startsWith("1000000 record(s)"); }))
+      << form_->StatusText().toStdString();
+  form_->Grid()->scrollToBottom();
+  ASSERT_TRUE(WaitFor([&] { return model->rowCount() > 50; }));
+  EXPECT_LT(model->rowCount(), 1000);
+}
+
+TEST_F(SqlFormTest, StopEndsALongStatement) {
+  form_->SetSqlText("with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c");
+  form_->ExecuteSql();
+  EXPECT_TRUE(form_->IsRunning());
+  QElapsedTimer clock;
+  clock.start();
+  WaitFor([&] { return clock.elapsed() > 300; });
+  EXPECT_TRUE(form_->IsRunning());
+  form_->StopRunning();
+  ASSERT_TRUE(WaitFor([&] { return !form_->IsRunning(); }, 10000));
+  EXPECT_TRUE(form_->InfoIsRed());
+  EXPECT_EQ(InfoLines().value(0), "interrupted");
+  // The connection is usable afterwards.
+  Run("select count(*) from t");
+  EXPECT_TRUE(form_->ShowsGrid());
+}
+
+TEST_F(SqlFormTest, ANewRunDoesNotWaitForTheCountBefore) {
+  conn_.ExecSql("create table n(x)");
+  conn_.ExecSql(
+      "with recursive c(x) as (select 1 union all select x + 1 from c where x < 2000) "
+      "insert into n select x from c");
+  // Its first rows come at once; counting its 8e9 rows would take hours.
+  Run("select * from n a, n b, n c");
+  ASSERT_TRUE(form_->ShowsGrid());
+  EXPECT_EQ(form_->ResultModel()->rowCount(), 50);
+  QElapsedTimer clock;
+  clock.start();
+  WaitFor([&] { return clock.elapsed() > 300; });  // the count starts once the rows are painted
+  EXPECT_FALSE(form_->StatusText().contains("record(s)"));
+  Run("select count(*) as v from t");
+  ASSERT_TRUE(WaitFor([&] { return form_->StatusText().startsWith("1 record(s)"); }, 20000))
+      << form_->StatusText().toStdString();
+  EXPECT_EQ(form_->ResultModel()->CellText(0, 0), "3");
+  EXPECT_LT(clock.elapsed(), 20000);
+}
+
+TEST_F(SqlFormTest, LoggingOffEndsARunningStatement) {
+  form_->SetSqlText("with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c");
+  form_->ExecuteSql();
+  QElapsedTimer clock;
+  clock.start();
+  WaitFor([&] { return clock.elapsed() > 200; });
+  ASSERT_TRUE(form_->IsRunning());
+  conn_.Close();
+  EXPECT_LT(clock.elapsed(), 10000);
+  ASSERT_TRUE(WaitFor([&] { return !form_->IsRunning(); }, 10000));
+  EXPECT_TRUE(form_->InfoIsRed());
+  EXPECT_EQ(InfoLines().value(0), "interrupted");
+  Run("select * from t");
+  EXPECT_EQ(InfoLines().value(0), "Connection is not opened");
+}
+
+TEST_F(SqlFormTest, OpenAndSaveRememberTheFile) {
+  const std::string path = (dir_ / "q.sql").string();
+  prompts_->fileName = QString::fromStdString(path);
+  form_->SetSqlText("select 1;");
+  form_->findChild<QAction*>("tbSave")->trigger();
+  EXPECT_EQ(prompts_->messages, (std::vector<QString>{"Sql File \"" + prompts_->fileName + "\" Saved"}));
+  form_->findChild<QAction*>("actClear")->trigger();
+  EXPECT_EQ(form_->SqlText(), "");
+  form_->findChild<QAction*>("tbLoad")->trigger();
+  EXPECT_EQ(form_->SqlText(), "select 1;");
+  EXPECT_EQ(form_->FileName(), path);
+  EXPECT_EQ(ReadMruList(std::string(kRegistryRoot) + "\\SqlFileList"), (std::vector<std::string>{path}));
+  form_->findChild<QAction*>("btnWrap")->trigger();
+  EXPECT_EQ(editor_->wrapMode(), QsciScintilla::WrapWord);
+}
+
+TEST_F(SqlFormTest, TheSplitterKeepsItsPlace) {
+  auto* splitter = form_->findChild<QSplitter*>("Splitter");
+  splitter->setSizes({260, 300});
+  const int editorHeight = splitter->sizes()[0];
+  form_.reset();
+  TSqlForm again(&conn_);
+  again.resize(800, 600);
+  again.show();
+  QApplication::processEvents();
+  EXPECT_EQ(again.findChild<QSplitter*>("Splitter")->sizes()[0], editorHeight);
+}
+
+TEST_F(SqlFormTest, TheModalEditorRunsItsStatementAndCloses) {
+  // Without a logged-on destination the statement fails in the message panel.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* form = dialog->findChild<TSqlForm*>();
+    ASSERT_NE(form, nullptr);
+    WaitFor([&] { return !form->IsRunning(); });
+    shown = form->InfoText();
+    dialog->reject();
+  });
+  ShowSqlEditorModal(nullptr, "select * from t");
+  EXPECT_TRUE(shown.startsWith("Connection is not opened")) << shown.toStdString();
+}
+
+}  // namespace

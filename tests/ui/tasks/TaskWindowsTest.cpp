@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimeEdit>
+
+#include "app/BatchOptions.h"
+#include "infra/FileUtil.h"
+#include "periphery/Crontab.h"
+#include "periphery/PeripheryTestHome.h"
+#include "ui/tasks/NewTaskWizard.h"
+#include "ui/tasks/TaskListForm.h"
+#include "ui/tasks/TaskListModel.h"
+#include "ui/tasks/TaskPropsDlg.h"
+
+namespace {
+
+class TaskWindowsTest : public PeripheryTestHome {
+ protected:
+  void SetUp() override {
+    PeripheryTestHome::SetUp();
+    UseFileCrontab();
+    questions_.AskYesNo = [this](QWidget*, const QString& q) {
+      asked_.push_back(q);
+      return answer_;
+    };
+    questions_.ShowError = [this](QWidget*, const QString& m) { errors_.push_back(m); };
+  }
+  std::string Table() const { return FileExists(Path("crontab")) ? ReadFileToString(Path("crontab")) : ""; }
+
+  template <typename T>
+  static T* Find(QWidget* w, const char* name) {
+    T* child = w->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  TTaskQuestions questions_;
+  std::vector<QString> asked_;
+  std::vector<QString> errors_;
+  bool answer_ = true;
+};
+
+// A batch script scheduled weekly: every page in turn, the Next rules, and the line written on Finish.
+TEST_F(TaskWindowsTest, WizardSchedulesABatchScriptWeekly) {
+  const std::string foreign = "# my jobs\n15 2 * * * /usr/bin/backup\n";
+  WriteStringToFile(Path("crontab"), foreign);
+  TNewTaskWizard wizard(nullptr, "/opt/jobs/orders.sh", questions_);
+  auto* next = Find<QPushButton>(&wizard, "btnNext");
+  EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgCustomData);
+  EXPECT_EQ(Find<QLineEdit>(&wizard, "edtApplication")->text(), "/opt/jobs/orders.sh");
+  Find<QLineEdit>(&wizard, "edtParameters")->setText("--quick");
+  ASSERT_TRUE(wizard.Next());
+
+  EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgTaskName);
+  EXPECT_FALSE(next->isEnabled()) << "no name yet";
+  EXPECT_EQ(Find<QListWidget>(&wizard, "lstTriggerKind")->count(), 5);
+  Find<QLineEdit>(&wizard, "edtTaskName")->setText("Orders");
+  Find<QListWidget>(&wizard, "lstTriggerKind")->setCurrentRow(2);
+  ASSERT_TRUE(wizard.Next());
+
+  EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgTriggerDetails);
+  EXPECT_FALSE(next->isEnabled()) << "weekly without a weekday";
+  EXPECT_FALSE(wizard.Next());
+  EXPECT_EQ(Find<QLabel>(&wizard, "lblTriggerProblem")->text(), "Choose at least one weekday.");
+  Find<QTimeEdit>(&wizard, "dtpStartTime")->setTime(QTime(6, 45));
+  Find<QCheckBox>(&wizard, "chkMon")->setChecked(true);
+  Find<QCheckBox>(&wizard, "chkThu")->setChecked(true);
+  EXPECT_TRUE(next->isEnabled());
+  ASSERT_TRUE(wizard.Next());
+
+  EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgAccountInfo);
+  EXPECT_TRUE(Find<QWidget>(&wizard, "pgAccountInfo")->findChildren<QLineEdit*>().isEmpty()) << "no password edit";
+  ASSERT_TRUE(wizard.Next());
+  EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgFinish);
+  EXPECT_EQ(next->text(), "&Finish");
+  EXPECT_EQ(Find<QLabel>(&wizard, "lblSchedule")->text().left(30), "At 06:45 every Mon, Thu of eve");
+  EXPECT_EQ(Table(), foreign) << "nothing written before Finish";
+  ASSERT_TRUE(wizard.Next());
+  EXPECT_EQ(wizard.result(), QDialog::Accepted);
+
+  const std::string table = Table();
+  ASSERT_EQ(table.rfind(foreign, 0), 0u);
+  EXPECT_EQ(table.substr(foreign.size()).rfind("45 6 * * 1,4 ", 0), 0u) << table;
+  TCrontab crontab;
+  crontab.Load();
+  const TCronTask task = *crontab.Find("Orders");
+  EXPECT_EQ(task.Parameters, "--quick") << "a batch script gets its parameters as typed";
+  EXPECT_EQ(task.Application, "/opt/jobs/orders.sh");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(TaskWindowsTest, OwnProgramGetsTheNameAndAnExistingNameAsksFirst) {
+  TCrontab table;
+  TCronTask old;
+  old.Name = "Nightly";
+  old.Application = "/bin/true";
+  old.Trigger = TCronTrigger::StartingAt(TTriggerKind::Daily, std::time(nullptr));
+  table.Put(old);
+  table.Save();
+
+  TNewTaskWizard wizard(nullptr, "", questions_);
+  EXPECT_EQ(Find<QLineEdit>(&wizard, "edtApplication")->text().toStdString(), TBatchOptions::ExecutablePath());
+  Find<QLineEdit>(&wizard, "edtParameters")->setText("session=a.jif");
+  wizard.Next();
+  Find<QLineEdit>(&wizard, "edtTaskName")->setText("Nightly");
+  Find<QListWidget>(&wizard, "lstTriggerKind")->setCurrentRow(4);  // at start-up
+  answer_ = false;
+  EXPECT_FALSE(wizard.Next());
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0], "A task with the name Nightly already exists.  Do you want to replace it?");
+  EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgTaskName);
+  answer_ = true;
+  ASSERT_TRUE(wizard.Next());
+  EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgAccountInfo) << "start-up has no trigger details";
+  EXPECT_EQ(wizard.Task().Parameters, "session=a.jif Nightly");
+  wizard.Back();
+  EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgTaskName);
+  wizard.Next();
+  wizard.Next();
+  ASSERT_TRUE(wizard.Next());
+  TCrontab after;
+  after.Load();
+  ASSERT_EQ(after.Tasks().size(), 1u);
+  EXPECT_EQ(after.Tasks()[0].CronLine().rfind("@reboot ", 0), 0u);
+}
+
+// Two tasks and a foreign line: the rows, the enabling rules, Delete and Properties.
+TEST_F(TaskWindowsTest, TaskListShowsRunsAndDeletesOwnTasks) {
+  const std::string foreign = "MAILTO=me\n";
+  WriteStringToFile(Path("crontab"), foreign);
+  TCrontab table;
+  table.Load();
+  TCronTask daily;
+  daily.Name = "Daily import";
+  daily.Application = "/opt/jobs/orders.sh";
+  daily.Creator = "alice";
+  daily.Trigger = TCronTrigger::StartingAt(TTriggerKind::Daily, std::time(nullptr));
+  table.Put(daily);
+  TCronTask once = daily;
+  once.Name = "Old one";
+  once.Trigger = TCronTrigger::StartingAt(TTriggerKind::Once, std::time(nullptr) - 3 * 86400);
+  table.Put(once);
+  table.Save();
+
+  TTaskListForm form(nullptr, questions_);
+  TTaskListModel* model = form.Model();
+  ASSERT_EQ(model->rowCount(), 2);
+  EXPECT_EQ(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Next Run Time");
+  EXPECT_EQ(model->index(0, 0).data().toString(), "Daily import");
+  EXPECT_EQ(model->index(0, 2).data().toString(),
+            TTaskListModel::RunTimeText(daily.Trigger.NextRun(std::time(nullptr))));
+  EXPECT_NE(model->index(0, 2).data().toString(), "Never");
+  EXPECT_EQ(model->index(0, 3).data().toString(), "Never");
+  EXPECT_EQ(model->index(0, 4).data().toString(), "Has not run");
+  EXPECT_EQ(model->index(1, 4).data().toString(), "No more runs");
+  EXPECT_EQ(model->index(1, 5).data().toString(), "alice");
+
+  EXPECT_FALSE(form.RunAction()->isEnabled());
+  EXPECT_FALSE(form.PropertiesAction()->isEnabled());
+  QItemSelectionModel* selection = form.List()->selectionModel();
+  selection->select(model->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_TRUE(form.RunAction()->isEnabled());
+  EXPECT_TRUE(form.PropertiesAction()->isEnabled());
+  selection->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_TRUE(form.DeleteAction()->isEnabled());
+  EXPECT_FALSE(form.PropertiesAction()->isEnabled()) << "two rows";
+
+  answer_ = false;
+  form.DeleteSelected();
+  EXPECT_EQ(model->rowCount(), 2);
+  selection->select(model->index(0, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+  answer_ = true;
+  form.DeleteSelected();
+  ASSERT_EQ(asked_.size(), 2u);
+  EXPECT_EQ(asked_[1], "Are you sure you want to delete the selected task(s)?");
+  ASSERT_EQ(model->rowCount(), 1);
+  EXPECT_EQ(model->index(0, 0).data().toString(), "Daily import");
+  EXPECT_EQ(Table().rfind(foreign, 0), 0u);
+}
+
+TEST_F(TaskWindowsTest, PropertiesRewriteOnlyTheirTask) {
+  WriteStringToFile(Path("crontab"), "0 1 * * * /usr/bin/foreign\n");
+  TCrontab table;
+  table.Load();
+  TCronTask task;
+  task.Name = "Weekly";
+  task.Application = "/opt/jobs/orders.sh";
+  task.Trigger = TCronTrigger::StartingAt(TTriggerKind::Weekly, std::time(nullptr));
+  task.Trigger.Weekdays = 2;
+  table.Put(task);
+  table.Save();
+
+  TPropsDlg dialog(nullptr, task, questions_);
+  EXPECT_EQ(Find<QLabel>(&dialog, "lblLastRun")->text(), "Never");
+  Find<QCheckBox>(&dialog, "chkMon")->setChecked(false);
+  EXPECT_FALSE(dialog.Save()) << "weekly without a weekday";
+  ASSERT_EQ(errors_.size(), 1u);
+  Find<QCheckBox>(&dialog, "chkSat")->setChecked(true);
+  Find<QTimeEdit>(&dialog, "dtpStartTime")->setTime(QTime(23, 5));
+  Find<QCheckBox>(&dialog, "chkDisabled")->setChecked(true);
+  ASSERT_TRUE(dialog.Save());
+  const std::string text = Table();
+  EXPECT_EQ(text.rfind("0 1 * * * /usr/bin/foreign\n#5 23 * * 6 ", 0), 0u) << text;
+}
+
+TEST_F(TaskWindowsTest, OneTimeTaskInThePastIsRefused) {
+  TNewTaskWizard wizard(nullptr, "/opt/jobs/orders.sh", questions_);
+  wizard.Next();
+  Find<QLineEdit>(&wizard, "edtTaskName")->setText("Once");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_EQ(wizard.Page(), TNewTaskWizard::pgTriggerDetails);
+  const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
+  Find<QDateEdit>(&wizard, "dtpStartDate")->setDate(past.date());
+  Find<QTimeEdit>(&wizard, "dtpStartTime")->setTime(past.time());
+  EXPECT_FALSE(wizard.Next());
+  ASSERT_EQ(errors_.size(), 1u);
+  const QDateTime later = QDateTime::currentDateTime().addSecs(3 * 3600);
+  Find<QDateEdit>(&wizard, "dtpStartDate")->setDate(later.date());
+  Find<QTimeEdit>(&wizard, "dtpStartTime")->setTime(later.time());
+  EXPECT_TRUE(wizard.Next());
+}
+
+}  // namespace
