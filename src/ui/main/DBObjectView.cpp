@@ -14,6 +14,7 @@
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/UniSqlExecutor.h"
+#include "ui/main/ConnectionLease.h"
 #include "ui/main/UserPrompts.h"
 #include "ui/target/CreateTableLauncher.h"
 
@@ -157,6 +158,8 @@ void TDBObjectView::FillNode(QTreeWidgetItem* node, const std::vector<std::strin
 
 void TDBObjectView::Refresh() {
   if (!FDictionary || !FTables) return;
+  TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
+  if (!lease.Held(FTree->window())) return;
   TWaitCursor wait;
   const std::string schema = CurrentSchema();
   FillNode(FTables, FDictionary->GetTables(schema), imgTable);
@@ -176,6 +179,8 @@ std::string TDBObjectView::SelectedTable(const char* message) const {
 
 void TDBObjectView::CreateTable() {
   if (!FDB) return;
+  TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
+  if (!lease.Held(FTree->window())) return;
   ShowCreateNewTable(FTree->window(), *FDB);
   Refresh();
 }
@@ -183,6 +188,8 @@ void TDBObjectView::CreateTable() {
 void TDBObjectView::DropTable() {
   const std::string table = SelectedTable("Please select a table.");
   if (table.empty()) return;
+  TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
+  if (!lease.Held(FTree->window())) return;
   if (!UserPrompts().Confirm(FTree->window(), "Drop table " + table + "?")) return;
   try {
     FDB->GetSqlExecutor()->Execute(FDictionary->GetDropTableSql(CurrentSchema(), table));
@@ -197,6 +204,8 @@ void TDBObjectView::DropTable() {
 void TDBObjectView::ViewTableStruct() {
   const std::string table = SelectedTable("Please select a table.");
   if (table.empty()) return;
+  TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
+  if (!lease.Held(FTree->window())) return;
   ShowTableStruct(FTree->window(), *FDB, table);
 }
 

@@ -21,6 +21,7 @@
 #include "infra/Settings.h"
 #include "sqlite/DBObjectFactory.h"
 #include "ui/logon/SqliteLogonForm.h"
+#include "ui/main/ConnectionLease.h"
 #include "ui/main/DBConvertFormManager.h"
 #include "ui/main/DBFacade.h"
 #include "ui/main/DBInfoDlg.h"
@@ -154,13 +155,23 @@ void TMainForm::Import1To1() {
   FSelectDlg->Confirmed = false;
   FSelectDlg->exec();
   if (!FSelectDlg->Confirmed) return;
-  RunImport1To1Wizard(this, FSelectDlg->SourceFrom());
+  {
+    // The modal wizard has the connection to itself.
+    TConnectionLease lease(FDB->GetConnection());
+    if (!lease.Held(this)) return;
+    RunImport1To1Wizard(this, FSelectDlg->SourceFrom());
+  }
   activateWindow();
   raise();
 }
 
 void TMainForm::ImportNTo1() {
-  RunImportNTo1Wizard(this);
+  {
+    // The modal wizard has the connection to itself.
+    TConnectionLease lease(FDB->GetConnection());
+    if (!lease.Held(this)) return;
+    RunImportNTo1Wizard(this);
+  }
   activateWindow();
   raise();
 }
@@ -168,7 +179,12 @@ void TMainForm::ImportNTo1() {
 void TMainForm::Open1To1Session() {
   const std::string file = UserPrompts().OpenFileName(this, "Open 1 To 1 Session", k1To1SessionFilter, "jif");
   if (file.empty()) return;
-  Open1To1SessionWizard(this, file);
+  {
+    // The modal wizard has the connection to itself.
+    TConnectionLease lease(FDB->GetConnection());
+    if (!lease.Held(this)) return;
+    Open1To1SessionWizard(this, file);
+  }
   activateWindow();
   raise();
 }
@@ -176,7 +192,12 @@ void TMainForm::Open1To1Session() {
 void TMainForm::OpenNTo1Session() {
   const std::string file = UserPrompts().OpenFileName(this, "Open N To 1 Session", kNTo1SessionFilter, "jin");
   if (file.empty()) return;
-  OpenNTo1SessionWizard(this, file);
+  {
+    // The modal wizard has the connection to itself.
+    TConnectionLease lease(FDB->GetConnection());
+    if (!lease.Held(this)) return;
+    OpenNTo1SessionWizard(this, file);
+  }
   activateWindow();
   raise();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
@@ -9,15 +10,18 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "infra/Registry.h"
 #include "sqlite/DBDictionary.h"
+#include "sqlite/SqliteConnection.h"
 #include "ui/main/DBConvertFormManager.h"
 #include "ui/main/DBObjectView.h"
 #include "ui/main/MDIPager.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MainTestFixture.h"
 #include "ui/main/Workspace.h"
+#include "ui/sqleditor/SqlForm.h"
 
 namespace {
 
@@ -310,6 +314,34 @@ TEST_F(MainFormTest, StartDialogIsSkippedWhenTurnedOff) {
   EXPECT_EQ(logon_.Shown, 1);
   form_->FormShown();  // connected: no second logon
   EXPECT_EQ(logon_.Shown, 1);
+}
+
+TEST_F(MainFormTest, TreeCommandsWaitForNoEditorStatement) {
+  LogonTo(MakeDatabase("shop.db", kShop));
+  db_->GetConnection()->ExecSql("create table zebra (x)");
+  form_->OpenStatementPage("with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c");
+  auto* editor = form_->findChild<TSqlForm*>();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->IsRunning());
+  // Once the editor's worker has the connection, the tree leaves it alone.
+  std::recursive_mutex& guard = db_->GetConnection()->Guard();
+  QElapsedTimer clock;
+  clock.start();
+  while (guard.try_lock() && clock.elapsed() < 5000) {
+    guard.unlock();
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  form_->ObjectView()->Refresh();
+  ASSERT_EQ(prompts_.Messages.size(), 1u);
+  EXPECT_EQ(prompts_.Messages[0], "An SQL editor is still running a statement. Stop it first.");
+  EXPECT_EQ(Find(form_->ObjectView()->TablesNode(), "zebra"), nullptr);
+
+  editor->StopRunning();
+  clock.restart();
+  while (editor->IsRunning() && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  form_->ObjectView()->Refresh();
+  EXPECT_EQ(prompts_.Messages.size(), 1u);
+  EXPECT_NE(Find(form_->ObjectView()->TablesNode(), "zebra"), nullptr);
 }
 
 }  // namespace
