@@ -1,8 +1,6 @@
 // The Summary and Convert pages and the session dialogs in a realistic
 // state: the example sessions loaded into the wizards and run into a
 // database of their own.
-#include "Shots.h"
-
 #include <sqlite3.h>
 
 #include <QDialog>
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Shots.h"
 #include "app/Ferrolune.h"
 #include "app/LogonBatchFileCreator.h"
 #include "engine/ConvertSession.h"
