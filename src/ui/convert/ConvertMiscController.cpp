@@ -9,7 +9,7 @@
 #include "engine/ConvertMiscOptions.h"
 #include "infra/AppFolders.h"
 #include "infra/FileUtil.h"
-#include "ui/session/UserPrompts.h"
+#include "ui/session/SessionPrompts.h"
 #include "ui/wizard/FileNameEdit.h"
 #include "ui/wizard/PartUIPackages.h"
 
@@ -55,7 +55,7 @@ void TConvertMiscController::InitUI() {
 void TConvertMiscController::LogFileChanged() {
   std::string message;
   if (CheckLogFile(FLogFile->FileName().toStdString(), message)) return;
-  Prompts().Inform(FLogFile->window(), QString::fromStdString(message));
+  SessionPrompts().Inform(FLogFile->window(), QString::fromStdString(message));
   FLogFile->SetFileName(QString());
 }
 

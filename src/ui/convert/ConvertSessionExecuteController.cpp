@@ -13,7 +13,7 @@
 #include "sqlite/DBObjectFactory.h"
 #include "ui/convert/ConvertRun.h"
 #include "ui/convert/OutputPresenter.h"
-#include "ui/session/UserPrompts.h"
+#include "ui/session/SessionPrompts.h"
 #include "ui/session/WindowSessionUI.h"
 #include "ui/wizard/PartUIPackages.h"
 
@@ -64,7 +64,7 @@ bool TConvertSessionExecuteController::Run() {
   const bool result = FRun->Wait();
   if (FPresenter) FPresenter->Flush();
   std::string title, text;
-  if (FRun->TakeErrorReport(title, text)) Prompts().ShowErrorReport(FPage, title, text);
+  if (FRun->TakeErrorReport(title, text)) SessionPrompts().ShowErrorReport(FPage, title, text);
   return result && FRun->Executor().Outcome() == TRunOutcome::Success;
 }
 

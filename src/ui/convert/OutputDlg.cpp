@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/session/UserPrompts.h"
+#include "ui/session/SessionPrompts.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ void TOutputDlg::CloseClicked() {
 void TOutputDlg::CloseDuringRun(TPendingClose how) {
   if (FPendingClose != TPendingClose::None) return;
   if (!FStopping) {
-    if (!Prompts().Confirm(this, kStopQuestion)) return;
+    if (!SessionPrompts().Confirm(this, kStopQuestion)) return;
     StopClicked();
   }
   FPendingClose = how;

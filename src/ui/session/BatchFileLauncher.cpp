@@ -3,12 +3,12 @@
 #include "app/ConvertApp.h"
 #include "app/LogonBatchFileCreator.h"
 #include "ui/session/LogonBatchFileCreateDlg.h"
-#include "ui/session/UserPrompts.h"
+#include "ui/session/SessionPrompts.h"
 
 void ShowCreateBatchFileDialog(QWidget* parent, const std::string& sessionFile) {
   TLogonBatchFileCreator* creator = TConvertApp::Instance()->LogonBatchFileCreator();
   if (!creator) {
-    Prompts().Inform(parent, "Batch files cannot be made in this build.");
+    SessionPrompts().Inform(parent, "Batch files cannot be made in this build.");
     return;
   }
   TLogonBatchFileCreateDlg dialog(*creator, sessionFile, parent);

@@ -11,7 +11,7 @@
 #include "app/LogonBatchFileCreator.h"
 #include "app/LogonBatchOptions.h"
 #include "sqlite/DBLogonOption.h"
-#include "ui/session/UserPrompts.h"
+#include "ui/session/SessionPrompts.h"
 #include "ui/tasks/TaskSchedulerLauncher.h"
 #include "ui/wizard/FileNameEdit.h"
 
@@ -103,13 +103,13 @@ bool TLogonBatchFileCreateDlg::CreateFiles() {
   FOptions->LogFile = FLogFile->FileName().trimmed().toStdString();
   FOptions->BatchFile = FBatchFile->FileName().trimmed().toStdString();
   if (!FOptions->Validate()) {
-    Prompts().Inform(this, QString::fromStdString(FOptions->Message));
+    SessionPrompts().Inform(this, QString::fromStdString(FOptions->Message));
     return false;
   }
   try {
     FOptions->CreateFiles();
   } catch (const std::exception& e) {
-    Prompts().Inform(this, QString::fromStdString(e.what()));
+    SessionPrompts().Inform(this, QString::fromStdString(e.what()));
     return false;
   }
   FCreated = FOptions->BatchFile;
@@ -121,8 +121,8 @@ void TLogonBatchFileCreateDlg::Ok() {
     reject();
     return;
   }
-  Prompts().Inform(this, QString::fromStdString("File " + FCreated + " Created."));
-  Prompts().OpenInEditor(FCreated);
+  SessionPrompts().Inform(this, QString::fromStdString("File " + FCreated + " Created."));
+  SessionPrompts().OpenInEditor(FCreated);
   accept();
 }
 

@@ -9,7 +9,7 @@
 
 #include "engine/SessionSaver.h"
 #include "engine/TaskSession.h"
-#include "ui/session/UserPrompts.h"
+#include "ui/session/SessionPrompts.h"
 #include "ui/wizard/FileNameEdit.h"
 
 TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, QWidget* parent)
@@ -73,7 +73,7 @@ QString TSessionSaveDlg::QtFilter(const std::string& filter) {
 void TSessionSaveDlg::Accept(bool makeBatch) {
   std::string path, error;
   if (!TSessionSaver::ResolveFileName(FFile->FileName().toStdString(), FSession.DefaultExt, path, error)) {
-    Prompts().Inform(this, QString::fromStdString(error));
+    SessionPrompts().Inform(this, QString::fromStdString(error));
     FFile->setFocus();
     return;
   }

@@ -6,13 +6,13 @@
 #include "app/ConvertApp.h"
 #include "engine/SessionManager.h"
 #include "ui/session/BatchFileLauncher.h"
+#include "ui/session/SessionPrompts.h"
 #include "ui/session/SessionSaveDlg.h"
-#include "ui/session/UserPrompts.h"
 
 QWidget* TWindowSessionUI::Parent() const { return FParent ? FParent : QApplication::activeWindow(); }
 
 bool TWindowSessionUI::Confirm(const std::string& text) {
-  return Prompts().Confirm(Parent(), QString::fromStdString(text));
+  return SessionPrompts().Confirm(Parent(), QString::fromStdString(text));
 }
 
 bool TWindowSessionUI::ShowSaveDialog(TTaskSession& session, std::string& path, bool& makeBatch) {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/session/UserPrompts.h"
+#include "ui/session/SessionPrompts.h"
 
-class TSessionTestPrompts : public TUserPrompts {
+class TSessionTestPrompts : public TSessionPrompts {
  public:
-  TSessionTestPrompts() { SetPrompts(this); }
-  ~TSessionTestPrompts() override { SetPrompts(nullptr); }
+  TSessionTestPrompts() { SetSessionPrompts(this); }
+  ~TSessionTestPrompts() override { SetSessionPrompts(nullptr); }
 
   void Inform(QWidget*, const QString& text) override { Informed.push_back(text.toStdString()); }
   bool Confirm(QWidget*, const QString& text) override {

@@ -1,4 +1,4 @@
-#include "ui/session/UserPrompts.h"
+#include "ui/session/SessionPrompts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -8,7 +8,7 @@
 
 namespace {
 
-class TWindowPrompts : public TUserPrompts {
+class TWindowSessionPrompts : public TSessionPrompts {
  public:
   void Inform(QWidget* parent, const QString& text) override {
     QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
@@ -26,11 +26,11 @@ class TWindowPrompts : public TUserPrompts {
   }
 };
 
-TWindowPrompts gWindowPrompts;
-TUserPrompts* gPrompts = &gWindowPrompts;
+TWindowSessionPrompts gWindowSessionPrompts;
+TSessionPrompts* gPrompts = &gWindowSessionPrompts;
 
 }  // namespace
 
-TUserPrompts& Prompts() { return *gPrompts; }
+TSessionPrompts& SessionPrompts() { return *gPrompts; }
 
-void SetPrompts(TUserPrompts* prompts) { gPrompts = prompts ? prompts : &gWindowPrompts; }
+void SetSessionPrompts(TSessionPrompts* prompts) { gPrompts = prompts ? prompts : &gWindowSessionPrompts; }

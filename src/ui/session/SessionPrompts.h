@@ -7,9 +7,9 @@
 
 class QWidget;
 
-class TUserPrompts {
+class TSessionPrompts {
  public:
-  virtual ~TUserPrompts() = default;
+  virtual ~TSessionPrompts() = default;
   virtual void Inform(QWidget* parent, const QString& text) = 0;
   // Yes/No; true for Yes.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
@@ -19,6 +19,6 @@ class TUserPrompts {
   virtual void OpenInEditor(const std::string& fileName) = 0;
 };
 
-TUserPrompts& Prompts();
+TSessionPrompts& SessionPrompts();
 // Replaces the prompts (not owned); nullptr restores the window's own.
-void SetPrompts(TUserPrompts* prompts);
+void SetSessionPrompts(TSessionPrompts* prompts);
