@@ -94,7 +94,11 @@ bool TConvertSession::Equals(const TTaskSession& other) const {
 
 bool TConvertSession::IsEmpty() {
   if (!FilePath.empty()) return false;
-  return FDestSet->GetDescription().empty() || ItemCount() == 0;
+  // A destination names its database even before a table is chosen; a
+  // session is blank until it has one.
+  if (FDestSet->GetDescription().empty() || ItemCount() == 0) return true;
+  TDestOptions* dest = DestOptions();
+  return dest && dest->GetItemName().empty();
 }
 
 std::unique_ptr<TTaskSession> TConvertSession::Clone() const {

@@ -34,3 +34,4 @@ std::vector<TShot> SqlEditorShots(TShotContext& context);
 std::vector<TShot> TargetShots(TShotContext& context);
 std::vector<TShot> TaskShots(TShotContext& context);
 std::vector<TShot> WizardShots(TShotContext& context);
+std::vector<TShot> ConvertShots(TShotContext& context);

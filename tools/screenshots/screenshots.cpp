@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
 
   TShotContext context{home, example, &db, &logon};
   std::vector<TShot> windows;
-  for (auto* area : {MainWindowShots, SqlEditorShots, TargetShots, TaskShots, WizardShots}) {
+  for (auto* area : {MainWindowShots, SqlEditorShots, TargetShots, TaskShots, WizardShots, ConvertShots}) {
     std::vector<TShot> shots = area(context);
     windows.insert(windows.end(), std::make_move_iterator(shots.begin()), std::make_move_iterator(shots.end()));
   }

@@ -1,8 +1,16 @@
 #include "ui/session/BatchFileLauncher.h"
 
-#include <QMessageBox>
+#include "app/ConvertApp.h"
+#include "app/LogonBatchFileCreator.h"
+#include "ui/session/LogonBatchFileCreateDlg.h"
+#include "ui/session/SessionPrompts.h"
 
-// Stand-in until the batch-file dialog lands.
-void ShowCreateBatchFileDialog(QWidget* parent, const std::string&) {
-  QMessageBox::information(parent, "Ferrolune", "Create Batch File");
+void ShowCreateBatchFileDialog(QWidget* parent, const std::string& sessionFile) {
+  TLogonBatchFileCreator* creator = TConvertApp::Instance()->LogonBatchFileCreator();
+  if (!creator) {
+    SessionPrompts().Inform(parent, "Batch files cannot be made in this build.");
+    return;
+  }
+  TLogonBatchFileCreateDlg dialog(*creator, sessionFile, parent);
+  dialog.exec();
 }

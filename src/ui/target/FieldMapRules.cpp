@@ -102,7 +102,8 @@ void LoadFieldMap(TFieldMapRows& map, const TSourceOptions& source, const TDestO
     row.Include = true;
     if (count > 0) {
       int e = k;
-      if (count >= map.Count()) {
+      // Nothing stored as selected: every column, in order, so column k is at k.
+      if (count >= map.Count() && !selected.empty()) {
         const auto it = std::find(selected.begin(), selected.end(), k);
         e = it == selected.end() ? -1 : static_cast<int>(it - selected.begin());
       }

@@ -5,5 +5,6 @@
 void RegisterWizardUiClasses(TWizardObjectFactory& factory) {
   RegisterSourcePageClasses(factory);
   RegisterTargetPageClasses(factory);
+  RegisterConvertPageClasses(factory);
   // The Target page, the Summary and Convert pages register here as well.
 }

@@ -12,3 +12,7 @@ void RegisterSourcePageClasses(TWizardObjectFactory& factory);
 
 // ui/target: the Target page, its destination and columns map controllers.
 void RegisterTargetPageClasses(TWizardObjectFactory& factory);
+
+// ui/convert: the Summary and Convert pages, the preview, rows-select, misc
+// and execute controllers.
+void RegisterConvertPageClasses(TWizardObjectFactory& factory);

@@ -162,7 +162,11 @@ TEST_F(TWizardPagesTest, SavedFileSessionOpensOnSummaryWithLoadedPagesBehind) {
   auto wizard = MakeWizard("File");
   wizard->LoadSession(sessionFile);
   EXPECT_EQ(wizard->CurrentPage(), wizard->SummaryPage());
-  EXPECT_EQ(static_cast<TStubSummaryDlg*>(wizard->SummaryPage())->Shown, 1);
+  // The stand-in counts; the real Summary page shows the session's text.
+  if (auto* stub = dynamic_cast<TStubSummaryDlg*>(wizard->SummaryPage()))
+    EXPECT_EQ(stub->Shown, 1);
+  else
+    EXPECT_TRUE(wizard->SummaryPage()->findChild<QPlainTextEdit*>("memSummary")->toPlainText().startsWith("From : "));
   wizard->CurrentPage()->Back();
   wizard->CurrentPage()->Back();
   EXPECT_EQ(wizard->CurrentPage(), wizard->Pages()[0]);

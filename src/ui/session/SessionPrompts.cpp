@@ -1,0 +1,36 @@
+#include "ui/session/SessionPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+
+#include "ui/report/ExceptionReportLauncher.h"
+
+namespace {
+
+class TWindowSessionPrompts : public TSessionPrompts {
+ public:
+  void Inform(QWidget* parent, const QString& text) override {
+    QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+  }
+  bool Confirm(QWidget* parent, const QString& text) override {
+    return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  }
+  void ShowErrorReport(QWidget* parent, const std::string& title, const std::string& text) override {
+    ShowExceptionReport(parent, title, text);
+  }
+  void OpenInEditor(const std::string& fileName) override {
+    // An argument, never a command line: no character of the name is interpreted.
+    QProcess::startDetached("xdg-open", {QString::fromStdString(fileName)});
+  }
+};
+
+TWindowSessionPrompts gWindowSessionPrompts;
+TSessionPrompts* gPrompts = &gWindowSessionPrompts;
+
+}  // namespace
+
+TSessionPrompts& SessionPrompts() { return *gPrompts; }
+
+void SetSessionPrompts(TSessionPrompts* prompts) { gPrompts = prompts ? prompts : &gWindowSessionPrompts; }

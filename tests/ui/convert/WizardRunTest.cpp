@@ -1,0 +1,109 @@
+// The example sessions loaded into the real wizards and run with Next on
+// the Summary page into a real database, then saved with a batch script
+// that replays them. The example sessions store no
+// column selection (every column, in order), which the columns map must
+// read back as such when the pages are saved before the run.
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/BatchOptions.h"
+#include "app/ConvertApp.h"
+#include "engine/SessionManager.h"
+#include "infra/FileUtil.h"
+#include "ui/convert/RunTestSupport.h"
+#include "ui/session/DrivenSessionUI.h"
+#include "ui/session/SessionTestPrompts.h"
+#include "ui/wizard/1To1Wizard.h"
+#include "ui/wizard/ConvertDlg.h"
+#include "ui/wizard/NTo1Wizard.h"
+#include "ui/wizard/SummaryDlg.h"
+#include "ui/wizard/WizardWindow.h"
+
+namespace {
+
+class WizardRunTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    std::filesystem::copy(FERROLUNE_SOURCE_DIR "/examples", Path("examples"), std::filesystem::copy_options::recursive);
+    LogOn(ReadFileToString(Path("examples/create_orders.sql")));
+  }
+  // The example session with its data named by full path.
+  std::string Example(const std::string& name, const std::string& key, const std::string& data) {
+    std::string text = ReadFileToString(Path("examples/" + name));
+    const size_t at = text.find(key + "=");
+    const size_t end = text.find_first_of("\r\n", at);
+    text.replace(at, end - at, key + "=" + Path("examples/" + data));
+    WriteStringToFile(Path(name), text);
+    return Path(name);
+  }
+  // Save Session on the Convert page with "Save && Make Batch File", then
+  // the script replays the session into the emptied table.
+  void SaveAndReplay(TConvertWizard& wizard, const std::string& name, long long rows) {
+    TDrivenSessionUI ui(*app_->LogonBatchFileCreator(), name);
+    app_->SessionManager()->SetUI(&ui);
+    wizard.ConvertPage()->findChild<QPushButton*>("btnSaveConfig")->click();
+    app_->SessionManager()->SetUI(nullptr);
+    ASSERT_FALSE(ui.Script.empty()) << "no script was made";
+    std::string saved = name;
+    std::replace(saved.begin(), saved.end(), ' ', '_');
+    EXPECT_TRUE(FileExists(Path("docs/Ferrolune/" + saved)));
+    Exec("DELETE FROM orders");
+    const std::string command = "sh " + TBatchOptions::ShellQuote(ui.Script) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFileToString(ui.Script);
+    EXPECT_EQ(Count("SELECT count(*) FROM orders"), rows);
+  }
+  static QString Memo(TConvertWizard& wizard) {
+    return wizard.ConvertPage()->findChild<QPlainTextEdit*>("memOutput")->toPlainText();
+  }
+  TSessionTestPrompts prompts_;
+};
+
+TEST_F(WizardRunTest, OneFileSessionRunsFromTheSummaryPage) {
+  const std::string session = Example("orders.jif", "SourceFile", "orders.json");
+  TConvertTypeOptions type("JsonToTable");
+  type.SourceStoreType = "File";
+  T1To1Wizard wizard(type);
+  wizard.SetShowModal(false);
+  wizard.LoadSession(session);
+  ASSERT_EQ(wizard.CurrentPage(), wizard.SummaryPage());
+  auto* preview = wizard.SummaryPage()->findChild<QTableView*>("grdPreview");
+  EXPECT_EQ(preview->model()->rowCount(), 5);
+  EXPECT_EQ(preview->model()->headerData(1, Qt::Horizontal).toString(), "id");
+
+  wizard.Window()->NextButton()->click();
+  EXPECT_EQ(wizard.CurrentPage(), wizard.ConvertPage());
+  EXPECT_EQ(Count("SELECT count(*) FROM orders"), 5) << Memo(wizard).toStdString();
+  EXPECT_EQ(Count("SELECT count(*) FROM orders WHERE customer_name = 'Grace Hopper' AND total = 15.5"), 1);
+  EXPECT_TRUE(Memo(wizard).endsWith("Total Convert Records: 5\nEnd Convert")) << Memo(wizard).toStdString();
+  EXPECT_TRUE(wizard.ConvertPage()->findChild<QPushButton*>("btnBack")->isEnabled());
+
+  // Back reaches the Summary page; Next runs again (the load replaces the rows).
+  wizard.ConvertPage()->findChild<QPushButton*>("btnBack")->click();
+  EXPECT_EQ(wizard.CurrentPage(), wizard.SummaryPage());
+  wizard.Window()->NextButton()->click();
+  EXPECT_EQ(Count("SELECT count(*) FROM orders"), 5);
+  SaveAndReplay(wizard, "orders again.jif", 5);
+}
+
+TEST_F(WizardRunTest, FolderSessionRunsEveryFileIntoOneTable) {
+  const std::string session = Example("orders-folder.jin", "DataFolder", "orders-folder");
+  TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"));
+  wizard.SetShowModal(false);
+  wizard.LoadSession(session);
+  ASSERT_EQ(wizard.CurrentPage(), wizard.SummaryPage());
+  wizard.Window()->NextButton()->click();
+
+  EXPECT_EQ(Count("SELECT count(*) FROM orders"), 5) << Memo(wizard).toStdString();
+  auto* files = wizard.ConvertPage()->findChild<QProgressBar*>("pbBatch");
+  ASSERT_NE(files, nullptr);
+  EXPECT_EQ(files->value(), 2);
+  EXPECT_TRUE(Memo(wizard).contains("Total 2 files\nConverted 2 files\nSucceeded 2 files"))
+      << Memo(wizard).toStdString();
+}
+
+}  // namespace
