@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -48,6 +49,24 @@ class TTestHttpServer {
   std::string LastRequest() {
     std::lock_guard<std::mutex> lock(FMutex);
     return FLastRequest;
+  }
+
+  // The last request with its whole body: the handler reads what its
+  // Content-Length announces beyond what came with the head.
+  std::string WholeRequest(int fd) {
+    std::string request = LastRequest();
+    const std::size_t headerEnd = request.find("\r\n\r\n") + 4;
+    std::string head = request.substr(0, headerEnd);
+    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = head.find("content-length: ");
+    const std::size_t length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 16));
+    char buf[4096];
+    while (request.size() < headerEnd + length) {
+      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      request.append(buf, static_cast<std::size_t>(n));
+    }
+    return request;
   }
 
   // False once the client has gone.

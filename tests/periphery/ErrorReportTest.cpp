@@ -67,16 +67,7 @@ struct TReceived {
 TEST_F(ReportSendTest, PostsTheMultipartFormAndReturnsTheAnswer) {
   TReceived received;
   TTestHttpServer server([&](TTestHttpServer&, int fd, const std::string& path) {
-    std::string request = server.LastRequest();
-    const std::size_t headerEnd = request.find("\r\n\r\n") + 4;
-    const std::size_t at = LowerCase(request).find("content-length: ");
-    const std::size_t length = at == std::string::npos ? 0 : std::stoul(request.substr(at + 16));
-    char buf[4096];
-    while (request.size() < headerEnd + length) {
-      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      request.append(buf, static_cast<std::size_t>(n));
-    }
+    const std::string request = server.WholeRequest(fd);
     {
       std::lock_guard<std::mutex> lock(received.Lock);
       received.Request = request;

@@ -130,8 +130,7 @@ bool TOpenUrlDlg::Downloading() const { return FWorker && FWorker->Running(); }
 
 bool TOpenUrlDlg::BarFull() const { return FBar->maximum() > 0 && FBar->value() >= FBar->maximum(); }
 
-bool TOpenUrlDlg::StartDownload() {
-  if (Downloading()) return false;
+bool TOpenUrlDlg::FieldsFilled() {
   if (Url().empty()) {
     ShowWizardMessage(this, "Please enter URL.");
     return false;
@@ -140,6 +139,11 @@ bool TOpenUrlDlg::StartDownload() {
     ShowWizardMessage(this, "Please enter \"Save To\" filename.");
     return false;
   }
+  return true;
+}
+
+bool TOpenUrlDlg::StartDownload() {
+  if (Downloading() || !FieldsFilled()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(DataFile()).parent_path(), ec);
   FSaveFile->setEnabled(false);
@@ -186,14 +190,7 @@ void TOpenUrlDlg::WaitForDownload() {
 }
 
 bool TOpenUrlDlg::FetchAndCheck() {
-  if (Url().empty()) {
-    ShowWizardMessage(this, "Please enter URL.");
-    return false;
-  }
-  if (DataFile().empty()) {
-    ShowWizardMessage(this, "Please enter \"Save To\" filename.");
-    return false;
-  }
+  if (!FieldsFilled()) return false;
   if (Downloading()) WaitForDownload();
   if (!BarFull()) {
     if (StartDownload()) WaitForDownload();

@@ -54,6 +54,8 @@ class TOpenUrlDlg : public TWizardDlg {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // URL and "Save To" are filled in; tells the user which is missing.
+  bool FieldsFilled();
   void UrlEdited(const QString& text);
   void DownloadEnded();
 
