@@ -14,8 +14,8 @@
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/UniSqlExecutor.h"
-#include "ui/main/ConnectionLease.h"
 #include "ui/main/UserPrompts.h"
+#include "ui/sqleditor/ConnectionLease.h"
 #include "ui/target/CreateTableLauncher.h"
 
 namespace {
@@ -159,7 +159,10 @@ void TDBObjectView::FillNode(QTreeWidgetItem* node, const std::vector<std::strin
 void TDBObjectView::Refresh() {
   if (!FDictionary || !FTables) return;
   TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
-  if (!lease.Held(FTree->window())) return;
+  if (!lease.Held()) {
+    UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
+    return;
+  }
   TWaitCursor wait;
   const std::string schema = CurrentSchema();
   FillNode(FTables, FDictionary->GetTables(schema), imgTable);
@@ -180,7 +183,10 @@ std::string TDBObjectView::SelectedTable(const char* message) const {
 void TDBObjectView::CreateTable() {
   if (!FDB) return;
   TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
-  if (!lease.Held(FTree->window())) return;
+  if (!lease.Held()) {
+    UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
+    return;
+  }
   ShowCreateNewTable(FTree->window(), *FDB);
   Refresh();
 }
@@ -189,7 +195,10 @@ void TDBObjectView::DropTable() {
   const std::string table = SelectedTable("Please select a table.");
   if (table.empty()) return;
   TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
-  if (!lease.Held(FTree->window())) return;
+  if (!lease.Held()) {
+    UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
+    return;
+  }
   if (!UserPrompts().Confirm(FTree->window(), "Drop table " + table + "?")) return;
   try {
     FDB->GetSqlExecutor()->Execute(FDictionary->GetDropTableSql(CurrentSchema(), table));
@@ -205,7 +214,10 @@ void TDBObjectView::ViewTableStruct() {
   const std::string table = SelectedTable("Please select a table.");
   if (table.empty()) return;
   TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
-  if (!lease.Held(FTree->window())) return;
+  if (!lease.Held()) {
+    UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
+    return;
+  }
   ShowTableStruct(FTree->window(), *FDB, table);
 }
 

@@ -21,7 +21,6 @@
 #include "infra/Settings.h"
 #include "sqlite/DBObjectFactory.h"
 #include "ui/logon/SqliteLogonForm.h"
-#include "ui/main/ConnectionLease.h"
 #include "ui/main/DBConvertFormManager.h"
 #include "ui/main/DBFacade.h"
 #include "ui/main/DBInfoDlg.h"
@@ -33,6 +32,7 @@
 #include "ui/main/UserPrompts.h"
 #include "ui/main/Workspace.h"
 #include "ui/options/LoadOptionDlg.h"
+#include "ui/sqleditor/ConnectionLease.h"
 #include "ui/wizard/ImportWizards.h"
 
 namespace {
@@ -158,7 +158,10 @@ void TMainForm::Import1To1() {
   {
     // The modal wizard has the connection to itself.
     TConnectionLease lease(FDB->GetConnection());
-    if (!lease.Held(this)) return;
+    if (!lease.Held()) {
+      UserPrompts().Info(this, TConnectionLease::kBusyMessage);
+      return;
+    }
     RunImport1To1Wizard(this, FSelectDlg->SourceFrom());
   }
   activateWindow();
@@ -169,7 +172,10 @@ void TMainForm::ImportNTo1() {
   {
     // The modal wizard has the connection to itself.
     TConnectionLease lease(FDB->GetConnection());
-    if (!lease.Held(this)) return;
+    if (!lease.Held()) {
+      UserPrompts().Info(this, TConnectionLease::kBusyMessage);
+      return;
+    }
     RunImportNTo1Wizard(this);
   }
   activateWindow();
@@ -182,7 +188,10 @@ void TMainForm::Open1To1Session() {
   {
     // The modal wizard has the connection to itself.
     TConnectionLease lease(FDB->GetConnection());
-    if (!lease.Held(this)) return;
+    if (!lease.Held()) {
+      UserPrompts().Info(this, TConnectionLease::kBusyMessage);
+      return;
+    }
     Open1To1SessionWizard(this, file);
   }
   activateWindow();
@@ -195,7 +204,10 @@ void TMainForm::OpenNTo1Session() {
   {
     // The modal wizard has the connection to itself.
     TConnectionLease lease(FDB->GetConnection());
-    if (!lease.Held(this)) return;
+    if (!lease.Held()) {
+      UserPrompts().Info(this, TConnectionLease::kBusyMessage);
+      return;
+    }
     OpenNTo1SessionWizard(this, file);
   }
   activateWindow();

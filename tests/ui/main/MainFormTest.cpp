@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "infra/Registry.h"
 #include "sqlite/DBDictionary.h"
@@ -21,6 +25,8 @@
 #include "ui/main/MainForm.h"
 #include "ui/main/MainTestFixture.h"
 #include "ui/main/Workspace.h"
+#include "ui/sqleditor/ConnectionLease.h"
+#include "ui/sqleditor/SqlEditorLauncher.h"
 #include "ui/sqleditor/SqlForm.h"
 
 namespace {
@@ -342,6 +348,38 @@ TEST_F(MainFormTest, TreeCommandsWaitForNoEditorStatement) {
   form_->ObjectView()->Refresh();
   EXPECT_EQ(prompts_.Messages.size(), 1u);
   EXPECT_NE(Find(form_->ObjectView()->TablesNode(), "zebra"), nullptr);
+}
+
+TEST_F(MainFormTest, RowsShownFromAWizardPageWhileTheWindowHoldsTheConnection) {
+  LogonTo(MakeDatabase("shop.db", kShop));
+  TConnectionLease lease(db_->GetConnection());
+  ASSERT_TRUE(lease.Held());
+  bool finished = false;
+  QString status;
+  // A timer, not a posted event: the editor's answers arrive as posted events.
+  QTimer::singleShot(10, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* editor = dialog->findChild<TSqlForm*>();
+    QElapsedTimer clock;
+    clock.start();
+    // The rows first, then their count: both need the connection.
+    while (!editor->StatusText().contains("record(s)") && clock.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    finished = !editor->IsRunning();
+    status = editor->StatusText();
+    dialog->reject();
+  });
+  ShowSqlEditorModal(form_.get(), "select * from customers");
+  EXPECT_TRUE(finished);
+  EXPECT_TRUE(status.contains("record(s)")) << status.toStdString();
+  // The lease is the window's again.
+  std::thread other([&] {
+    const bool taken = db_->GetConnection()->Guard().try_lock();
+    EXPECT_FALSE(taken);
+    if (taken) db_->GetConnection()->Guard().unlock();
+  });
+  other.join();
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "ui/sqleditor/ConnectionLease.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include "sqlite/SqliteConnection.h"
+#include "ui/sqleditor/SqlForm.h"
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// Leases are taken on the window's thread only; this counts them per connection.
+struct TLeaseCount {
+  TSqliteConnection* Connection = nullptr;
+  int Depth = 0;
+};
+thread_local TLeaseCount tLeases;
+
+bool AnyEditorRunning() {
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* form = qobject_cast<TSqlForm*>(widget); form && form->IsRunning()) return true;
+  return false;
+}
+
+}  // namespace
+
+TConnectionLease::TConnectionLease(TSqliteConnection* connection) : FConnection(connection) {
+  if (!FConnection) return;
+  QElapsedTimer clock;
+  clock.start();
+  while (!(FHeld = FConnection->Guard().try_lock())) {
+    if (AnyEditorRunning() || clock.elapsed() > kWaitMs) return;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  }
+  tLeases.Connection = FConnection;
+  ++tLeases.Depth;
+}
+
+TConnectionLease::~TConnectionLease() {
+  if (!FHeld) return;
+  if (--tLeases.Depth == 0) tLeases.Connection = nullptr;
+  FConnection->Guard().unlock();
+}
+
+TConnectionLease::TPause::TPause(TSqliteConnection* connection) : FConnection(connection) {
+  if (!FConnection || tLeases.Connection != FConnection) return;
+  for (; FReleased < tLeases.Depth; ++FReleased) FConnection->Guard().unlock();
+}
+
+TConnectionLease::TPause::~TPause() {
+  // The editor shown meanwhile has ended its worker's work by now.
+  for (int i = 0; i < FReleased; ++i) FConnection->Guard().lock();
+}
