@@ -4,6 +4,8 @@
 #include <cctype>
 #include <functional>
 
+#include "sqlite/SqlScan.h"
+
 namespace {
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -14,9 +16,8 @@ void ForEachMacro(const std::string& sql, const std::function<void(std::size_t, 
   std::size_t i = 0;
   while (i < sql.size()) {
     const char c = sql[i];
-    if (c == '\'' || c == '"') {
-      const std::size_t e = sql.find(c, i + 1);
-      i = e == std::string::npos ? sql.size() : e + 1;
+    if (OpensSqlQuote(c)) {
+      i = SkipSqlQuoted(sql, i);
     } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
       while (i < sql.size() && sql[i] != '\n') ++i;
     } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {

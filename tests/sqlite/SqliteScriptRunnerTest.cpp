@@ -156,6 +156,8 @@ TEST(SqlMacrosTest, FindsSingleAmpersandNamesOutsideStrings) {
             "select c1, '&notme', &&ref, a & b -- &no\nfrom  where x = c1");
   EXPECT_EQ(BlankDefineLines("DEFINE n = 5\r\n  DEFINE m=1\nselect 'DEFINE' -- DEFINE\n"),
             "            \r\n            \nselect 'DEFINE' -- DEFINE\n");
+  // Quoted names hide macros too, whatever their quotes.
+  EXPECT_EQ(FindSqlMacros("select [a&b], `c&d`, \"e&f\", 'it''s &g' from &t"), (std::vector<std::string>{"t"}));
 }
 
 }  // namespace
