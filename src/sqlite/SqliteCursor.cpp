@@ -8,6 +8,7 @@
 #include "infra/Exception.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteFieldTypes.h"
+#include "sqlite/SqlScan.h"
 #include "sqlite/SqliteScriptRunner.h"
 
 namespace {
@@ -41,11 +42,8 @@ std::vector<std::string> Words(std::string_view sql, std::size_t& afterFirst) {
   std::size_t i = 0;
   while (i < sql.size()) {
     const char c = sql[i];
-    if (c == '\'' || c == '"' || c == '`' || c == '[') {
-      const char close = c == '[' ? ']' : c;
-      for (++i; i < sql.size() && sql[i] != close; ++i) {
-      }
-      ++i;
+    if (OpensSqlQuote(c)) {
+      i = SkipSqlQuoted(sql, i);
     } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
       while (i < sql.size() && sql[i] != '\n') ++i;
     } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
