@@ -69,6 +69,7 @@ void TSqliteScriptRunner::Run(std::string_view script, bool leaveLastQuery) {
   const char* at = script.data();
   const char* const end = script.data() + script.size();
   while (at < end && !IsBlank(std::string_view(at, end - at))) {
+    if (FStop && FStop()) throw ESqliteError("interrupted", SQLITE_INTERRUPT);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &raw, &tail);

@@ -17,6 +17,9 @@ class TSqliteScriptRunner {
   // Called after a statement whenever the affected-row total is an exact
   // multiple of 1000.
   void SetProgress(std::function<void(std::int64_t total)> progress) { FProgress = std::move(progress); }
+  // Asked before each statement: a script of many short statements stops
+  // between them (a long one is the connection's progress handler's job).
+  void SetStop(std::function<bool()> stop) { FStop = std::move(stop); }
 
   // Raises ESqliteError with the failing statement's message. With
   // leaveLastQuery, a last statement that returns rows is not run: its text
@@ -36,6 +39,7 @@ class TSqliteScriptRunner {
  private:
   TSqliteConnection* FConnection;
   std::function<void(std::int64_t)> FProgress;
+  std::function<bool()> FStop;
   std::int64_t FTotal = 0;
   int FStatementsRun = 0;
   std::string FLastQuery;

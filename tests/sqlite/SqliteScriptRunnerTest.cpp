@@ -95,6 +95,20 @@ TEST_F(ScriptRunnerTest, InterruptEndsALongStatement) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+TEST_F(ScriptRunnerTest, AStopRequestEndsAScriptOfShortStatementsBetweenThem) {
+  Exec("create table t(a)");
+  TSqliteScriptRunner runner(conn_.get());
+  int asked = 0;
+  runner.SetStop([&] { return ++asked > 2; });
+  try {
+    runner.Run("insert into t values(1); insert into t values(2); insert into t values(3);");
+    FAIL() << "no stop";
+  } catch (const ESqliteError& e) {
+    EXPECT_STREQ(e.what(), "interrupted");
+  }
+  EXPECT_EQ(Scalar("select group_concat(a) from t"), "1,2");
+}
+
 TEST_F(ScriptRunnerTest, CursorFetchesInStepsAndCounts) {
   Exec("create table t(id integer primary key, name text, data blob)");
   Exec(

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/session/SessionPrompts.h"
+#include "ui/wizard/WizardMessages.h"
 
 namespace {
 
@@ -87,12 +88,17 @@ TOutputDlg::TOutputDlg(QWidget* parent)
 
   connect(FBack, &QPushButton::clicked, this, [this] { Back(); });
   connect(FStop, &QPushButton::clicked, this, &TOutputDlg::StopClicked);
-  connect(FClose, &QPushButton::clicked, this, &TOutputDlg::CloseClicked);
+  // Saving and showing rows can fail (a read-only folder, a lost table): say so, keep the page.
+  connect(FClose, &QPushButton::clicked, this, [this] { RunShowingErrors(window(), [this] { CloseClicked(); }); });
   connect(FSaveConfig, &QPushButton::clicked, this, [this] {
-    if (OnSaveSession) OnSaveSession(FSaveConfig);
+    RunShowingErrors(window(), [this] {
+      if (OnSaveSession) OnSaveSession(FSaveConfig);
+    });
   });
   connect(FView, &QPushButton::clicked, this, [this] {
-    if (OnView) OnView(FView);
+    RunShowingErrors(window(), [this] {
+      if (OnView) OnView(FView);
+    });
   });
 }
 

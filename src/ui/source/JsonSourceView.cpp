@@ -197,9 +197,17 @@ std::string TJsonSourceView::NodePath(const QTreeWidgetItem* item) {
 
 void TJsonSourceView::Populate(QTreeWidgetItem* item) {
   if (!item || item->data(0, kPopulatedRole).toBool()) return;
-  item->setData(0, kPopulatedRole, true);
   std::string file = GetFileName();
   TWorkProgress work(FPackage->tvNodes->window(), "Reading JSON...");
+  // The reader lets go of the progress before it goes, also when reading fails
+  // (the node then stays unread and can be opened again).
+  struct TRelease {
+    TJsonReader& Reader;
+    ~TRelease() {
+      Reader.Close();
+      Reader.SetWorkControl({});
+    }
+  } release{*FReader};
   FReader->Close();
   FReader->SetWorkControl(work.Control());
   FReader->SetFileName(file);
@@ -214,9 +222,8 @@ void TJsonSourceView::Populate(QTreeWidgetItem* item) {
     child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     children.append(child);
   }
-  FReader->Close();
-  FReader->SetWorkControl({});
   QSignalBlocker block(FPackage->tvNodes);
+  item->setData(0, kPopulatedRole, true);
   item->addChildren(children);
   if (children.isEmpty()) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
 }
@@ -341,7 +348,7 @@ void TJsonSourceView::SetDataItem(const std::string& path) {
     }
     if (caret != std::string::npos) {
       int index = std::atoi(segment.c_str() + caret + 1);
-      if (current->childCount() < index + 1) {
+      if (index < 0 || current->childCount() < index + 1) {
         ShowWizardMessage(tree->window(), "Node \"" + name + "\" child count is " +
                                               std::to_string(current->childCount()) + ", index is " +
                                               std::to_string(index));

@@ -88,16 +88,21 @@ TOpenUrlDlg::TOpenUrlDlg(const std::string& sourceType, QWidget* parent)
   FWorker = new TUrlDownloadWorker(FMonitor.get(), this);
 
   connect(FUrl, &QLineEdit::textEdited, this, &TOpenUrlDlg::UrlEdited);
-  connect(FSaveTo->LineEdit(), &QLineEdit::textEdited, this, [this] { FProposed = false; });
+  connect(FSaveTo->LineEdit(), &QLineEdit::textEdited, this, [this] {
+    FProposed = false;
+    ForgetDownload();
+  });
   connect(FSaveFile, &QPushButton::clicked, this, [this] { StartDownload(); });
   connect(FStop, &QPushButton::clicked, this, &TOpenUrlDlg::StopDownload);
   connect(FWorker, &TUrlDownloadWorker::Finished, this, &TOpenUrlDlg::DownloadEnded);
 }
 
 TOpenUrlDlg::~TOpenUrlDlg() {
-  // The worker stops and joins its thread before the monitor goes.
+  // The worker stops and joins its thread before the monitor goes; its
+  // queued end goes with it, so the busy cursor is put back here.
   delete FWorker;
   FWorker = nullptr;
+  if (FBusyCursor) QApplication::restoreOverrideCursor();
 }
 
 std::string TOpenUrlDlg::Url() const { return FUrl->text().trimmed().toStdString(); }
@@ -119,7 +124,13 @@ std::string TOpenUrlDlg::ProposedFileName(const std::string& url) {
   return name;
 }
 
+void TOpenUrlDlg::ForgetDownload() {
+  // A full bar stands for "this URL is in this file"; another URL or file needs a new download.
+  if (!Downloading()) FMonitor->Reset();
+}
+
 void TOpenUrlDlg::UrlEdited(const QString& text) {
+  ForgetDownload();
   if (!FProposed && !FSaveTo->FileName().isEmpty()) return;
   std::string name = ProposedFileName(text.trimmed().toStdString());
   FSaveTo->SetFileName(QString::fromStdString(DownloadFolder() + "/" + name + ".json"));
@@ -150,6 +161,7 @@ bool TOpenUrlDlg::StartDownload() {
   FStop->setEnabled(true);
   SetNextEnabled(false);
   QApplication::setOverrideCursor(Qt::BusyCursor);
+  FBusyCursor = true;
   FMonitor->StartTimer();
   FWorker->Start(Url(), DataFile());
   return true;
@@ -174,7 +186,8 @@ void TOpenUrlDlg::StopDownload() {
 }
 
 void TOpenUrlDlg::DownloadEnded() {
-  QApplication::restoreOverrideCursor();
+  if (FBusyCursor) QApplication::restoreOverrideCursor();
+  FBusyCursor = false;
   FSaveFile->setEnabled(true);
   FStop->setEnabled(false);
   SetNextEnabled(true);

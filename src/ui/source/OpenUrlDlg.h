@@ -56,6 +56,7 @@ class TOpenUrlDlg : public TWizardDlg {
  private:
   // URL and "Save To" are filled in; tells the user which is missing.
   bool FieldsFilled();
+  void ForgetDownload();
   void UrlEdited(const QString& text);
   void DownloadEnded();
 
@@ -70,6 +71,7 @@ class TOpenUrlDlg : public TWizardDlg {
   QPushButton* FStop;
   std::unique_ptr<TWidgetProgressView> FView;
   std::unique_ptr<TGUIProgressMonitor> FMonitor;
+  bool FBusyCursor = false;
   TUrlDownloadWorker* FWorker;
   // The Save To path is still the one the URL proposed.
   bool FProposed = true;

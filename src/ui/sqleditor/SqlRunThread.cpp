@@ -77,6 +77,7 @@ void TSqlRunThread::RunScript(const std::string& script) {
   const int generation = ++FGeneration;
   FStop = false;
   Post([this, generation, script] {
+    if (generation != FGeneration) return;  // a newer run or a close came first
     FCursor.reset();
     if (!FConnection || !FConnection->Connected()) {
       Answer([this, generation] {
@@ -85,6 +86,7 @@ void TSqlRunThread::RunScript(const std::string& script) {
       return;
     }
     TSqliteScriptRunner runner(FConnection);
+    runner.SetStop([this, generation] { return FStop || generation != FGeneration; });
     runner.SetProgress([this, generation](std::int64_t total) {
       Answer([this, generation, total] {
         if (generation == FGeneration) FListener->RunProgress(total);

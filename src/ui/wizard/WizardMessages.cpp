@@ -1,6 +1,7 @@
 #include "ui/wizard/WizardMessages.h"
 
 #include <QMessageBox>
+#include <exception>
 
 namespace {
 std::function<void(const std::string&)>& Hook() {
@@ -19,4 +20,12 @@ void ShowWizardMessage(QWidget* parent, const std::string& text) {
 void ShowWizardError(QWidget* parent, const std::string& text) {
   if (Hook()) return Hook()(text);
   QMessageBox::critical(parent, "Ferrolune", QString::fromStdString(text));
+}
+
+void RunShowingErrors(QWidget* parent, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    ShowWizardError(parent, e.what());
+  }
 }

@@ -56,13 +56,7 @@ TWizardWindow::TWizardWindow(QWidget* parent)
 
   // Errors must not cross Qt's event loop; the page stays usable.
   auto guarded = [this](void (TWizardDlg::*step)()) {
-    TWizardDlg* page = CurrentPage();
-    if (!page) return;
-    try {
-      (page->*step)();
-    } catch (const std::exception& e) {
-      ShowWizardError(this, e.what());
-    }
+    if (TWizardDlg* page = CurrentPage()) RunShowingErrors(this, [page, step] { (page->*step)(); });
   };
   connect(FBack, &QPushButton::clicked, this, [guarded] { guarded(&TWizardDlg::Back); });
   connect(FNext, &QPushButton::clicked, this, [guarded] { guarded(&TWizardDlg::Next); });

@@ -103,6 +103,7 @@ TEST_F(TJsonPageTest, SavedPathsAreRestoredOrReported) {
       {kNestedFile, "{}|a|b", "b", ""},
       {kArrayFile, "[]^0", "{}", ""},
       {kArrayFile, "[]^3", "[]", "Node \"[]\" child count is 1, index is 3"},
+      {kArrayFile, "[]^-1", "[]", "Node \"[]\" child count is 1, index is -1"},
       {kNestedFile, "{}|x", "{}", "Node: \"x\" not exists."},
   };
   for (const TCase& k : cases) {
