@@ -114,7 +114,7 @@ std::string TCronTask::RunCommand() const {
   std::string program = TBatchOptions::ShellQuote(Application);
   if (!Parameters.empty()) program += " " + Parameters;
   if (!WorkingDirectory.empty()) program = "cd " + TBatchOptions::ShellQuote(WorkingDirectory) + " && " + program;
-  return "echo \"S $(date +%s)\" > " + stamp + "; (" + program + "); echo \"$(date +%s) $?\" > " + stamp;
+  return "echo \"S $(date +%s)\" > " + stamp + "; (" + program + "); rc=$?; echo \"$(date +%s) $rc\" > " + stamp;
 }
 
 std::string TCronTask::CronLine() const {

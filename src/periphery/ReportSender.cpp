@@ -80,5 +80,10 @@ std::string TReportSender::Send(const std::string& url, const TErrorReport& repo
   const CURLcode code = curl_easy_perform(c);
   if (code != CURLE_OK)
     throw EError("Send Report: " + std::string(errorText[0] ? errorText : curl_easy_strerror(code)));
+  // Redirects are not followed, so a 3xx answer means the report went nowhere.
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 300)
+    throw EError("Send Report: the service answered " + std::to_string(status) + " (redirect not followed).");
   return answer;
 }

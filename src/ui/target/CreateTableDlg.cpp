@@ -75,6 +75,8 @@ TCreateTableDlg::TCreateTableDlg(TTableCreator& creator, TDBDictionary* dictiona
   SetUpFromCreator();
 }
 
+TCreateTableDlg::~TCreateTableDlg() { FCreator.SetTableInfo(nullptr); }
+
 void TCreateTableDlg::BuildLayout() {
   FSchemaLabel = new QLabel("Schema", this);
   FSchema = new QComboBox(this);

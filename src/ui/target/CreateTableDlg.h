@@ -26,6 +26,8 @@ class TCreateTableDlg : public QDialog {
   // dictionary may be null (no schema list).
   TCreateTableDlg(TTableCreator& creator, TDBDictionary* dictionary, TTargetPrompts& prompts,
                   QWidget* parent = nullptr);
+  // The creator outlives the dialog: it must not keep pointing at our table description.
+  ~TCreateTableDlg() override;
 
   // The rows for the source's proposed columns (name=type).
   void FillFromProposals(const TNameValueList& proposals, const std::string& tableName, const std::string& schema);

@@ -236,12 +236,13 @@ bool TNewTaskWizard::LeaveTaskName() {
   FTask.Application = FApplication->text().trimmed().toStdString();
   FTask.Parameters = FParameters->text().toStdString();
   // This program itself gets the task's name as its last argument.
-  if (FTask.Application == TBatchOptions::ExecutablePath()) FTask.Parameters += " " + name;
+  if (FTask.Application == TBatchOptions::ExecutablePath()) FTask.Parameters += " " + TBatchOptions::ShellQuote(name);
   FTask.WorkingDirectory = FWorkDir->text().trimmed().toStdString();
   FTask.Creator = FCreator->text().trimmed().toStdString();
   const QString comment = FComments->toPlainText();
   FTask.Comment = comment == "Type your comments here..." ? "" : comment.simplified().toStdString();
-  FTask.Trigger = TCronTrigger::StartingAt(kListKinds[FKinds->currentRow()], std::time(nullptr));
+  // From the next minute: a start at the current one has already passed.
+  FTask.Trigger = TCronTrigger::StartingAt(kListKinds[FKinds->currentRow()], std::time(nullptr) + 60);
   if (FTask.Trigger.Kind == TTriggerKind::Weekly) FTask.Trigger.Weekdays = 0;
   if (FTask.Trigger.Kind == TTriggerKind::MonthlyDate) FTask.Trigger.Days = 1 << (FTask.Trigger.BeginDay - 1);
   FTrigger->Load(FTask.Trigger);

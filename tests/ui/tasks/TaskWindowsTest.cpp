@@ -122,7 +122,8 @@ TEST_F(TaskWindowsTest, OwnProgramGetsTheNameAndAnExistingNameAsksFirst) {
   answer_ = true;
   ASSERT_TRUE(wizard.Next());
   EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgAccountInfo) << "start-up has no trigger details";
-  EXPECT_EQ(wizard.Task().Parameters, "session=a.jif Nightly");
+  // Quoted for the shell: a name with blanks or quotes stays one argument.
+  EXPECT_EQ(wizard.Task().Parameters, "session=a.jif 'Nightly'");
   wizard.Back();
   EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgTaskName);
   wizard.Next();
