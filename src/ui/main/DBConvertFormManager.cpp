@@ -2,11 +2,13 @@
 
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <exception>
 
 #include "infra/FileUtil.h"
 #include "infra/StrUtil.h"
 #include "sqlite/DBObjectFactory.h"
 #include "ui/main/MDIPager.h"
+#include "ui/main/UserPrompts.h"
 #include "ui/sqleditor/SqlForm.h"
 #include "ui/wizard/ImportWizards.h"
 
@@ -27,7 +29,15 @@ TSqlForm* TDBConvertFormManager::NewQueryPage() { return AddSqlForm(" Query"); }
 
 TSqlForm* TDBConvertFormManager::OpenSqlFilePage(const std::string& fileName) {
   TSqlForm* form = AddSqlForm(" " + ExtractFileName(fileName));
-  if (form) form->LoadFromFile(fileName);
+  if (!form) return nullptr;
+  try {
+    form->LoadFromFile(fileName);
+  } catch (const std::exception& e) {
+    // An unreadable file is the user's to fix, not a fault of the program: no empty page stays.
+    FPager->CloseTab(FPager->CurrentIndex());
+    UserPrompts().Error(FPager->Tabs()->window(), "Ferrolune", e.what());
+    return nullptr;
+  }
   return form;
 }
 

@@ -32,7 +32,6 @@
 #include "ui/main/UserPrompts.h"
 #include "ui/main/Workspace.h"
 #include "ui/options/LoadOptionDlg.h"
-#include "ui/sqleditor/ConnectionLease.h"
 #include "ui/wizard/ImportWizards.h"
 
 namespace {
@@ -155,29 +154,13 @@ void TMainForm::Import1To1() {
   FSelectDlg->Confirmed = false;
   FSelectDlg->exec();
   if (!FSelectDlg->Confirmed) return;
-  {
-    // The modal wizard has the connection to itself.
-    TConnectionLease lease(FDB->GetConnection());
-    if (!lease.Held()) {
-      UserPrompts().Info(this, TConnectionLease::kBusyMessage);
-      return;
-    }
-    RunImport1To1Wizard(this, FSelectDlg->SourceFrom());
-  }
+  RunImport1To1Wizard(this, FSelectDlg->SourceFrom());
   activateWindow();
   raise();
 }
 
 void TMainForm::ImportNTo1() {
-  {
-    // The modal wizard has the connection to itself.
-    TConnectionLease lease(FDB->GetConnection());
-    if (!lease.Held()) {
-      UserPrompts().Info(this, TConnectionLease::kBusyMessage);
-      return;
-    }
-    RunImportNTo1Wizard(this);
-  }
+  RunImportNTo1Wizard(this);
   activateWindow();
   raise();
 }
@@ -185,15 +168,7 @@ void TMainForm::ImportNTo1() {
 void TMainForm::Open1To1Session() {
   const std::string file = UserPrompts().OpenFileName(this, "Open 1 To 1 Session", k1To1SessionFilter, "jif");
   if (file.empty()) return;
-  {
-    // The modal wizard has the connection to itself.
-    TConnectionLease lease(FDB->GetConnection());
-    if (!lease.Held()) {
-      UserPrompts().Info(this, TConnectionLease::kBusyMessage);
-      return;
-    }
-    Open1To1SessionWizard(this, file);
-  }
+  Open1To1SessionWizard(this, file);
   activateWindow();
   raise();
 }
@@ -201,15 +176,7 @@ void TMainForm::Open1To1Session() {
 void TMainForm::OpenNTo1Session() {
   const std::string file = UserPrompts().OpenFileName(this, "Open N To 1 Session", kNTo1SessionFilter, "jin");
   if (file.empty()) return;
-  {
-    // The modal wizard has the connection to itself.
-    TConnectionLease lease(FDB->GetConnection());
-    if (!lease.Held()) {
-      UserPrompts().Info(this, TConnectionLease::kBusyMessage);
-      return;
-    }
-    OpenNTo1SessionWizard(this, file);
-  }
+  OpenNTo1SessionWizard(this, file);
   activateWindow();
   raise();
 }

@@ -3,7 +3,10 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/DBConvertApp.h"
 #include "engine/ConvertTypeOptions.h"
+#include "sqlite/DBObjectFactory.h"
+#include "ui/sqleditor/ConnectionLease.h"
 #include "ui/wizard/1To1Wizard.h"
 #include "ui/wizard/NTo1Wizard.h"
 #include "ui/wizard/WizardMessages.h"
@@ -11,8 +14,12 @@
 namespace {
 
 // A wizard that cannot be built or loaded reports why and shows nothing.
+// The modal wizard has the destination connection to itself while it runs.
 template <class F>
 void Guarded(QWidget* parent, F&& run) {
+  TDBObjectFactory* db = TDBConvertApp::DestDBObjectFactory();
+  TConnectionLease lease(db ? db->GetConnection() : nullptr);
+  if (!lease.Held()) return ShowWizardMessage(parent, TConnectionLease::kBusyMessage);
   try {
     run();
   } catch (const std::exception& e) {

@@ -205,6 +205,15 @@ TEST_F(MainFormTest, DoubleClickOnAViewOpensItsDataInAnEditor) {
   EXPECT_TRUE(form_->Pager()->Tabs()->isVisibleTo(form_.get()));
 }
 
+TEST_F(MainFormTest, AnUnreadableSqlFileIsSaidAndLeavesNoPage) {
+  LogonTo(MakeDatabase("shop.db", kShop));
+  EXPECT_EQ(form_->FormManager()->OpenSqlFilePage(Path("missing.sql")), nullptr);
+  Settle();
+  EXPECT_EQ(form_->Pager()->Count(), 0);
+  ASSERT_EQ(prompts_.Messages.size(), 1u);
+  EXPECT_NE(prompts_.Messages[0].find("missing.sql"), std::string::npos) << prompts_.Messages[0];
+}
+
 TEST_F(MainFormTest, TabStripRules) {
   LogonTo(MakeDatabase("shop.db", kShop));
   TMDIPager* pager = form_->Pager();
