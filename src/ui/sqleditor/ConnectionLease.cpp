@@ -18,10 +18,16 @@ struct TLeaseCount {
 };
 thread_local TLeaseCount tLeases;
 
+// True while an editor runs a statement; an editor that only counts its
+// rows gives the count up.
 bool AnyEditorRunning() {
+  bool running = false;
   for (QWidget* widget : QApplication::allWidgets())
-    if (auto* form = qobject_cast<TSqlForm*>(widget); form && form->IsRunning()) return true;
-  return false;
+    if (auto* form = qobject_cast<TSqlForm*>(widget)) {
+      running = running || form->IsRunning();
+      form->StopCount();
+    }
+  return running;
 }
 
 }  // namespace

@@ -248,6 +248,10 @@ void TSqlForm::ShowCell(const QModelIndex& index) {
 
 bool TSqlForm::IsRunning() const { return FRunning; }
 
+void TSqlForm::StopCount() {
+  if (FCounting && !FRunning) FRunThread->Interrupt();
+}
+
 void TSqlForm::StopRunning() {
   if (FRunning || FCounting) FRunThread->Interrupt();
 }

@@ -34,6 +34,8 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   // Runs the selection, or the whole text when nothing is selected.
   void ExecuteSql();
   bool IsRunning() const;
+  // Drops a record count still running after the rows (someone else needs the connection).
+  void StopCount();
   void StopRunning();
 
   // Writes the editor's text to the file and remembers it.

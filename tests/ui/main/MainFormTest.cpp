@@ -214,6 +214,29 @@ TEST_F(MainFormTest, AnUnreadableSqlFileIsSaidAndLeavesNoPage) {
   EXPECT_NE(prompts_.Messages[0].find("missing.sql"), std::string::npos) << prompts_.Messages[0];
 }
 
+TEST_F(MainFormTest, AnEditorGivesUpItsRowCountForATreeCommand) {
+  LogonTo(MakeDatabase("shop.db", kShop));
+  form_->show();
+  form_->OpenStatementPage(
+      "with recursive c(x) as (select 1 union all select x + 1 from c where x < 1000000000) select x from c");
+  auto* editor = form_->findChild<TSqlForm*>();
+  ASSERT_NE(editor, nullptr);
+  // The rows come first, then the editor counts them, holding the connection.
+  std::recursive_mutex& guard = db_->GetConnection()->Guard();
+  QElapsedTimer clock;
+  clock.start();
+  bool counting = false;
+  while (!counting && clock.elapsed() < 5000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (editor->IsRunning()) continue;
+    counting = !guard.try_lock();
+    if (!counting) guard.unlock();
+  }
+  ASSERT_TRUE(counting);
+  form_->ObjectView()->Refresh();
+  EXPECT_TRUE(prompts_.Messages.empty()) << prompts_.Messages[0];
+}
+
 TEST_F(MainFormTest, TabStripRules) {
   LogonTo(MakeDatabase("shop.db", kShop));
   TMDIPager* pager = form_->Pager();
