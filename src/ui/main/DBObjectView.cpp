@@ -17,6 +17,7 @@
 #include "ui/main/UserPrompts.h"
 #include "ui/sqleditor/ConnectionLease.h"
 #include "ui/target/CreateTableLauncher.h"
+#include "ui/widgets/WaitCursor.h"
 
 namespace {
 
@@ -38,13 +39,6 @@ QIcon NodeIcon(int image) {
       return style->standardIcon(QStyle::SP_FileDialogContentsView);
   }
 }
-
-// Keeps the hourglass while the tree is filled.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "infra/FileUtil.h"
 #include "ui/source/FolderChoiceUIPackage.h"
 #include "ui/wizard/FileNameEdit.h"
 #include "ui/wizard/WizardMessages.h"
@@ -85,9 +86,7 @@ void TFolderChoiceView::UpdateEnabling() {
 }
 
 std::string TFolderChoiceView::DataFolder() const {
-  std::string folder = FPackage->edtDataFolder->FileName().trimmed().toStdString();
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
+  return ExcludeTrailingPathDelimiter(FPackage->edtDataFolder->FileName().trimmed().toStdString());
 }
 void TFolderChoiceView::SetDataFolder(const std::string& folder) {
   FPackage->edtDataFolder->SetFileName(QString::fromStdString(folder));
@@ -117,9 +116,7 @@ void TFolderChoiceView::SetMoveFiles(bool on) {
   UpdateEnabling();
 }
 std::string TFolderChoiceView::MoveToFolder() const {
-  std::string folder = FPackage->edtMoveToFolder->FileName().trimmed().toStdString();
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
+  return ExcludeTrailingPathDelimiter(FPackage->edtMoveToFolder->FileName().trimmed().toStdString());
 }
 void TFolderChoiceView::SetMoveToFolder(const std::string& folder) {
   FPackage->edtMoveToFolder->SetFileName(QString::fromStdString(folder));

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "infra/FileUtil.h"
 #include "json/FileLineCountCache.h"
 #include "json/JsonFormatDetector.h"
 #include "json/JsonReader.h"
@@ -19,25 +20,13 @@
 #include "ui/source/JsonSourceUIPackage.h"
 #include "ui/source/PreviewTableModel.h"
 #include "ui/source/WorkProgress.h"
+#include "ui/widgets/WaitCursor.h"
 #include "ui/wizard/FileNameEdit.h"
 #include "ui/wizard/WizardMessages.h"
 
 namespace {
 
 constexpr int kPopulatedRole = Qt::UserRole + 1;
-
-class TBusyCursor {
- public:
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
-bool FileExists(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(name, ec);
-}
 
 QString NotExistsText(const std::string& name) {
   return QString::fromStdString("Json File: \"" + name + "\" not exists.");
@@ -128,7 +117,7 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
     ShowWizardMessage(FPackage->tvNodes->window(), NotExistsText(fileName).toStdString());
     return;
   }
-  TBusyCursor busy;
+  TWaitCursor busy;
   FLoadedFile.clear();
   QTreeWidget* tree = FPackage->tvNodes;
   {
@@ -261,7 +250,7 @@ void TJsonSourceView::FullRefresh() {
 void TJsonSourceView::RefreshPreview() {
   std::string file = GetFileName();
   if (file.empty() || FDataItem.empty() || !FileExists(file)) return;
-  TBusyCursor busy;
+  TWaitCursor busy;
   TWorkProgress work(FPackage->tvNodes->window(), "Reading JSON...");
   FReader->Close();
   FReader->SetWorkControl(work.Control());
