@@ -47,15 +47,6 @@ long FloorMod(long a, long n) { return ((a % n) + n) % n; }
 
 }  // namespace
 
-long DaysFromCivil(int year, int month, int day) {
-  year -= month <= 2;
-  const long era = (year >= 0 ? year : year - 399) / 400;
-  const long yoe = year - era * 400;
-  const long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 int WeekdayOf(int year, int month, int day) {
   return static_cast<int>(FloorMod(DaysFromCivil(year, month, day) + 4, 7));
 }

@@ -42,7 +42,5 @@ struct TCronTrigger {
   static TCronTrigger StartingAt(TTriggerKind kind, std::time_t when);
 };
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian); DaysInMonth is in valueparse/DateTime.h.
-long DaysFromCivil(int year, int month, int day);
 // 0 Sunday ... 6 Saturday.
 int WeekdayOf(int year, int month, int day);

@@ -23,3 +23,5 @@ struct TDateTime {
 };
 
 int DaysInMonth(int year, int month);
+// Days since 1970-01-01 of a proleptic Gregorian date.
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d);
