@@ -45,7 +45,17 @@ std::string ExecutablePath() {
   std::abort();
 }
 
-std::string OsDescription() {
+std::string LocaleItem(int mask, nl_item item, const char* fallback) {
+  locale_t loc = newlocale(mask, "", static_cast<locale_t>(0));
+  if (!loc) return fallback;
+  std::string value = nl_langinfo_l(item, loc);
+  freelocale(loc);
+  return value.empty() ? fallback : value;
+}
+
+}  // namespace
+
+std::string TApp::OsDescription() {
   std::string pretty;
   std::ifstream in("/etc/os-release");
   for (std::string line; std::getline(in, line);) {
@@ -61,16 +71,6 @@ std::string OsDescription() {
   if (pretty.empty()) return kernel;
   return kernel.empty() ? pretty : pretty + " (" + kernel + ")";
 }
-
-std::string LocaleItem(int mask, nl_item item, const char* fallback) {
-  locale_t loc = newlocale(mask, "", static_cast<locale_t>(0));
-  if (!loc) return fallback;
-  std::string value = nl_langinfo_l(item, loc);
-  freelocale(loc);
-  return value.empty() ? fallback : value;
-}
-
-}  // namespace
 
 TApp::TApp() {
   if (gApp) {  // a second application object is never made

@@ -34,6 +34,8 @@ class TApp : public TObject {
 
   // File name without its folder and without the first ".exe".
   static std::string ApplicationNameFromPath(std::string_view exePath);
+  // The distribution and kernel, as the system information and error reports name them.
+  static std::string OsDescription();
   // An exception that reached the event loop: logged at error level,
   // shown in window mode, then the error memory log is cleared.
   static void HandleException(const std::string& message);

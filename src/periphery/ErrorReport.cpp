@@ -3,8 +3,8 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
-#include <fstream>
 
+#include "app/App.h"
 #include "infra/StrUtil.h"
 
 #ifndef FERROLUNE_VERSION
@@ -82,17 +82,4 @@ std::string TErrorReport::AppVersion() {
   return std::string(FERROLUNE_VERSION) + " (" + machine + ")";
 }
 
-std::string TErrorReport::OsVersion() {
-  std::string pretty;
-  std::ifstream in("/etc/os-release");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("PRETTY_NAME=", 0) == 0) {
-      pretty = line.substr(12);
-      if (pretty.size() >= 2 && pretty.front() == '"' && pretty.back() == '"')
-        pretty = pretty.substr(1, pretty.size() - 2);
-    }
-  utsname u{};
-  const std::string kernel = ::uname(&u) == 0 ? std::string(u.sysname) + " " + u.release : "";
-  if (pretty.empty()) return kernel;
-  return kernel.empty() ? pretty : pretty + " (" + kernel + ")";
-}
+std::string TErrorReport::OsVersion() { return TApp::OsDescription(); }
