@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev libgl-dev libqscintilla2-qt6-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   rapidjson-dev clang
-  python3 time xdg-utils cron
+  python3 time xdg-utils cron ccache
   locales
 )
 missing=()
