@@ -44,19 +44,17 @@ std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::Copy() const {
 }
 
 std::string SessionKindOfFile(const std::string& path) {
-  std::string text;
+  // The sections as the INI reader sees them: a text search would find
+  // "[load]" inside a value, or a header the reader does not take.
+  std::vector<std::string> sections;
   try {
-    text = LowerCase(ReadFileToString(path));
+    sections = TMyIniFile(std::filesystem::absolute(path).string()).ReadSections();
   } catch (const EError&) {
     return {};
   }
-  static const char* const kMarkers[][2] = {{"[load]", "Load"},
-                                            {"[unload]", "Unload"},
-                                            {"[import]", "Import"},
-                                            {"[export]", "Export"},
-                                            {"[convert]", "Convert"}};
-  for (auto& marker : kMarkers)
-    if (text.find(marker[0]) != std::string::npos) return marker[1];
+  for (const char* kind : {"Load", "Unload", "Import", "Export", "Convert"})
+    for (const std::string& section : sections)
+      if (SameText(section, kind)) return kind;
   return {};
 }
 

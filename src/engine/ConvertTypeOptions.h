@@ -42,6 +42,6 @@ class TConvertTypeOptions : public TDataConvertModel {
   static std::string ItemTypeOf(const std::string& type);
 };
 
-// "Load", "Unload", "Import", "Export" or "Convert" by the first section
-// marker found in the file (any case); empty when none is found.
+// "Load", "Unload", "Import", "Export" or "Convert": the first of these that
+// the file holds as a section (any case); empty when it holds none.
 std::string SessionKindOfFile(const std::string& path);

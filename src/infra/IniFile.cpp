@@ -44,12 +44,14 @@ TLine ParseLine(std::string raw) {
   if (t.front() == '[') {
     // The last "]" closes the name, so key paths holding file names with "]" survive.
     const auto close = t.rfind(']');
+    const std::string_view name = t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+    if (!TIniFile::IsValidName(name)) return line;
     line.kind = TLineKind::Section;
-    line.name = std::string(Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+    line.name = std::string(Trim(name));
     return line;
   }
   const auto eq = t.find('=');
-  if (eq == std::string_view::npos) return line;
+  if (eq == std::string_view::npos || !TIniFile::IsValidName(t.substr(0, eq))) return line;
   line.kind = TLineKind::Key;
   line.name = std::string(Trim(t.substr(0, eq)));
   std::string_view v = Trim(t.substr(eq + 1));
@@ -117,8 +119,29 @@ const TLine* FindKey(const TDoc& doc, std::string_view section, std::string_view
   return nullptr;
 }
 
+std::string EscapeControls(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < ' ') {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void CheckName(std::string_view name) {
+  if (!TIniFile::IsValidName(name))
+    throw EError("Invalid section or key name \"" + EscapeControls(name) + "\": it holds a control character.");
+}
+
 // Sets one key in the document (no disk access).
 void SetKey(TDoc& doc, std::string_view section, std::string_view key, std::string_view value) {
+  CheckName(section);
+  CheckName(key);
   long header = FindSection(doc, section);
   if (header < 0) {
     doc.lines.push_back(ParseLine("[" + std::string(section) + "]"));
@@ -139,6 +162,12 @@ void SetKey(TDoc& doc, std::string_view section, std::string_view key, std::stri
 }
 
 }  // namespace
+
+bool TIniFile::IsValidName(std::string_view name) {
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < ' ' && c != '\t') return false;
+  return true;
+}
 
 TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {}
 
@@ -354,6 +383,7 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 void TIniFile::EnsureSection(std::string_view section) {
+  CheckName(section);
   TDoc& doc = Load();
   if (FindSection(doc, section) >= 0) return;
   doc.lines.push_back(ParseLine("[" + std::string(section) + "]"));

@@ -42,6 +42,11 @@ class TIniFile {
   // Adds an empty section header when the section is missing.
   void EnsureSection(std::string_view section);
 
+  // Section and key names hold no control character but the tab: a line
+  // whose name holds one is neither a section nor a key line, for reading
+  // and writing alike, and writing such a name raises.
+  static bool IsValidName(std::string_view name);
+
   // Character (code point) limit of ReadString.
   virtual std::size_t MaxValueLength() const { return 2047; }
 

@@ -72,6 +72,42 @@ TEST_F(SettingsTest, ProfileStringSemantics) {
   EXPECT_EQ(ini.ReadString("Load", "Name", ""), "NEW");
 }
 
+// Reading and writing take the same lines as sections and keys, so a file
+// that loads saves into one that loads the same.
+TEST_F(SettingsTest, NamesAreReadAndWrittenByOneRule) {
+  const std::string file = Path("names.ini");
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> sections;
+    std::string convertType;  // [Load] ConvertType as read
+  } cases[] = {
+      {"NUL bytes in a section name", "[Load\0\0\0]\r\nConvertType=A\r\n"s, {}, "none"},
+      {"NUL byte in a key name", "[Load]\r\nConvert\0Type=A\r\nConvertType=B\r\n"s, {"Load"}, "B"},
+      {"control characters around a line", "\x01[Load]\r\n\x02ConvertType=A\x03\r\n"s, {"Load"}, "A"},
+      {"repeated key: the first", "[Load]\r\nConvertType=A\r\nconverttype=B\r\n"s, {"Load"}, "A"},
+      {"repeated section: the first", "[Load]\r\nX=1\r\n[load]\r\nConvertType=B\r\n"s, {"Load"}, "none"},
+      {"section line without ]", "[Load\r\nConvertType=A\r\n"s, {"Load"}, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteStringToFile(file, c.text);
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadSections(), c.sections);
+    EXPECT_EQ(ini.ReadString("Load", "ConvertType", "none"), c.convertType);
+    // A write changes what a read sees, and nothing else.
+    ini.WriteString("Load", "ConvertType", "W");
+    EXPECT_EQ(TIniFile(file).ReadString("Load", "ConvertType", ""), "W");
+    ini.WriteString("Load", "ConvertType", c.convertType);
+    EXPECT_EQ(TIniFile(file).ReadString("Load", "ConvertType", ""), c.convertType);
+  }
+  TIniFile ini(file);
+  EXPECT_THROW(ini.WriteString("Lo\0ad"s, "Key", "v"), EError);
+  EXPECT_THROW(ini.WriteString("Load", "K\ney", "v"), EError);
+  EXPECT_EQ(ini.ReadString("Lo\0ad"s, "ConvertType", "none"), "none");
+}
+
 TEST_F(SettingsTest, ConfigIniDefaultsAndValues) {
   TSettings::Load();
   EXPECT_EQ(TSettings::DefaultFieldType(), "");
