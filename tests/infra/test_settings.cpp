@@ -85,7 +85,7 @@ TEST_F(SettingsTest, NamesAreReadAndWrittenByOneRule) {
   } cases[] = {
       {"NUL bytes in a section name", "[Load\0\0\0]\r\nConvertType=A\r\n"s, {}, "none"},
       {"NUL byte in a key name", "[Load]\r\nConvert\0Type=A\r\nConvertType=B\r\n"s, {"Load"}, "B"},
-      {"control characters around a line", "\x01[Load]\r\n\x02ConvertType=A\x03\r\n"s, {"Load"}, "A"},
+      {"control characters around a line", "\x01[Load]\r\n\x02" "ConvertType=A\x03\r\n"s, {"Load"}, "A"},
       {"repeated key: the first", "[Load]\r\nConvertType=A\r\nconverttype=B\r\n"s, {"Load"}, "A"},
       {"repeated section: the first", "[Load]\r\nX=1\r\n[load]\r\nConvertType=B\r\n"s, {"Load"}, "none"},
       {"section line without ]", "[Load\r\nConvertType=A\r\n"s, {"Load"}, "A"},
