@@ -5,9 +5,9 @@
 set(FERROLUNE_APP_ID io.github.orvanto.Ferrolune)
 set(FERROLUNE_HOMEPAGE "https://github.com/orvanto/ferrolune" CACHE STRING "Project home page")
 set(FERROLUNE_MAINTAINER "Ferrolune maintainers <maintainers@ferrolune.example>" CACHE STRING "Debian package maintainer")
-# Debian and the doc folder use the package name, not the project's.
-set(CMAKE_INSTALL_DOCDIR share/doc/ferrolune CACHE PATH "Documentation")
 include(GNUInstallDirs)
+# Debian names the doc folder after the package, not the project.
+set(FERROLUNE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/ferrolune)
 
 set(dist ${PROJECT_SOURCE_DIR}/dist)
 set(data ${CMAKE_INSTALL_DATADIR})
@@ -35,7 +35,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(ferrolune_docs ALL DEPENDS ${man_gz} ${changelog_gz})
 install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${dist}/copyright ${changelog_gz} ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${dist}/copyright ${changelog_gz} ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${FERROLUNE_DOCDIR})
 
 # A direct install (no DESTDIR, as a package build has) tells the desktop at
 # once; a Debian package leaves it to the triggers of the tools.

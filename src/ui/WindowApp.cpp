@@ -7,8 +7,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
+#include "app/StartMode.h"
 #include "infra/ExceptionStat.h"
 #include "infra/Log.h"
 #include "ui/main/MainForm.h"
@@ -87,14 +90,19 @@ void ConfigureWindowApplication() {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Ferrolune");
   QApplication::setApplicationDisplayName("Ferrolune");
+  // Desktops match the window to its menu entry (and icon) by this name.
+  QGuiApplication::setDesktopFileName("io.github.orvanto.Ferrolune");
 }
 
 int RunWindowApplication(int argc, char** argv) {
   TFerroluneApplication app(argc, argv);
   ConfigureWindowApplication();
+  // What is left once Qt took its own options.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = 0;
   {
     std::unique_ptr<TMainForm> window = NewMainForm();
+    if (StartModeOf(arguments) == TStartMode::smOpenFile) window->SetStartFile(arguments.front());
     window->show();
     QTimer::singleShot(0, window.get(), &TMainForm::FormShown);
     status = QApplication::exec();
