@@ -13,14 +13,17 @@ set(dist ${PROJECT_SOURCE_DIR}/dist)
 set(data ${CMAKE_INSTALL_DATADIR})
 
 install(TARGETS ferrolune RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${dist}/${FERROLUNE_APP_ID}.desktop DESTINATION ${data}/applications)
-install(FILES ${dist}/${FERROLUNE_APP_ID}.metainfo.xml DESTINATION ${data}/metainfo)
-install(FILES ${dist}/${FERROLUNE_APP_ID}.mime.xml DESTINATION ${data}/mime/packages RENAME ${FERROLUNE_APP_ID}.xml)
-install(FILES ${dist}/icons/${FERROLUNE_APP_ID}.svg DESTINATION ${data}/icons/hicolor/scalable/apps)
-foreach(size 16 22 24 32 48 64 128 256)
-  install(FILES ${dist}/icons/${size}x${size}/${FERROLUNE_APP_ID}.png
-          DESTINATION ${data}/icons/hicolor/${size}x${size}/apps)
-endforeach()
+# A build without windows gets no menu entry to start one.
+if(FERROLUNE_UI AND TARGET ui)
+  install(FILES ${dist}/${FERROLUNE_APP_ID}.desktop DESTINATION ${data}/applications)
+  install(FILES ${dist}/${FERROLUNE_APP_ID}.metainfo.xml DESTINATION ${data}/metainfo)
+  install(FILES ${dist}/${FERROLUNE_APP_ID}.mime.xml DESTINATION ${data}/mime/packages RENAME ${FERROLUNE_APP_ID}.xml)
+  install(FILES ${dist}/icons/${FERROLUNE_APP_ID}.svg DESTINATION ${data}/icons/hicolor/scalable/apps)
+  foreach(size 16 22 24 32 48 64 128 256)
+    install(FILES ${dist}/icons/${size}x${size}/${FERROLUNE_APP_ID}.png
+            DESTINATION ${data}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
 install(FILES ${dist}/ferrolune.bash-completion DESTINATION ${data}/bash-completion/completions RENAME ferrolune)
 
 # Compressed without a time stamp, so that the same sources give the same package.
@@ -85,7 +88,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${FERROLUNE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt draws no window without its platform plugins; the rest is what the binary links.
-if(FERROLUNE_UI)
+if(FERROLUNE_UI AND TARGET ui)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates, xdg-utils, cron")

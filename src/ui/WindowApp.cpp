@@ -1,6 +1,7 @@
 #include "ui/WindowApp.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMainWindow>
 #include <QThread>
 #include <QTimer>
@@ -92,6 +93,8 @@ void ConfigureWindowApplication() {
   QApplication::setApplicationDisplayName("Ferrolune");
   // Desktops match the window to its menu entry (and icon) by this name.
   QGuiApplication::setDesktopFileName("io.github.orvanto.Ferrolune");
+  // The installed icon theme's drawing; none when run from the build folder.
+  QApplication::setWindowIcon(QIcon::fromTheme("io.github.orvanto.Ferrolune"));
 }
 
 int RunWindowApplication(int argc, char** argv) {
