@@ -20,12 +20,15 @@ bool IsOpenableFile(std::string_view path) {
   const std::string lower = LowerCase(path);
   std::string_view name = lower;
   if (name.find_last_of('/') != std::string_view::npos) name.remove_prefix(name.find_last_of('/') + 1);
+  for (std::string_view ext : {".jif", ".jin"})
+    if (name.size() > ext.size() && EndsWith(name, ext)) return true;
+  // JSON is read compressed too; sessions are not.
   for (std::string_view packed : {".gz", ".zst"})
     if (EndsWith(name, packed)) {
       name.remove_suffix(packed.size());
       break;
     }
-  for (std::string_view ext : {".jif", ".jin", ".json", ".jsonl"})
+  for (std::string_view ext : {".json", ".jsonl"})
     if (name.size() > ext.size() && EndsWith(name, ext)) return true;
   return false;
 }

@@ -34,6 +34,7 @@ TEST(StartMode, DecidedByTheArgumentsForm) {
       {{"orders"}, M::smCmdLine},
       {{".json"}, M::smCmdLine},
       {{"orders.json.bak"}, M::smCmdLine},
+      {{"orders.jif.gz"}, M::smCmdLine},
       {{"-"}, M::smCmdLine},
       {{"--verbose"}, M::smCmdLine},
       {{"-orders.jif"}, M::smCmdLine},
