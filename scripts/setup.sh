@@ -15,6 +15,9 @@ packages=(
   rapidjson-dev clang
   python3 time xdg-utils cron ccache
   locales
+  # Installing and packaging, and the tools their tests check with.
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
+  man-db groff-base bsdextrautils bash-completion librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

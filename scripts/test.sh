@@ -7,6 +7,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
 
+# The Debian package from that build, checked by lintian (skipped where
+# dpkg-deb is missing).
+bash scripts/package.sh build
+
 # The fuzz targets (clang, address and undefined-behaviour sanitizers) keep
 # building, and each gets a short run over its seed corpus: the JSON parser
 # and layout detection, session files, workspaces with their command lines,

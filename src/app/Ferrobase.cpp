@@ -1,5 +1,6 @@
 #include "app/Ferrobase.h"
 
+#include "app/StartMode.h"
 #include "app/WindowMode.h"
 #include "engine/SessionManager.h"
 #include "engine/SessionObjectFactory.h"
@@ -30,6 +31,8 @@ void TFerrobase::PublishSessionObjectFactory(TConvertSessionObjectFactory* facto
 std::shared_ptr<TSessionManager> TFerrobase::CreateSessionManager(TLogonBatchFileCreator* /*creator*/) {
   return std::make_shared<TSessionManager>();
 }
+
+bool TFerrobase::IsCmdLineMode() { return StartModeOf(Arguments()) == TStartMode::smCmdLine; }
 
 int TFerrobase::RunGUI() {
   TWindowMode* window = WindowMode();

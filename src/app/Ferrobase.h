@@ -10,6 +10,9 @@ class TFerrobase : public TDBConvertApp {
   std::shared_ptr<TConvertSessionObjectFactory> CreateSessionObjectFactory() override;
   void PublishSessionObjectFactory(TConvertSessionObjectFactory* factory) override;
   std::shared_ptr<TSessionManager> CreateSessionManager(TLogonBatchFileCreator* creator) override;
+  // By the arguments' form: a single session or JSON file path (as a file
+  // manager passes it) opens the window on it; name=value options run a job.
+  bool IsCmdLineMode() override;
   // Runs the window application through the runner set by main; without one
   // logs an error and returns 1.
   int RunGUI() override;

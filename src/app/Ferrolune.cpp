@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/StartMode.h"
 #include "app/Usage.h"
 #include "app/WindowMode.h"
 #include "infra/Exception.h"
@@ -44,7 +45,7 @@ int TFerrolune::Main(int argc, char** argv, TWindowMode* window) {
     // Start-up abandoned: report it where a user can see it.
     TLog::GetLogger()->Error(e.what());
     std::fprintf(stderr, "%s\n", e.what());
-    if (window && argc <= 1) window->ShowErrorReport(e.what(), "");
+    if (window && StartModeOf(TApp::Arguments()) != TStartMode::smCmdLine) window->ShowErrorReport(e.what(), "");
     return 1;
   }
   try {

@@ -8,9 +8,14 @@
 
 namespace {
 const char* const kUsage =
-    "Usage: ferrolune [name=value ...]\n"
-    "Without arguments the window application starts; with any argument one\n"
-    "unattended job runs and the program exits.\n"
+    "Usage: ferrolune                  start the window application\n"
+    "       ferrolune FILE             open FILE in the window application\n"
+    "       ferrolune name=value ...   run one unattended job and exit\n"
+    "A single argument that is the path of a .jif or .jin session or of a .json or\n"
+    ".jsonl file (also .gz, .zst), as a file manager passes it, opens the window on\n"
+    "that file: a session in its import wizard, a JSON file in the one-file import\n"
+    "wizard (a path containing \"=\" is written with its folder: ./a=b.json). Any\n"
+    "other arguments are name=value options of one job.\n"
     "\n"
     "Quick import (no session file needed):\n"
     "  source=FILE|FOLDER|URL|-  JSON file (.gz/.zst too), folder of *.json/*.jsonl,\n"

@@ -1,14 +1,18 @@
 #include "ui/WindowApp.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMainWindow>
 #include <QThread>
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
+#include "app/StartMode.h"
 #include "infra/ExceptionStat.h"
 #include "infra/Log.h"
 #include "ui/main/MainForm.h"
@@ -87,14 +91,21 @@ void ConfigureWindowApplication() {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Ferrolune");
   QApplication::setApplicationDisplayName("Ferrolune");
+  // Desktops match the window to its menu entry (and icon) by this name.
+  QGuiApplication::setDesktopFileName("io.github.orvanto.Ferrolune");
+  // The installed icon theme's drawing; none when run from the build folder.
+  QApplication::setWindowIcon(QIcon::fromTheme("io.github.orvanto.Ferrolune"));
 }
 
 int RunWindowApplication(int argc, char** argv) {
   TFerroluneApplication app(argc, argv);
   ConfigureWindowApplication();
+  // What is left once Qt took its own options.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = 0;
   {
     std::unique_ptr<TMainForm> window = NewMainForm();
+    if (StartModeOf(arguments) == TStartMode::smOpenFile) window->SetStartFile(arguments.front());
     window->show();
     QTimer::singleShot(0, window.get(), &TMainForm::FormShown);
     status = QApplication::exec();

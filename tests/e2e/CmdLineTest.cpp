@@ -189,6 +189,17 @@ TEST_F(CmdLineTest, FailuresArePrintedOnStandardError) {
   EXPECT_EQ(Rows(), "0");
 }
 
+// A single file the window does not open, or a single option, is a job as before.
+TEST_F(CmdLineTest, ASingleArgumentThatIsNoSessionOrJsonPathRunsTheJob) {
+  const std::string help = " See \"ferrolune --help\".\n";
+  std::string err, out;
+  EXPECT_EQ(RunPrinting({"notes.txt"}, err, out), 1);
+  EXPECT_EQ(err, "[error]\tArgument \"notes.txt\" is not an option of the form name=value." + help);
+  EXPECT_EQ(RunPrinting({"sesion=a.jif"}, err, out), 1);
+  EXPECT_EQ(err, "[error]\tUnknown option \"sesion\" in \"sesion=a.jif\"." + help);
+  EXPECT_EQ(out, "");
+}
+
 TEST_F(CmdLineTest, ACleanRunPrintsNothing) {
   std::string err, out;
   EXPECT_EQ(RunPrinting({"session=a.jif", "sqlite_database=db.sqlite", "logfile=run.log"}, err, out), 0);

@@ -12,9 +12,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <exception>
+#include <utility>
 
 #include "app/App.h"
 #include "app/DBConvertApp.h"
+#include "app/StartMode.h"
 #include "infra/AppFolders.h"
 #include "infra/FileUtil.h"
 #include "infra/Registry.h"
@@ -62,7 +64,8 @@ TMainForm::TMainForm(TDBObjectFactory* db, QWidget* parent)
   CreateToolBar();
   connect(Action("actContent"), &QAction::triggered, this, [] {
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {dir + "/README.md", dir + "/../README.md", dir + "/../../README.md"})
+    for (const QString& candidate : {dir + "/README.md", dir + "/../README.md", dir + "/../../README.md",
+                                     dir + "/../share/doc/ferrolune/README.md"})
       if (QFileInfo::exists(candidate))
         return UserPrompts().OpenDocument(QFileInfo(candidate).absoluteFilePath().toStdString());
   });
@@ -117,6 +120,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormShown() {
   if (!FFacade->IsConnected()) Logon();
+  if (FFacade->IsConnected() && !FStartFile.empty()) {
+    // The file is what the user asked for: it takes the start dialog's place.
+    FStartTaskShown = true;
+    OpenFile(std::exchange(FStartFile, std::string()));
+    return;
+  }
   if (FFacade->IsConnected() && TSettings::ShowLaunch() && !FStartTaskShown) {
     FStartTaskShown = true;
     ShowStartTask();
@@ -179,6 +188,23 @@ void TMainForm::OpenNTo1Session() {
   OpenNTo1SessionWizard(this, file);
   activateWindow();
   raise();
+}
+
+void TMainForm::OpenFile(const std::string& fileName) {
+  const QFileInfo info(QString::fromStdString(fileName));
+  const std::string path = info.absoluteFilePath().toStdString();
+  if (!info.isFile()) return UserPrompts().Error(this, "Ferrolune", "File \"" + path + "\" does not exist.");
+  switch (OpenFileKindOf(path)) {
+    case TOpenFileKind::ofSession1To1:
+      Open1To1SessionWizard(this, path);
+      break;
+    case TOpenFileKind::ofSessionNTo1:
+      OpenNTo1SessionWizard(this, path);
+      break;
+    case TOpenFileKind::ofJson:
+      RunImportFileWizard(this, path);
+      break;
+  }
 }
 
 void TMainForm::SqlQuery() { FFormManager->NewQueryPage(); }

@@ -31,9 +31,14 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(TDBObjectFactory* db, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // The window is up: log on when not connected, then the start dialog
-  // (once per run, unless the user turned it off).
+  // The window is up: log on when not connected, then the start file, or
+  // else the start dialog (once per run, unless the user turned it off).
   void FormShown();
+  // The file named on the command line, opened once logged on.
+  void SetStartFile(const std::string& fileName) { FStartFile = fileName; }
+  // A ".jif" / ".jin" session in its wizard, any other file as the source of
+  // the one-file wizard.
+  void OpenFile(const std::string& fileName);
   void Logon();
   void Logoff();
   bool IsLoggedOn() const;
@@ -98,6 +103,7 @@ class TMainForm : public QMainWindow {
   QMenu* FTreeMenu = nullptr;
   QToolButton* FTaskListButton = nullptr;
   bool FStartTaskShown = false;
+  std::string FStartFile;
 };
 
 // The main window over the application's destination database; it hands the

@@ -7,6 +7,9 @@
 #include "engine/ConvertTypeOptions.h"
 #include "sqlite/DBObjectFactory.h"
 #include "ui/sqleditor/ConnectionLease.h"
+#include "ui/wizard/ConvertSessionViewConfiguration.h"
+#include "ui/wizard/SourceController.h"
+#include "ui/wizard/SourceSetControllers.h"
 #include "ui/wizard/1To1Wizard.h"
 #include "ui/wizard/NTo1Wizard.h"
 #include "ui/wizard/WizardMessages.h"
@@ -42,6 +45,15 @@ TConvertTypeOptions OneToOneType(const std::string& sourceStoreType) {
 void RunImport1To1Wizard(QWidget* parent, const std::string& sourceStoreType) {
   Guarded(parent, [&] {
     T1To1Wizard wizard(OneToOneType(sourceStoreType), parent);
+    wizard.Execute();
+  });
+}
+
+void RunImportFileWizard(QWidget* parent, const std::string& fileName) {
+  Guarded(parent, [&] {
+    T1To1Wizard wizard(OneToOneType("File"), parent);
+    if (TSourceController* source = wizard.ViewConfiguration()->SourceSet()->SourceController())
+      source->SetSourceFileName(fileName);
     wizard.Execute();
   });
 }

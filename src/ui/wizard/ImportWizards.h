@@ -6,6 +6,8 @@ class QWidget;
 
 // "Import 1 File to 1 Table"; sourceStoreType is "File" or "Url".
 void RunImport1To1Wizard(QWidget* parent, const std::string& sourceStoreType);
+// "Import 1 File to 1 Table" with fileName as its source.
+void RunImportFileWizard(QWidget* parent, const std::string& fileName);
 // "Import N Files to 1 Table".
 void RunImportNTo1Wizard(QWidget* parent);
 // Loads a saved ".jif" / ".jin" session into its wizard and shows it.

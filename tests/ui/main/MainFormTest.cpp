@@ -354,6 +354,17 @@ TEST_F(MainFormTest, StartDialogIsSkippedWhenTurnedOff) {
   EXPECT_EQ(logon_.Shown, 1);
 }
 
+// The file named on the command line takes the start dialog's place once
+// logged on (the dialog would hang here); a missing one is said.
+TEST_F(MainFormTest, StartFileIsOpenedInPlaceOfTheStartDialog) {
+  TSettings::SetShowLaunch(true);
+  form_->SetStartFile(Path("gone.jif"));
+  logon_.File = MakeDatabase("shop.db", kShop);
+  form_->FormShown();
+  EXPECT_TRUE(form_->IsLoggedOn());
+  EXPECT_EQ(prompts_.Messages, std::vector<std::string>{"File \"" + Path("gone.jif") + "\" does not exist."});
+}
+
 TEST_F(MainFormTest, TreeCommandsWaitForNoEditorStatement) {
   LogonTo(MakeDatabase("shop.db", kShop));
   db_->GetConnection()->ExecSql("create table zebra (x)");

@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <fstream>
 
 #include "engine/ConvertSession.h"
 #include "json/JsonSourceOptions.h"
@@ -217,4 +219,26 @@ TEST_F(TWizardPagesTest, LaunchersShowTheWizardModallyUntilItCloses) {
     launch();
     EXPECT_EQ(seen, title);
   }
+}
+
+// A JSON file named on the command line: the one-file wizard opens on it.
+TEST_F(TWizardPagesTest, FileWizardOpensWithTheFileAsItsSource) {
+  const std::string data = Path("orders.json");
+  std::ofstream(data) << R"([{"id":1},{"id":2}])";
+  std::string title, file;
+  // Reading the file turns the event loop before the wizard is modal: wait for it.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    poll.stop();
+    title = modal->windowTitle().toStdString();
+    for (QLineEdit* edit : modal->findChildren<QLineEdit*>())
+      if (edit->text().toStdString() == data) file = data;
+    modal->close();
+  });
+  poll.start(10);
+  RunImportFileWizard(nullptr, data);
+  EXPECT_EQ(title, "Source");
+  EXPECT_EQ(file, data);
 }
