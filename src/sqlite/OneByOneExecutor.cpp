@@ -16,6 +16,7 @@
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteQuery.h"
 #include "sqlite/SqliteTransaction.h"
+#include "sqlite/UniqueKeyProbe.h"
 #include "valueparse/DateFormatParser.h"
 
 namespace {
@@ -90,19 +91,40 @@ void TOneByOneExecutor::Init() {
       connection->InTransaction())
     connection->Rollback();
   if (FQuery->Prepared()) FQuery->Unprepare();
+  FInsertQuery.reset();
   FQuery->SetAutoPrepare(false);
-  FQuery->SetSql(FCreator->GetStatement());
-  FCommitted = FExecuted = 0;
-  const std::string loadType = LowerCase(FCreator->TableStruct()->LoadType);
+  const TTableStruct& s = *FCreator->TableStruct();
+  const std::string loadType = LowerCase(s.LoadType);
   FTrackChanges = loadType == "update";
   FTrackInserts = loadType == "upsert";
   FLastChangedNothing = FLastInserted = false;
+  FCommitted = FExecuted = 0;
   try {
+    // Upsert honours the key the user named: ON CONFLICT(key) only finds
+    // rows through a unique constraint of exactly the key; otherwise the
+    // row is updated by key, and inserted when none matched.
+    if (FTrackInserts && !Trim(s.Keys).empty())
+      FCreator->SetUpsertByConflict(TUniqueKeyProbe::CoversExactly(connection, s.TableName, std::string(Trim(s.Keys))));
+    FQuery->SetSql(FCreator->GetStatement());
     // LOB columns need no special path here: SQLite binds them like any
     // value, so the statement is always prepared once.
-    FQuery->Prepare();
+    try {
+      FQuery->Prepare();
+    } catch (const ESqliteError&) {
+      // A unique index of another collation than the column's is no
+      // conflict target either.
+      if (!FTrackInserts || !FCreator->UpsertByConflict() || Trim(s.Keys).empty()) throw;
+      FCreator->SetUpsertByConflict(false);
+      FQuery->SetSql(FCreator->GetStatement());
+      FQuery->Prepare();
+    }
+    if (FCreator->UpsertByUpdate()) {
+      FInsertQuery = std::make_unique<TSqliteQuery>(connection);
+      FInsertQuery->SetSql(FCreator->GetInsertSql());
+      FInsertQuery->Prepare();
+    }
+    FKeyIndex = FTrackChanges || FTrackInserts ? FCreator->KeyIndex() : -1;
     if (FHelper->UseTransaction() && !FTransaction) FTransaction = std::make_unique<TSqliteTransaction>(*connection);
-    const TTableStruct& s = *FCreator->TableStruct();
     size_t n = FFieldNames->size();
     FParams.assign(n, nullptr);
     FFieldTypes.assign(n, ftUnknown);
@@ -114,6 +136,7 @@ void TOneByOneExecutor::Init() {
       TSqliteParam* p = FQuery->FindParam(FCreator->GetParamName(static_cast<int>(i)));
       if (!p) throw EError("Parameter '" + FCreator->GetParamName(static_cast<int>(i)) + "' not found");
       FParams[i] = p;
+      if (FInsertQuery) p->SetMirror(FInsertQuery->Handle(), FInsertQuery->ParamByName(p->Name()).Index());
       TFieldType t = FCreator->GetFieldType(static_cast<int>(i));
       FFieldTypes[i] = t;
       p->SetDataType(t);
@@ -167,6 +190,10 @@ void TOneByOneExecutor::Init() {
 void TOneByOneExecutor::SetValue(int /*row*/, int index, std::string_view text) {
   try {
     Bind(index, text);
+    // Without a key value no row can be matched: an upsert would add the
+    // record again on every run (or SQLite would number it itself).
+    if (index == FKeyIndex && FParams[index]->IsNull())
+      throw EError("no value for update key " + (*FFieldNames)[index]);
   } catch (const std::exception& e) {
     RethrowSqliteWith(e, "TOneByOneExecutor.SetValue " + (*FFieldNames)[index] + "\r\n" + e.what());
   }
@@ -217,7 +244,12 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
     case bkTextLob:
     case bkVarBytes:
     case bkText:
-      p.SetAsString(v);
+      // A member the record does not have comes as a view of nothing: no
+      // value, unlike an empty string.
+      if (v.data() == nullptr)
+        p.Clear();
+      else
+        p.SetAsString(v);
       return;
     case bkBinaryLob:
       p.SetAsBlob(Utf8ToAnsi(v));
@@ -282,7 +314,12 @@ void TOneByOneExecutor::WriteRow(int row) {
     const std::int64_t lastRowId = FTrackInserts ? FQuery->LastInsertRowId() : 0;
     FQuery->Execute();
     if (FTrackChanges) FLastChangedNothing = FQuery->RowsAffected() == 0;
-    if (FTrackInserts) FLastInserted = FQuery->LastInsertRowId() != lastRowId;
+    if (FInsertQuery) {
+      FLastInserted = FQuery->RowsAffected() == 0;
+      if (FLastInserted) FInsertQuery->Execute();
+    } else if (FTrackInserts) {
+      FLastInserted = FQuery->LastInsertRowId() != lastRowId;
+    }
   } catch (const std::exception& e) {
     if (FCurrentRow <= 20 && !FDateLog.empty()) {
       TLog::GetLogger()->Error("In TUniDBWriter.Write, All Date: " + FDateLog);
@@ -332,6 +369,7 @@ void TOneByOneExecutor::CommitRows() {
 
 void TOneByOneExecutor::Abort() {
   RollbackQuietly();
+  FInsertQuery.reset();
   if (FQuery->Prepared()) FQuery->Unprepare();
   FDateLog.clear();
 }
@@ -339,6 +377,7 @@ void TOneByOneExecutor::Abort() {
 void TOneByOneExecutor::Finish() {
   CommitOpenTransaction();
   FTransaction.reset();
+  FInsertQuery.reset();
   if (FQuery->Prepared()) FQuery->Unprepare();
   FDateLog.clear();
 }

@@ -2,6 +2,9 @@
 
 #include "engine/TableStruct.h"
 #include "infra/StrUtil.h"
+#include "sqlite/DBObjectFactory.h"
+#include "sqlite/DBTableStruct.h"
+#include "sqlite/UniqueKeyProbe.h"
 
 TSqlWriter::TSqlWriter() : FCreator(std::make_unique<TSqlCreator>()) {}
 TSqlWriter::~TSqlWriter() = default;
@@ -20,11 +23,20 @@ void TSqlWriter::InitBySourceTableStruct(TTableStruct& tableStruct) {
 void TSqlWriter::ReadSourceSample(const TSampleRows& rows) { FCreator->SetSampleRows(rows); }
 
 void TSqlWriter::BeforeWork() {
+  // An upsert finds rows by its key as the database writer does: through
+  // the unique constraint of exactly the key, or by an UPDATE followed by
+  // an INSERT when that changed nothing.
+  auto* dbStruct = dynamic_cast<TDBTableStruct*>(FTableStruct);
+  const std::string key(Trim(FTableStruct->Keys));
+  if (LowerCase(FTableStruct->LoadType) == "upsert" && !key.empty() && dbStruct && dbStruct->Factory())
+    FCreator->SetUpsertByConflict(
+        TUniqueKeyProbe::CoversExactly(dbStruct->Factory()->GetConnection(), FTableStruct->TableName, key));
   // Built before the file is opened so that a refused statement leaves no file.
-  std::string statement = FCreator->GetStatement();
+  std::string statement = FCreator->GetStatement() + ";\r\n";
+  if (FCreator->UpsertByUpdate()) statement += FCreator->GetInsertWhenUnchangedSql() + ";\r\n";
   OpenFile();
   if (LowerCase(FTableStruct->LoadType) == "replace") WriteText(FCreator->GetDeleteAllSql() + ";\r\n");
-  FTemplate = statement + ";\r\n";
+  FTemplate = statement;
 }
 
 void TSqlWriter::NewRecord() { FCurrent = FTemplate; }
