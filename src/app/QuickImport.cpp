@@ -482,7 +482,8 @@ void TQuickImport::BuildSession() {
   source->MapColumns = true;
   dest->TableOptions.TableName = FTable;
   dest->TableOptions.LoadType = FOptions.LoadType;
-  dest->TableOptions.UpdateKey = FOptions.UpdateKey;
+  // A key only means something (and is only saved) for update and upsert.
+  if (FOptions.LoadType == "Update" || FOptions.LoadType == "Upsert") dest->TableOptions.UpdateKey = FOptions.UpdateKey;
   dest->ClearColumns();
   // JSON null and a missing member are NULL by themselves; a text becomes
   // NULL only when asked (nullif=).
@@ -520,8 +521,11 @@ void TQuickImport::CheckSessionCanBeSaved() {
     TMyIniFile ini(probe);
     copy->SourceOptions()->LoadFromIni(ini, "Load");
     copy->DestOptions()->LoadFromIni(ini, "Load");
-    same = copy->SourceOptions()->Equals(*FSession->SourceOptions()) &&
-           copy->DestOptions()->Equals(*FSession->DestOptions());
+    auto* dest = dynamic_cast<TTableDestOptions*>(FSession->DestOptions());
+    auto* read = dynamic_cast<TTableDestOptions*>(copy->DestOptions());
+    same = dest && read && copy->SourceOptions()->SelectedColumnNames == FSession->SourceOptions()->SelectedColumnNames &&
+           read->TDestOptions::Equals(*dest) && read->TableOptions.TableName == dest->TableOptions.TableName &&
+           read->TableOptions.UpdateKey == dest->TableOptions.UpdateKey;
   } catch (const std::exception&) {
     same = false;
   }
