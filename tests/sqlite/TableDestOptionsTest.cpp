@@ -130,23 +130,40 @@ TEST_F(TableDest, ScriptFileForReplaceToTheCharacter) {
 }
 
 TEST_F(TableDest, UpsertScriptKeepsUnmappedColumnsWhenRun) {
-  Exec("create table p (id INTEGER primary key, v TEXT, extra TEXT)");
-  Exec("insert into p values (1, 'a', 'keep')");
-  auto o = Options();
-  o->TableOptions.TableName = "p";
-  o->TableOptions.LoadType = "Upsert";
-  o->TableOptions.UpdateKey = "id";
-  o->TableOptions.SaveToSql = true;
-  o->TableOptions.SqlFileName = (dir_ / "up.sql").string();
-  o->TableOptions.SqlFileEncoding = "UTF-8";
-  o->AddColumn("id", "", "", false);
-  o->AddColumn("v", "", "", false);
-  o->PrepareConvert();
-  o->PrepareDataWriter();
-  RunWriter(*o->DataWriter(), {{"1", "A"}, {"2", "B"}});
-  std::string script = ReadFileToString((dir_ / "up.sql").string());
-  EXPECT_EQ(script.substr(0, script.find(";")),
-            "INSERT INTO [p] ([id],[v])\r\nVALUES (1,'A')\r\nON CONFLICT DO UPDATE SET [v]=excluded.[v]");
-  TSqliteScript(conn_.get()).Execute(script);
-  EXPECT_EQ(Scalar("select group_concat(id||v||ifnull(extra,'-'), ' ') from p"), "1Akeep 2B-");
+  // With a primary key of the key: one statement per row; without a unique
+  // constraint on it: an update by key, then an insert when it changed nothing.
+  const struct {
+    const char* table;
+    const char* create;
+    const char* firstStatement;
+  } cases[] = {
+      {"p", "create table p (id INTEGER primary key, v TEXT, extra TEXT)",
+       "INSERT INTO [p] ([id],[v])\r\nVALUES (1,'A')\r\nON CONFLICT([id]) DO UPDATE SET [v]=excluded.[v]"},
+      {"q", "create table q (id INTEGER, v TEXT, extra TEXT)",
+       "update [q] set [v]='A'\r\nwhere [id]=1 ;\r\ninsert into [q] ([id],[v]) \r\n  select 1,'A' where changes() = 0 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    Exec(c.create);
+    Exec(std::string("insert into ") + c.table + " values (1, 'a', 'keep')");
+    auto o = Options();
+    o->TableOptions.TableName = c.table;
+    o->TableOptions.LoadType = "Upsert";
+    o->TableOptions.UpdateKey = "id";
+    o->TableOptions.SaveToSql = true;
+    o->TableOptions.SqlFileName = (dir_ / "up.sql").string();
+    o->TableOptions.SqlFileEncoding = "UTF-8";
+    o->AddColumn("id", "", "", false);
+    o->AddColumn("v", "", "", false);
+    o->PrepareConvert();
+    o->PrepareDataWriter();
+    RunWriter(*o->DataWriter(), {{"1", "A"}, {"2", "B"}});
+    std::string script = ReadFileToString((dir_ / "up.sql").string());
+    const std::string first = c.firstStatement;
+    EXPECT_EQ(script.substr(0, first.size()), first);
+    for (int run = 0; run < 2; ++run) TSqliteScript(conn_.get()).Execute(script);
+    EXPECT_EQ(Scalar(std::string("select group_concat(id||v||ifnull(extra,'-'), ' ') from (select * from ") +
+                     c.table + " order by id)"),
+              "1Akeep 2B-");
+  }
 }
