@@ -93,9 +93,11 @@ TEST_F(CreateTableScan, EveryRecordDecidesAsOnTheCommandLine) {
   TScanningWindow* seen = window.get();
   TableView().SetCreateTableDialog(std::move(window));
   Control<QToolButton>("btnNewTable")->click();
-  // From the first records: codes and long integers stay text, dates are dates.
-  EXPECT_EQ(seen->Sampled, (TNames{"id integer", "person_addr_zip varchar(255)", "big varchar(255)", "day date"}));
-  // From every record, with the member first met late.
+  // From the first records: codes and long integers stay text, dates are
+  // dates; the member first met late has no sample value to go by.
+  EXPECT_EQ(seen->Sampled, (TNames{"id integer", "person_addr_zip varchar(255)", "big varchar(255)", "day date",
+                                   "late varchar(255)"}));
+  // From every record.
   const TNames scanned = {"id INTEGER", "person_addr_zip TEXT", "big TEXT", "day DATE", "late TEXT"};
   EXPECT_EQ(seen->Scanned, scanned);
   // The table is named after the data item and made as the proposal says.
