@@ -510,8 +510,9 @@ void TQuickImport::CheckSessionCanBeSaved() {
   if (!f) throw EInOutError("Option save_session: cannot write \"" + path + "\": " + std::strerror(errno) + ".");
   std::fclose(f);
   if (!existed) DeleteFile(path);
-  // What is written reads back as the same lists: names holding the lists'
-  // separators ("|", "*") or line breaks would not.
+  // What is written reads back as the same lists (names holding the lists'
+  // separators or line breaks are kept encoded; anything else that would
+  // not survive the file is refused here).
   const std::string probe = TempPath("session-check" + wantedExt);
   FTempFiles.push_back(probe);
   FSession->SaveOptions(probe);
@@ -530,8 +531,8 @@ void TQuickImport::CheckSessionCanBeSaved() {
     same = false;
   }
   if (!same)
-    throw EError("Option save_session: a session file cannot keep these column names or nullif text (one holds \"|\", "
-                 "\"*\", a line break or a control character); nothing was run. Rename the members, or run without "
+    throw EError("Option save_session: the session would not read back as it ran (a column name or the nullif text "
+                 "cannot be kept in a session file); nothing was run. Rename the members, or run without "
                  "save_session=.");
 }
 

@@ -53,6 +53,29 @@ TEST_F(TableDest, KeysRoundTrip) {
   EXPECT_EQ(TIniFile(session()).ReadString("Other", "LoadType", ""), "1");
 }
 
+TEST_F(TableDest, NamesWithSeparatorsAndLineBreaksRoundTrip) {
+  auto o = Options();
+  o->TableOptions.TableName = "t";
+  o->TableOptions.LoadType = "Update";
+  o->TableOptions.UpdateKey = "k|1";
+  for (const char* name : {"k|1", "a*b", "c\r\nd", "||", "**", " e"}) o->AddColumn(name, "", "", false);
+  o->AddColumn("f", "", "N*A", false);
+  o->SaveToFile(session(), "Load");
+  TMyIniFile ini(session());
+  EXPECT_EQ(ini.ReadString("Load", "DestFieldsEncoded", ""), "1");
+  auto back = Options();
+  back->LoadFromFile(session(), "Load");
+  EXPECT_TRUE(back->Equals(*o));
+  EXPECT_EQ(back->TableOptions.UpdateKey, "k|1");
+  // Saved again with plain names, the file says so.
+  auto plain = Options();
+  plain->TableOptions.TableName = "t";
+  plain->AddColumn("id", "", "", false);
+  plain->SaveToFile(session(), "Load");
+  EXPECT_FALSE(TIniFile(session()).ValueExists("Load", "DestFieldsEncoded"));
+  EXPECT_EQ(TIniFile(session()).ReadString("Load", "DestFields", ""), "id***");
+}
+
 TEST_F(TableDest, LoadTypeNumbersAndOldFieldLayouts) {
   TIniFile ini(session());
   ini.WriteString("A", "LoadType", "2");
