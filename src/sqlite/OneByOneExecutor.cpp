@@ -119,6 +119,12 @@ void TOneByOneExecutor::Init() {
       FQuery->Prepare();
     }
     if (FCreator->UpsertByUpdate()) {
+      const std::string key(Trim(s.Keys));
+      if (!TUniqueKeyProbe::IsIndexed(connection, s.TableName, key))
+        TLog::GetLogger("cmdline")->Info("Upsert into " + s.TableName + ": no index on " + key +
+                                         ", so every record reads the whole table to find its row (slow for large "
+                                         "tables). An index on it makes this fast: CREATE INDEX ... ON " +
+                                         FCreator->GetQualifiedTableName() + " (" + FHelper->QuoteName(key) + ").");
       FInsertQuery = std::make_unique<TSqliteQuery>(connection);
       FInsertQuery->SetSql(FCreator->GetInsertSql());
       FInsertQuery->Prepare();

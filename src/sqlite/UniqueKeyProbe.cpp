@@ -16,3 +16,16 @@ bool TUniqueKeyProbe::CoversExactly(TSqliteConnection* connection, const std::st
   q.Close();
   return covered;
 }
+
+bool TUniqueKeyProbe::IsIndexed(TSqliteConnection* connection, const std::string& table, const std::string& column) {
+  TSqliteQuery q(connection);
+  q.SetSql(
+      "select exists (select 1 from pragma_index_list(:t) l, pragma_index_info(l.name) i"
+      " where i.seqno = 0 and i.name = :c collate nocase)");
+  q.ParamByName("t").SetAsString(table);
+  q.ParamByName("c").SetAsString(column);
+  q.Open();
+  const bool indexed = !q.Eof() && q.ValueText(0) == "1";
+  q.Close();
+  return indexed;
+}

@@ -9,4 +9,7 @@ class TSqliteConnection;
 class TUniqueKeyProbe {
  public:
   static bool CoversExactly(TSqliteConnection* connection, const std::string& table, const std::string& column);
+  // Some index (unique or not) starts with the column, so finding a row by
+  // it needs no pass over the whole table.
+  static bool IsIndexed(TSqliteConnection* connection, const std::string& table, const std::string& column);
 };

@@ -82,7 +82,7 @@ const TCase kCases[] = {
      0,
      {{"SELECT count(*), count(DISTINCT id), group_concat(v || keep) FROM (SELECT * FROM t ORDER BY id)",
        "3|3|ak,bk,ck"}},
-     {"Upsert: 0 rows inserted, 3 rows updated."}},
+     {"Upsert: 0 rows inserted, 3 rows updated.", "Upsert into t: no index on id"}},
     {"UpsertByUniqueIndexOfTheKey",
      {{"in.jsonl", kKeyed}},
      "CREATE TABLE t (rid INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER UNIQUE, v TEXT, keep TEXT);"
