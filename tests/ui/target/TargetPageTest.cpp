@@ -54,6 +54,12 @@ TEST_F(TargetPage, SourceChangePreselectsTheTableOfTheSameNameAndMapsIt) {
     // Only a selected table is a change the options hear of.
     if (c.changes) EXPECT_EQ(FDest->TableOptions.TableName, c.table);
   }
+  // A data item names the item: "{}|orders" of shop.json is "orders".
+  FSource->SetSourceFile((dir_ / "shop.json").string());
+  FSource->SetDataItem("{}|orders");
+  FDestCtl->SourceChanged();
+  EXPECT_EQ(TableView().TableName(), "orders");
+  FSource->SetDataItem("");
   // Back on orders: the columns map follows the table.
   FSource->SetSourceFile((dir_ / "orders.json").string());
   FDestCtl->SourceChanged();
