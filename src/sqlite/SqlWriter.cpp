@@ -1,6 +1,7 @@
 #include "sqlite/SqlWriter.h"
 
 #include "engine/TableStruct.h"
+#include "infra/Exception.h"
 #include "infra/StrUtil.h"
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/DBTableStruct.h"
@@ -34,6 +35,8 @@ void TSqlWriter::BeforeWork() {
   // Built before the file is opened so that a refused statement leaves no file.
   std::string statement = FCreator->GetStatement() + ";\r\n";
   if (FCreator->UpsertByUpdate()) statement += FCreator->GetInsertWhenUnchangedSql() + ";\r\n";
+  const std::string loadType = LowerCase(FTableStruct->LoadType);
+  FKeyIndex = loadType == "update" || loadType == "upsert" ? FCreator->KeyIndex() : -1;
   OpenFile();
   if (LowerCase(FTableStruct->LoadType) == "replace") WriteText(FCreator->GetDeleteAllSql() + ";\r\n");
   FTemplate = statement;
@@ -41,6 +44,16 @@ void TSqlWriter::BeforeWork() {
 
 void TSqlWriter::NewRecord() { FCurrent = FTemplate; }
 
-void TSqlWriter::SetValue(int i, std::string_view value) { FCurrent = FCreator->BindLiteral(FCurrent, i, value); }
+void TSqlWriter::SetValue(int i, std::string_view value) {
+  // As the database writer: a record without a key value matches no row
+  // and is not inserted either.
+  if (i == FKeyIndex) {
+    const std::string& field = FTableStruct->ColumnNames[i];
+    if (value.data() == nullptr || FCreator->IsNullIf(field, value) ||
+        (TSqlCreator::IsNumberType(FCreator->GetFieldType(i)) && Trim(value).empty()))
+      throw EError("no value for update key " + field);
+  }
+  FCurrent = FCreator->BindLiteral(FCurrent, i, value);
+}
 
 void TSqlWriter::Write() { WriteText(FCurrent); }

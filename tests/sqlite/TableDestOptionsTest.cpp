@@ -1,4 +1,5 @@
 #include "WriterFixture.h"
+#include "engine/DataReader.h"
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
 #include "infra/IniFile.h"
@@ -51,6 +52,27 @@ TEST_F(TableDest, KeysRoundTrip) {
   o->TableOptions.LoadType = "";
   o->SaveToFile(session(), "Other");
   EXPECT_EQ(TIniFile(session()).ReadString("Other", "LoadType", ""), "1");
+}
+
+TEST_F(TableDest, ScriptRefusesARecordWithoutKey) {
+  Exec("create table q (id INTEGER, v TEXT)");
+  auto o = Options();
+  o->TableOptions.TableName = "q";
+  o->TableOptions.LoadType = "Upsert";
+  o->TableOptions.UpdateKey = "id";
+  o->TableOptions.SaveToSql = true;
+  o->TableOptions.SqlFileName = (dir_ / "up.sql").string();
+  o->AddColumn("id", "", "", false);
+  o->AddColumn("v", "", "", false);
+  o->PrepareConvert();
+  o->PrepareDataWriter();
+  TDataWriter& w = *o->DataWriter();
+  w.BeforeWork();
+  for (std::string_view missing : {NullValue(), std::string_view(), std::string_view("")}) {
+    w.NewRecord();
+    EXPECT_THROW(w.SetValue(0, missing), EError);
+  }
+  w.AfterWork();
 }
 
 TEST_F(TableDest, NamesWithSeparatorsAndLineBreaksRoundTrip) {
