@@ -1,7 +1,10 @@
 #include "sqlite/OneByOneExecutor.h"
 
+#include <sqlite3.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/DataReader.h"
 #include "engine/DataWriter.h"
@@ -103,8 +106,11 @@ void TOneByOneExecutor::Init() {
     // Upsert honours the key the user named: ON CONFLICT(key) only finds
     // rows through a unique constraint of exactly the key; otherwise the
     // row is updated by key, and inserted when none matched.
+    // A WITHOUT ROWID table takes that way too, so that inserted and updated
+    // rows are told apart.
     if (FTrackInserts && !Trim(s.Keys).empty())
-      FCreator->SetUpsertByConflict(TUniqueKeyProbe::CoversExactly(connection, s.TableName, std::string(Trim(s.Keys))));
+      FCreator->SetUpsertByConflict(TUniqueKeyProbe::CoversExactly(connection, s.TableName, std::string(Trim(s.Keys))) &&
+                                    !TUniqueKeyProbe::IsWithoutRowid(connection, s.TableName));
     FQuery->SetSql(FCreator->GetStatement());
     // LOB columns need no special path here: SQLite binds them like any
     // value, so the statement is always prepared once.
@@ -317,14 +323,18 @@ void TOneByOneExecutor::RollbackQuietly() {
 void TOneByOneExecutor::WriteRow(int row) {
   FCurrentRow = row;
   try {
-    const std::int64_t lastRowId = FTrackInserts ? FQuery->LastInsertRowId() : 0;
+    // An upsert's update leaves the last row id alone and an insert sets it;
+    // a mark no real row has tells them apart (the id an earlier insert
+    // left behind may be the very id the next one gets).
+    constexpr std::int64_t kNoInsert = INT64_MIN;
+    if (FTrackInserts && !FInsertQuery) sqlite3_set_last_insert_rowid(FQuery->Connection()->Handle(), kNoInsert);
     FQuery->Execute();
     if (FTrackChanges) FLastChangedNothing = FQuery->RowsAffected() == 0;
     if (FInsertQuery) {
       FLastInserted = FQuery->RowsAffected() == 0;
       if (FLastInserted) FInsertQuery->Execute();
     } else if (FTrackInserts) {
-      FLastInserted = FQuery->LastInsertRowId() != lastRowId;
+      FLastInserted = FQuery->LastInsertRowId() != kNoInsert;
     }
   } catch (const std::exception& e) {
     if (FCurrentRow <= 20 && !FDateLog.empty()) {

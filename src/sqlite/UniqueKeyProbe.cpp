@@ -29,3 +29,13 @@ bool TUniqueKeyProbe::IsIndexed(TSqliteConnection* connection, const std::string
   q.Close();
   return indexed;
 }
+
+bool TUniqueKeyProbe::IsWithoutRowid(TSqliteConnection* connection, const std::string& table) {
+  TSqliteQuery q(connection);
+  q.SetSql("select exists (select 1 from pragma_table_list where name = :t and wr)");
+  q.ParamByName("t").SetAsString(table);
+  q.Open();
+  const bool withoutRowid = !q.Eof() && q.ValueText(0) == "1";
+  q.Close();
+  return withoutRowid;
+}

@@ -12,4 +12,6 @@ class TUniqueKeyProbe {
   // Some index (unique or not) starts with the column, so finding a row by
   // it needs no pass over the whole table.
   static bool IsIndexed(TSqliteConnection* connection, const std::string& table, const std::string& column);
+  // A WITHOUT ROWID table: an insert leaves no row id to tell it from an update.
+  static bool IsWithoutRowid(TSqliteConnection* connection, const std::string& table);
 };
