@@ -524,16 +524,18 @@ void TQuickImport::CheckSessionCanBeSaved() {
     copy->DestOptions()->LoadFromIni(ini, "Load");
     auto* dest = dynamic_cast<TTableDestOptions*>(FSession->DestOptions());
     auto* read = dynamic_cast<TTableDestOptions*>(copy->DestOptions());
-    same = dest && read && copy->SourceOptions()->SelectedColumnNames == FSession->SourceOptions()->SelectedColumnNames &&
+    same = dest && read &&
+           copy->SourceOptions()->SelectedColumnNames == FSession->SourceOptions()->SelectedColumnNames &&
            read->TDestOptions::Equals(*dest) && read->TableOptions.TableName == dest->TableOptions.TableName &&
            read->TableOptions.UpdateKey == dest->TableOptions.UpdateKey;
   } catch (const std::exception&) {
     same = false;
   }
   if (!same)
-    throw EError("Option save_session: the session would not read back as it ran (a column name or the nullif text "
-                 "cannot be kept in a session file); nothing was run. Rename the members, or run without "
-                 "save_session=.");
+    throw EError(
+        "Option save_session: the session would not read back as it ran (a column name or the nullif text "
+        "cannot be kept in a session file); nothing was run. Rename the members, or run without "
+        "save_session=.");
 }
 
 void TQuickImport::SaveSession() {

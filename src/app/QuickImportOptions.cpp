@@ -39,10 +39,10 @@ int Number(const TNameValueList& params, const char* option, int fallback, int m
 }  // namespace
 
 const std::vector<std::string>& TQuickImportOptions::OptionNames() {
-  static const std::vector<std::string> names = {
-      "source",     "table",           "data_item", "sublevel",     "record_on",   "array_data",   "load_type",
-      "update_key", "errors_to_allow", "skip_rows", "convert_rows", "date_format", "save_session", "dry_run",
-      "nullif"};
+  static const std::vector<std::string> names = {"source",          "table",      "data_item",    "sublevel",
+                                                 "record_on",       "array_data", "load_type",    "update_key",
+                                                 "errors_to_allow", "skip_rows",  "convert_rows", "date_format",
+                                                 "save_session",    "dry_run",    "nullif"};
   return names;
 }
 

@@ -109,8 +109,9 @@ void TOneByOneExecutor::Init() {
     // A WITHOUT ROWID table takes that way too, so that inserted and updated
     // rows are told apart.
     if (FTrackInserts && !Trim(s.Keys).empty())
-      FCreator->SetUpsertByConflict(TUniqueKeyProbe::CoversExactly(connection, s.TableName, std::string(Trim(s.Keys))) &&
-                                    !TUniqueKeyProbe::IsWithoutRowid(connection, s.TableName));
+      FCreator->SetUpsertByConflict(
+          TUniqueKeyProbe::CoversExactly(connection, s.TableName, std::string(Trim(s.Keys))) &&
+          !TUniqueKeyProbe::IsWithoutRowid(connection, s.TableName));
     FQuery->SetSql(FCreator->GetStatement());
     // LOB columns need no special path here: SQLite binds them like any
     // value, so the statement is always prepared once.

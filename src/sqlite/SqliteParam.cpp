@@ -34,7 +34,8 @@ void TSqliteParam::SetAsStaticText(std::string_view text) {
   FIsNull = false;
   // A zero-length text must not be bound from a null pointer (that is NULL).
   const char* p = text.data() ? text.data() : "";
-  Bind([&](sqlite3_stmt* s, int i) { return sqlite3_bind_text(s, i, p, static_cast<int>(text.size()), SQLITE_STATIC); });
+  Bind(
+      [&](sqlite3_stmt* s, int i) { return sqlite3_bind_text(s, i, p, static_cast<int>(text.size()), SQLITE_STATIC); });
 }
 
 void TSqliteParam::SetAsInteger(std::int64_t value) {

@@ -21,11 +21,11 @@ class NoWrongData;
 struct TCase {
   const char* Name;
   std::vector<std::pair<std::string, std::string>> Files;
-  std::string Setup;              // SQL on db.sqlite before the runs
-  std::vector<std::string> Runs;  // arguments of each run, in order; "{url}" is the case's server
-  int Status;                     // of the last run
-  TChecks Checks;                 // query on db.sqlite -> its rows
-  std::vector<std::string> Said;  // texts the last run printed or logged
+  std::string Setup;                      // SQL on db.sqlite before the runs
+  std::vector<std::string> Runs;          // arguments of each run, in order; "{url}" is the case's server
+  int Status;                             // of the last run
+  TChecks Checks;                         // query on db.sqlite -> its rows
+  std::vector<std::string> Said;          // texts the last run printed or logged
   std::vector<std::string> Missing = {};  // files that must not exist afterwards
   // Runs before the first run (a lock holder, a server, a crashed writer's
   // files); what it returns runs after the last.
@@ -120,9 +120,7 @@ const TCase kCases[] = {
     {"LateMembersReachAnExistingTable",
      {{"in.jsonl",
        Lines(1, 2000,
-             [](int i) {
-               return "{\"id\": " + std::to_string(i) + (i >= 1000 ? ", \"late\": \"L\"" : "") + "}";
-             })}},
+             [](int i) { return "{\"id\": " + std::to_string(i) + (i >= 1000 ? ", \"late\": \"L\"" : "") + "}"; })}},
      "CREATE TABLE t (id INTEGER, late TEXT);",
      {"source=in.jsonl sqlite_database=db.sqlite table=t"},
      0,
@@ -132,7 +130,8 @@ const TCase kCases[] = {
     {"TheStringNullIsAString",
      {{"in.jsonl", "{\"id\": 1, \"s\": \"NULL\"}\n{\"id\": 2, \"s\": null}\n{\"id\": 3}\n{\"id\": 4, \"s\": \"\"}\n"}},
      "",
-     {"source=in.jsonl sqlite_database=db.sqlite table=t", "source=in.jsonl sqlite_database=db.sqlite table=n nullif=NULL"},
+     {"source=in.jsonl sqlite_database=db.sqlite table=t",
+      "source=in.jsonl sqlite_database=db.sqlite table=n nullif=NULL"},
      0,
      {{"SELECT group_concat(quote(s), ' ') FROM (SELECT * FROM t ORDER BY id)", "'NULL' NULL NULL ''"},
       {"SELECT group_concat(quote(s), ' ') FROM (SELECT * FROM n ORDER BY id)", "NULL NULL NULL ''"}},
@@ -151,8 +150,9 @@ const TCase kCases[] = {
      {}},
     // 7: a script's literals reach SQLite byte for byte.
     {"ScriptLineBreaksStayInsideLiterals",
-     {{"in.sql", "INSERT INTO t VALUES ('line1\nline2');\r\nINSERT INTO t VALUES ('a\rb');\nINSERT INTO t VALUES "
-                 "('c\r\nd');\n"}},
+     {{"in.sql",
+       "INSERT INTO t VALUES ('line1\nline2');\r\nINSERT INTO t VALUES ('a\rb');\nINSERT INTO t VALUES "
+       "('c\r\nd');\n"}},
      "CREATE TABLE t (s TEXT);",
      {"dest_sql=in.sql sqlite_database=db.sqlite"},
      0,

@@ -57,7 +57,7 @@ TEST(OptionListTest, OnlyNamesThePlainListCannotKeepAreEncoded) {
       {{"a", "b\r\n"}, true},
       {{std::string("a\0b", 3)}, true},
       {{" a", "b"}, true},  // the value is trimmed
-      {{"\"a\""}, true},   // and loses its quotes
+      {{"\"a\""}, true},    // and loses its quotes
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ListNeedsEncoding(c.items, "|"), c.encoded) << ::testing::PrintToString(c.items);

@@ -31,7 +31,7 @@ TEST(TableStructTest, FieldTypesFromSamples) {
       {{std::string(255, 'x')}, ftString},
       {{"3000000000", "-7"}, ftLargeint},
       {{"99999999999999999999"}, ftString},  // a float would lose its digits
-      {{"00100", "20095"}, ftString},         // postcodes keep their zeros
+      {{"00100", "20095"}, ftString},        // postcodes keep their zeros
       {{"-007"}, ftString},
       {{"0", "0.5", "10"}, ftFloat},
       {{"2024-03-05", "2024-12-31"}, ftDate},

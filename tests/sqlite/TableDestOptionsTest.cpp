@@ -185,7 +185,8 @@ TEST_F(TableDest, UpsertScriptKeepsUnmappedColumnsWhenRun) {
       {"p", "create table p (id INTEGER primary key, v TEXT, extra TEXT)",
        "INSERT INTO [p] ([id],[v])\r\nVALUES (1,'A')\r\nON CONFLICT([id]) DO UPDATE SET [v]=excluded.[v]"},
       {"q", "create table q (id INTEGER, v TEXT, extra TEXT)",
-       "update [q] set [v]='A'\r\nwhere [id]=1 ;\r\ninsert into [q] ([id],[v]) \r\n  select 1,'A' where changes() = 0 "},
+       "update [q] set [v]='A'\r\nwhere [id]=1 ;\r\ninsert into [q] ([id],[v]) \r\n  select 1,'A' where changes() = "
+       "0 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table);
@@ -207,8 +208,8 @@ TEST_F(TableDest, UpsertScriptKeepsUnmappedColumnsWhenRun) {
     const std::string first = c.firstStatement;
     EXPECT_EQ(script.substr(0, first.size()), first);
     for (int run = 0; run < 2; ++run) TSqliteScript(conn_.get()).Execute(script);
-    EXPECT_EQ(Scalar(std::string("select group_concat(id||v||ifnull(extra,'-'), ' ') from (select * from ") +
-                     c.table + " order by id)"),
+    EXPECT_EQ(Scalar(std::string("select group_concat(id||v||ifnull(extra,'-'), ' ') from (select * from ") + c.table +
+                     " order by id)"),
               "1Akeep 2B-");
   }
 }

@@ -204,7 +204,8 @@ TEST_F(Writer, UpsertFindsRowsByTheUpdateKeyWhateverTheTableHas) {
     Exec("drop table if exists t");
     conn_->ExecSql(create);
     Exec("insert into t (id, v, extra) values (1, 'a', 'keep')");
-    for (const char* expected : {"Upsert: 1 rows inserted, 1 rows updated.", "Upsert: 0 rows inserted, 2 rows updated."}) {
+    for (const char* expected :
+         {"Upsert: 1 rows inserted, 1 rows updated.", "Upsert: 0 rows inserted, 2 rows updated."}) {
       auto s = Struct("t", "Upsert", {"id", "v"}, "id");
       auto writer = convert_.CreateWriter();
       writer->SetTableStruct(s.get());

@@ -319,7 +319,8 @@ void TCreateTableDlg::ScanFinished() {
       const QSignalBlocker block(FFieldTypeMode);
       FFieldTypeMode->setCurrentText(kAutoDetect);
     }
-    FScanStatus->setText(QString("%1 records read; types from every record.").arg(static_cast<qlonglong>(FScanned.load())));
+    FScanStatus->setText(
+        QString("%1 records read; types from every record.").arg(static_cast<qlonglong>(FScanned.load())));
   }
   emit ScanEnded();
 }
