@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DataReader.h"
 #include "sqlite/DBConvertObjectFactory.h"
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/DBTableStruct.h"
@@ -148,7 +149,8 @@ void BM_SqliteWriter(benchmark::State& state) {
       auto [end, ec] = std::to_chars(id, id + sizeof id, n);
       writer->NewRecord();
       writer->SetValue(0, std::string_view(id, end - id));
-      for (int c = 1; c < kColumns; ++c) writer->SetValue(c, r[c]);
+      // As the JSON reader hands a null: the null value, not the text.
+      for (int c = 1; c < kColumns; ++c) writer->SetValue(c, r[c] == "null" ? NullValue() : std::string_view(r[c]));
       writer->Write();
     }
     writer->AfterWork();

@@ -198,7 +198,7 @@ void TDBConvertCmdLineProcessor::ExecuteSqlFile() {
   FLogger->Info("start execute sql.");
   try {
     TUniSqlExecutor executor(factory->GetConnection());
-    const std::string script = ReadAllText(FSqlFile);
+    const std::string script = LoadScriptText(FSqlFile);
     FLogger->Info(script);
     executor.Execute(script);
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
 #include "app/QuickImportProgress.h"
 #include "engine/BadFileCreator.h"
@@ -20,6 +21,8 @@
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
 #include "infra/Logger.h"
+#include "infra/MyIniFile.h"
+#include "infra/Settings.h"
 #include "infra/StrUtil.h"
 #include "json/FileDownloader.h"
 #include "json/FolderChoiceOptions.h"
@@ -30,6 +33,7 @@
 #include "json/JsonSourceOptions.h"
 #include "sqlite/DBDictionary.h"
 #include "sqlite/DBObjectFactory.h"
+#include "sqlite/SqliteBackup.h"
 #include "sqlite/SqliteQuery.h"
 #include "sqlite/TableCreator.h"
 #include "sqlite/TableDestOptions.h"
@@ -155,14 +159,34 @@ int TQuickImport::Run(const TNameValueList& params) {
     else
       PlanTable();
     BuildSession();
+    // A session that could not be written or replayed is refused before the
+    // table is made.
+    if (!FOptions.SaveSession.empty()) CheckSessionCanBeSaved();
+    if (!FTableExists) CreatePlannedTable();
     if (!FOptions.SaveSession.empty()) SaveSession();
     status = Execute();
   } catch (const std::exception& e) {
     Say(e.what(), true);
     status = 1;
+    RemoveCreatedDatabase();
   }
   Cleanup();
   return status;
+}
+
+void TQuickImport::RemoveCreatedDatabase() {
+  // Only a file this run made and left without a table of ours; one that
+  // has a table by now (another process's) stays.
+  if (FCreatedDb.empty() || FTableCreated || !FDest) return;
+  TDBDictionary* dictionary = FDest->GetDictionary();
+  try {
+    if (FDest->GetLogon()->IsConnected() && !dictionary->GetTables(dictionary->GetDefaultSchema()).empty()) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  FDest->GetLogon()->Disconnect();
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) DeleteFile(FCreatedDb + suffix);
+  FCreatedDb.clear();
 }
 
 void TQuickImport::ResolveSource() {
@@ -201,7 +225,10 @@ void TQuickImport::ResolveSource() {
     TMockProgressMonitor monitor;
     TFileDownloader downloader;
     downloader.SetProgressMonitor(&monitor);
+    // As a session's download: config.ini [Download] decides how long to wait.
+    downloader.SetTimeouts(TSettings::DownloadConnectTimeout(), TSettings::DownloadStallTimeout());
     try {
+      if (!TSettings::DownloadSettingsError().empty()) throw EError(TSettings::DownloadSettingsError());
       if (!downloader.Download(FSourceUrl, FSourceFile)) throw EError("Download Stopped.");
     } catch (const std::exception& e) {
       throw EError("Download exception: " + std::string(e.what()));
@@ -235,22 +262,20 @@ void TQuickImport::Logon(const TNameValueList& params) {
     // Everything runs on a copy that is thrown away.
     FDryRunDb = TempPath("dry-run.db");
     FTempFiles.push_back(FDryRunDb);
-    if (FileExists(FRealDb)) {
-      std::error_code ec;
-      fs::copy_file(FRealDb, FDryRunDb, fs::copy_options::overwrite_existing, ec);
-      if (ec) throw EInOutError("Cannot copy \"" + FRealDb + "\": " + ec.message());
-      if (FileExists(FRealDb + "-wal")) {
-        fs::copy_file(FRealDb + "-wal", FDryRunDb + "-wal", fs::copy_options::overwrite_existing, ec);
-        FTempFiles.push_back(FDryRunDb + "-wal");
-      }
-    }
-    FTempFiles.push_back(FDryRunDb + "-journal");
+    // SQLite makes the copy: a hot journal a killed run left is rolled back
+    // and a WAL's pages are included, so the copy holds what the real run
+    // will find.
+    if (FileExists(FRealDb)) TSqliteBackup::CopyFile(FRealDb, FDryRunDb);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) FTempFiles.push_back(FDryRunDb + suffix);
     db = FDryRunDb;
   }
   logon.Add("sqlite_database", db);
   // A session's logon never creates its file; the one-command import starts
   // from nothing on purpose, so a missing database is created here.
-  if (!FileExists(db)) FDest->GetLogon()->CreateDatabaseFile(db);
+  if (!FileExists(db)) {
+    FDest->GetLogon()->CreateDatabaseFile(db);
+    FCreatedDb = db;
+  }
   if (!FDest->GetLogon()->LogonFromCmdLine(logon)) throw EError("Can not logon the database " + FRealDb + ".");
 }
 
@@ -294,11 +319,25 @@ void TQuickImport::ConfigReader(TJsonReader& reader, const std::string& file) co
 }
 
 std::vector<std::string> TQuickImport::SourceColumns() {
-  TJsonReader reader;
-  ConfigReader(reader, FSourceFile);
-  reader.Open();
-  std::vector<std::string> names = reader.Columns();
-  reader.Close();
+  // Every member of every record is a column, also one that first shows up
+  // late in the file or in a later file of a folder.
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
+  TQuickImportProgress display(FTerminal, FOut);
+  std::int64_t records = 0;
+  for (const std::string& file : FFiles) {
+    TJsonReader reader;
+    ConfigReader(reader, file);
+    reader.GrowColumns = true;
+    reader.Open();
+    while (reader.HasNext()) {
+      reader.Next();
+      if ((++records & 1023) == 0) display.ShowScan(records);
+    }
+    for (const std::string& name : reader.Columns())
+      if (seen.insert(LowerCase(name)).second) names.push_back(name);
+    reader.Close();
+  }
   return names;
 }
 
@@ -353,8 +392,10 @@ void TQuickImport::PlanTable() {
   }
   const std::vector<TScannedColumn> columns = scan.Result();
   if (columns.empty()) throw EError("The source holds no column to make table " + FTable + " from.");
-  std::unique_ptr<TTableCreator> creator = TDBObjectFactory::CreateTableCreator(FDest->GetDBType());
-  TTableInfo info;
+  FTableCreator = TDBObjectFactory::CreateTableCreator(FDest->GetDBType());
+  TTableCreator* creator = FTableCreator.get();
+  FPlannedTable = std::make_unique<TTableInfo>();
+  TTableInfo& info = *FPlannedTable;
   info.Schema = FDest->GetDictionary()->GetDefaultSchema();
   info.TableName = FTable;
   std::vector<std::string> usedLower;
@@ -380,8 +421,13 @@ void TQuickImport::PlanTable() {
     if (!format.empty()) FFormats.SetValue(name, format);
   }
   ResolveUpdateKey();
-  // Update and upsert find rows by the key: the new table makes it its primary key.
-  if (!FOptions.UpdateKey.empty()) info.PrimaryKeys.SetValue(FOptions.UpdateKey, TTableInfo::kTrue);
+  // Update and upsert find rows by the key: the new table makes it its
+  // primary key. Declared INTEGER it would be the rowid, which SQLite fills
+  // in for a record without a key; INT has the same affinity and is not.
+  if (!FOptions.UpdateKey.empty()) {
+    info.PrimaryKeys.SetValue(FOptions.UpdateKey, TTableInfo::kTrue);
+    if (SameText(info.Types.Value(FOptions.UpdateKey), "INTEGER")) info.Types.SetValue(FOptions.UpdateKey, "INT");
+  }
   creator->SetTableInfo(&info);
   creator->SetExecutor(FDest->GetSqlExecutor());
   creator->Build();
@@ -389,7 +435,11 @@ void TQuickImport::PlanTable() {
   for (char c : creator->GetSqlText())
     if (c != '\r') FCreateSql += c;
   while (!FCreateSql.empty() && static_cast<unsigned char>(FCreateSql.back()) <= ' ') FCreateSql.pop_back();
-  if (!creator->Run()) throw EError("Can not create table " + FTable + ".");
+}
+
+void TQuickImport::CreatePlannedTable() {
+  if (!FTableCreator->Run()) throw EError("Can not create table " + FTable + ".");
+  FTableCreated = true;
 }
 
 void TQuickImport::ResolveUpdateKey() {
@@ -432,10 +482,12 @@ void TQuickImport::BuildSession() {
   source->MapColumns = true;
   dest->TableOptions.TableName = FTable;
   dest->TableOptions.LoadType = FOptions.LoadType;
-  dest->TableOptions.UpdateKey = FOptions.UpdateKey;
+  // A key only means something (and is only saved) for update and upsert.
+  if (FOptions.LoadType == "Update" || FOptions.LoadType == "Upsert") dest->TableOptions.UpdateKey = FOptions.UpdateKey;
   dest->ClearColumns();
-  // As the Target page maps: JSON null stays NULL.
-  for (const std::string& field : FFieldNames) dest->AddColumn(field, FFormats.Value(field), "NULL", false);
+  // JSON null and a missing member are NULL by themselves; a text becomes
+  // NULL only when asked (nullif=).
+  for (const std::string& field : FFieldNames) dest->AddColumn(field, FFormats.Value(field), FOptions.NullIf, false);
   TConvertRowsSelectOptions* rows = FSession->RowsSelect();
   if (FOptions.SkipRows > 0 || FOptions.ConvertRows > 0) {
     rows->LoadRowsType = "part";
@@ -445,13 +497,49 @@ void TQuickImport::BuildSession() {
   FSession->Misc()->ErrorsToAllow = FOptions.ErrorsToAllow;
 }
 
-void TQuickImport::SaveSession() {
-  std::string path = FOptions.SaveSession;
+void TQuickImport::CheckSessionCanBeSaved() {
+  const std::string& path = FOptions.SaveSession;
   const std::string ext = ExtractFileExt(path);
   const std::string wantedExt = FFolder.empty() ? ".jif" : ".jin";
   if (ext != wantedExt)
     throw EError("Option save_session: a " + std::string(FFolder.empty() ? "file" : "folder") + " source is saved as " +
                  wantedExt + ", not " + ext + ".");
+  // The file can be written (made and removed again when new).
+  const bool existed = FileExists(path);
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) throw EInOutError("Option save_session: cannot write \"" + path + "\": " + std::strerror(errno) + ".");
+  std::fclose(f);
+  if (!existed) DeleteFile(path);
+  // What is written reads back as the same lists (names holding the lists'
+  // separators or line breaks are kept encoded; anything else that would
+  // not survive the file is refused here).
+  const std::string probe = TempPath("session-check" + wantedExt);
+  FTempFiles.push_back(probe);
+  FSession->SaveOptions(probe);
+  std::unique_ptr<TConvertSession> copy = FSessions->NewSession(FFolder.empty() ? "JsonToTable" : "JsonSetToTable");
+  bool same = false;
+  try {
+    TMyIniFile ini(probe);
+    copy->SourceOptions()->LoadFromIni(ini, "Load");
+    copy->DestOptions()->LoadFromIni(ini, "Load");
+    auto* dest = dynamic_cast<TTableDestOptions*>(FSession->DestOptions());
+    auto* read = dynamic_cast<TTableDestOptions*>(copy->DestOptions());
+    same = dest && read &&
+           copy->SourceOptions()->SelectedColumnNames == FSession->SourceOptions()->SelectedColumnNames &&
+           read->TDestOptions::Equals(*dest) && read->TableOptions.TableName == dest->TableOptions.TableName &&
+           read->TableOptions.UpdateKey == dest->TableOptions.UpdateKey;
+  } catch (const std::exception&) {
+    same = false;
+  }
+  if (!same)
+    throw EError(
+        "Option save_session: the session would not read back as it ran (a column name or the nullif text "
+        "cannot be kept in a session file); nothing was run. Rename the members, or run without "
+        "save_session=.");
+}
+
+void TQuickImport::SaveSession() {
+  std::string path = FOptions.SaveSession;
   if (FileExists(path)) {
     std::error_code ec;
     fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);

@@ -18,6 +18,8 @@ class TConvertSessionObjectFactory;
 class TDBObjectFactory;
 class TJsonSourceOptions;
 class TLogger;
+class TTableCreator;
+class TTableInfo;
 
 class TQuickImport {
  public:
@@ -44,6 +46,11 @@ class TQuickImport {
   void ResolveUpdateKey();
   void BuildSession();
   void SaveSession();
+  // A session that names these columns can be written and read back; raises
+  // before anything runs when it cannot.
+  void CheckSessionCanBeSaved();
+  void CreatePlannedTable();
+  void RemoveCreatedDatabase();
   int Execute();
   void Cleanup();
   // On standard error and in the job log.
@@ -67,6 +74,10 @@ class TQuickImport {
   std::string FTempDir;
   std::string FDryRunDb;
   std::string FRealDb;
+  // The database file this run created; removed when the run fails before
+  // it made a table there.
+  std::string FCreatedDb;
+  bool FTableCreated = false;
   std::string FDataItem;
   std::string FTable;
   bool FTableExists = false;
@@ -76,4 +87,7 @@ class TQuickImport {
   TNameValueList FFormats;                // table field -> date format
   std::vector<std::string> FLeftOut;      // source columns without a field
   std::unique_ptr<TConvertSession> FSession;
+  // The table PlanTable designed, made once the session checks passed.
+  std::unique_ptr<TTableInfo> FPlannedTable;
+  std::unique_ptr<TTableCreator> FTableCreator;
 };

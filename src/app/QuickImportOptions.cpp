@@ -39,9 +39,10 @@ int Number(const TNameValueList& params, const char* option, int fallback, int m
 }  // namespace
 
 const std::vector<std::string>& TQuickImportOptions::OptionNames() {
-  static const std::vector<std::string> names = {
-      "source",     "table",           "data_item", "sublevel",     "record_on",   "array_data",   "load_type",
-      "update_key", "errors_to_allow", "skip_rows", "convert_rows", "date_format", "save_session", "dry_run"};
+  static const std::vector<std::string> names = {"source",          "table",      "data_item",    "sublevel",
+                                                 "record_on",       "array_data", "load_type",    "update_key",
+                                                 "errors_to_allow", "skip_rows",  "convert_rows", "date_format",
+                                                 "save_session",    "dry_run",    "nullif"};
   return names;
 }
 
@@ -94,6 +95,8 @@ TQuickImportOptions TQuickImportOptions::Parse(const TNameValueList& params) {
       Fail("save_session",
            "\"" + o.SaveSession + "\" is not allowed; allowed values: a file name ending in .jif or .jin.");
   }
+  // Not trimmed: the text is compared as the values come.
+  o.NullIf = params.Value("nullif");
   const std::string dry = Value(params, "dry_run");
   if (!dry.empty()) o.DryRun = Choose("dry_run", dry, {"0", "1"}) == 1;
   return o;

@@ -21,6 +21,9 @@ struct TQuickImportOptions {
   TNameValueList DateFormats;  // column -> format
   std::string SaveSession;
   bool DryRun = false;
+  // Values equal to this text load as NULL in every column; none by default,
+  // so a string "NULL" stays a string.
+  std::string NullIf;
 
   // The names this import reads (besides the logon and log options).
   static const std::vector<std::string>& OptionNames();

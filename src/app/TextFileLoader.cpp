@@ -1,5 +1,7 @@
 #include "app/TextFileLoader.h"
 
+#include "infra/FileUtil.h"
+#include "json/CharsetUtil.h"
 #include "json/TextFileUtil.h"
 
 std::vector<std::string> LoadTextLines(const std::string& path) {
@@ -16,3 +18,5 @@ std::vector<std::string> LoadTextLines(const std::string& path) {
   }
   return lines;
 }
+
+std::string LoadScriptText(const std::string& path) { return DecodeDocumentText(ReadFileToString(path)); }

@@ -8,3 +8,7 @@
 // start another line, but a blank last line stays a line.
 // Throws EInOutError when the file cannot be read.
 std::vector<std::string> LoadTextLines(const std::string& path);
+
+// A whole SQL script as UTF-8 (decoded like the lines above), its bytes
+// otherwise as they are: line breaks inside string literals stay.
+std::string LoadScriptText(const std::string& path);

@@ -33,6 +33,7 @@ const char* const kUsage =
     "  errors_to_allow=N     rejected rows allowed (default 50, 0 no limit)\n"
     "  skip_rows=N  convert_rows=N\n"
     "  date_format=COLUMN:FORMAT,...\n"
+    "  nullif=TEXT           values equal to TEXT load as NULL (default: none)\n"
     "  save_session=FILE     save the session that ran (.jif, .jin for a folder)\n"
     "  dry_run=1             read everything, report, change nothing\n"
     "  e.g. ferrolune source=orders.json sqlite_database=shop.db\n"

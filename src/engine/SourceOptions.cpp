@@ -42,7 +42,17 @@ void TSourceOptions::SaveToIni(TIniFile& ini, const std::string& section) {
   numbers.reserve(SelectedColumns.size());
   for (int index : SelectedColumns) numbers.push_back(std::to_string(index + 1));
   ini.WriteString(section, "Columns", JoinOptionList(numbers));
-  ini.WriteString(section, "SelectedColumnNames", JoinOptionList(SelectedColumnNames));
+  // Names holding "|" or line breaks are kept encoded (see OptionList.h).
+  const std::string encodedKey = EncodedKey("SelectedColumnNames");
+  if (ListNeedsEncoding(SelectedColumnNames, "|")) {
+    std::vector<std::string> encoded;
+    for (const std::string& name : SelectedColumnNames) encoded.push_back(EncodeListItem(name));
+    ini.WriteString(section, "SelectedColumnNames", JoinOptionList(encoded));
+    ini.WriteString(section, encodedKey, "1");
+  } else {
+    ini.WriteString(section, "SelectedColumnNames", JoinOptionList(SelectedColumnNames));
+    if (ini.ValueExists(section, encodedKey)) ini.DeleteKey(section, encodedKey);
+  }
   ini.WriteBool(section, "MapColumns", MapColumns);
 }
 
@@ -58,6 +68,8 @@ void TSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
     SelectedColumns.push_back(static_cast<int>(number) - 1);
   }
   SelectedColumnNames = ReadList(ini, section, "SelectedColumnNames");
+  if (ini.ReadString(section, EncodedKey("SelectedColumnNames"), "") == "1")
+    for (std::string& name : SelectedColumnNames) name = DecodeListItem(name);
   MapColumns = ReadCheckedBool(ini, section, "MapColumns", false);
 }
 

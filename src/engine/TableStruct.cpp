@@ -55,6 +55,27 @@ bool IsDecimalNumber(std::string_view text, char separator) {
   return i == text.size();
 }
 
+// "00100", "-007": a code (a postcode, an account) whose zeros a number
+// column would drop.
+bool HasLeadingZero(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  return text.size() > 1 && text[0] == '0' && text[1] >= '0' && text[1] <= '9';
+}
+
+// A whole number as a number column keeps it: no leading zero, and within
+// 64 bits (a longer one would lose digits as a float).
+bool IsKeptInteger(std::string_view text, int64_t& out) { return !HasLeadingZero(text) && ParseInteger(text, out); }
+
+bool IsWholeNumberText(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 char LocaleDecimalSeparator() {
   const std::lconv* conv = std::localeconv();
   return conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
@@ -199,16 +220,19 @@ void TTableStruct::ReadSourceSampleForFieldTypes(const TSampleRows& rows) {
     if (memo) {
       type = ftMemo;
     } else if (std::string format = DetectDateFormat(*FDateParser, rows, static_cast<int>(p)); !format.empty()) {
-      type = format.find("ff") != std::string::npos ? ftTimeStamp : ftDateTime;
+      const bool time = format.find("hh") != std::string::npos || format.find("mi") != std::string::npos;
+      type = format.find("ff") != std::string::npos ? ftTimeStamp : time ? ftDateTime : ftDate;
     } else if (AllTested(rows, p, [&](const std::string& v) {
-                 return ParseInteger(v, number) && number >= INT32_MIN && number <= INT32_MAX;
+                 return IsKeptInteger(v, number) && number >= INT32_MIN && number <= INT32_MAX;
                })) {
       type = ftInteger;
-    } else if (AllTested(rows, p, [&](const std::string& v) { return ParseInteger(v, number); })) {
+    } else if (AllTested(rows, p, [&](const std::string& v) { return IsKeptInteger(v, number); })) {
       // Integers beyond 32 bits keep their exact value as 64-bit integers.
       type = ftLargeint;
     } else if (AllTested(rows, p, [&](const std::string& v) {
-                 return IsDecimalNumber(v, separator) || ParseInteger(v, number);
+                 if (HasLeadingZero(v)) return false;
+                 if (IsWholeNumberText(v)) return ParseInteger(v, number);
+                 return IsDecimalNumber(v, separator);
                })) {
       type = ftFloat;
     }

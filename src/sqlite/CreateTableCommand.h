@@ -6,6 +6,7 @@
 #include "engine/NameValueList.h"
 
 class TCreateTableDialog;
+class TSourceOptions;
 class TDBDictionary;
 class TTableCreator;
 class TTableCreateHelper;
@@ -20,6 +21,10 @@ class TCreateTableCommand {
   TDBDictionary* Dictionary() const { return FDictionary; }
   TTableCreator* TableCreator() const { return FCreator; }
   TTableCreateHelper* CreateHelper() const { return FHelper; }
+  // The source the table is made for (not owned; none for an empty table):
+  // the dialog may read all of its records to choose the column types.
+  void SetSourceOptions(TSourceOptions* options) { FSourceOptions = options; }
+  TSourceOptions* SourceOptions() const { return FSourceOptions; }
 
   // Proposals shown in the dialog: the helper's proposed columns, or its
   // plain field names with the creator's default column type.
@@ -35,5 +40,6 @@ class TCreateTableCommand {
   TTableCreator* FCreator = nullptr;
   TDBDictionary* FDictionary = nullptr;
   TCreateTableDialog* FDialog = nullptr;
+  TSourceOptions* FSourceOptions = nullptr;
   std::string FTableName;
 };

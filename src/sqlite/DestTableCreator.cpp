@@ -20,7 +20,11 @@ TDestTableCreator::~TDestTableCreator() = default;
 
 bool TDestTableCreator::CreateForSource() {
   FHelper->Schema = FSchema;
-  FHelper->DefaultTableName = FSourceOptions->GetItemName();
+  // The item name as the source options define it (a data item "{}|data"
+  // names the item "data"); the file name only when they define none.
+  FHelper->DefaultTableName =
+      FSourceOptions->ItemName.empty() ? FSourceOptions->GetItemName() : FSourceOptions->ItemName;
+  FCommand->SetSourceOptions(FSourceOptions);
   FSourceOptions->RefreshTableStruct();
   FHelper->ProposeTypes(FSourceOptions->TableStruct()->GetFieldTypeNames(), FKind);
   return FCommand->ShowForSource();

@@ -1,7 +1,10 @@
 #include "sqlite/OneByOneExecutor.h"
 
+#include <sqlite3.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/DataReader.h"
 #include "engine/DataWriter.h"
@@ -16,6 +19,7 @@
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteQuery.h"
 #include "sqlite/SqliteTransaction.h"
+#include "sqlite/UniqueKeyProbe.h"
 #include "valueparse/DateFormatParser.h"
 
 namespace {
@@ -90,19 +94,50 @@ void TOneByOneExecutor::Init() {
       connection->InTransaction())
     connection->Rollback();
   if (FQuery->Prepared()) FQuery->Unprepare();
+  FInsertQuery.reset();
   FQuery->SetAutoPrepare(false);
-  FQuery->SetSql(FCreator->GetStatement());
-  FCommitted = FExecuted = 0;
-  const std::string loadType = LowerCase(FCreator->TableStruct()->LoadType);
+  const TTableStruct& s = *FCreator->TableStruct();
+  const std::string loadType = LowerCase(s.LoadType);
   FTrackChanges = loadType == "update";
   FTrackInserts = loadType == "upsert";
   FLastChangedNothing = FLastInserted = false;
+  FCommitted = FExecuted = 0;
   try {
+    // Upsert honours the key the user named: ON CONFLICT(key) only finds
+    // rows through a unique constraint of exactly the key; otherwise the
+    // row is updated by key, and inserted when none matched.
+    // A WITHOUT ROWID table takes that way too, so that inserted and updated
+    // rows are told apart.
+    if (FTrackInserts && !Trim(s.Keys).empty())
+      FCreator->SetUpsertByConflict(
+          TUniqueKeyProbe::CoversExactly(connection, s.TableName, std::string(Trim(s.Keys))) &&
+          !TUniqueKeyProbe::IsWithoutRowid(connection, s.TableName));
+    FQuery->SetSql(FCreator->GetStatement());
     // LOB columns need no special path here: SQLite binds them like any
     // value, so the statement is always prepared once.
-    FQuery->Prepare();
+    try {
+      FQuery->Prepare();
+    } catch (const ESqliteError&) {
+      // A unique index of another collation than the column's is no
+      // conflict target either.
+      if (!FTrackInserts || !FCreator->UpsertByConflict() || Trim(s.Keys).empty()) throw;
+      FCreator->SetUpsertByConflict(false);
+      FQuery->SetSql(FCreator->GetStatement());
+      FQuery->Prepare();
+    }
+    if (FCreator->UpsertByUpdate()) {
+      const std::string key(Trim(s.Keys));
+      if (!TUniqueKeyProbe::IsIndexed(connection, s.TableName, key))
+        TLog::GetLogger("cmdline")->Info("Upsert into " + s.TableName + ": no index on " + key +
+                                         ", so every record reads the whole table to find its row (slow for large "
+                                         "tables). An index on it makes this fast: CREATE INDEX ... ON " +
+                                         FCreator->GetQualifiedTableName() + " (" + FHelper->QuoteName(key) + ").");
+      FInsertQuery = std::make_unique<TSqliteQuery>(connection);
+      FInsertQuery->SetSql(FCreator->GetInsertSql());
+      FInsertQuery->Prepare();
+    }
+    FKeyIndex = FTrackChanges || FTrackInserts ? FCreator->KeyIndex() : -1;
     if (FHelper->UseTransaction() && !FTransaction) FTransaction = std::make_unique<TSqliteTransaction>(*connection);
-    const TTableStruct& s = *FCreator->TableStruct();
     size_t n = FFieldNames->size();
     FParams.assign(n, nullptr);
     FFieldTypes.assign(n, ftUnknown);
@@ -114,6 +149,7 @@ void TOneByOneExecutor::Init() {
       TSqliteParam* p = FQuery->FindParam(FCreator->GetParamName(static_cast<int>(i)));
       if (!p) throw EError("Parameter '" + FCreator->GetParamName(static_cast<int>(i)) + "' not found");
       FParams[i] = p;
+      if (FInsertQuery) p->SetMirror(FInsertQuery->Handle(), FInsertQuery->ParamByName(p->Name()).Index());
       TFieldType t = FCreator->GetFieldType(static_cast<int>(i));
       FFieldTypes[i] = t;
       p->SetDataType(t);
@@ -167,6 +203,10 @@ void TOneByOneExecutor::Init() {
 void TOneByOneExecutor::SetValue(int /*row*/, int index, std::string_view text) {
   try {
     Bind(index, text);
+    // Without a key value no row can be matched: an upsert would add the
+    // record again on every run (or SQLite would number it itself).
+    if (index == FKeyIndex && FParams[index]->IsNull())
+      throw EError("no value for update key " + (*FFieldNames)[index]);
   } catch (const std::exception& e) {
     RethrowSqliteWith(e, "TOneByOneExecutor.SetValue " + (*FFieldNames)[index] + "\r\n" + e.what());
   }
@@ -217,7 +257,12 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
     case bkTextLob:
     case bkVarBytes:
     case bkText:
-      p.SetAsString(v);
+      // A member the record does not have comes as a view of nothing: no
+      // value, unlike an empty string.
+      if (v.data() == nullptr)
+        p.Clear();
+      else
+        p.SetAsString(v);
       return;
     case bkBinaryLob:
       p.SetAsBlob(Utf8ToAnsi(v));
@@ -279,10 +324,19 @@ void TOneByOneExecutor::RollbackQuietly() {
 void TOneByOneExecutor::WriteRow(int row) {
   FCurrentRow = row;
   try {
-    const std::int64_t lastRowId = FTrackInserts ? FQuery->LastInsertRowId() : 0;
+    // An upsert's update leaves the last row id alone and an insert sets it;
+    // a mark no real row has tells them apart (the id an earlier insert
+    // left behind may be the very id the next one gets).
+    constexpr std::int64_t kNoInsert = INT64_MIN;
+    if (FTrackInserts && !FInsertQuery) sqlite3_set_last_insert_rowid(FQuery->Connection()->Handle(), kNoInsert);
     FQuery->Execute();
     if (FTrackChanges) FLastChangedNothing = FQuery->RowsAffected() == 0;
-    if (FTrackInserts) FLastInserted = FQuery->LastInsertRowId() != lastRowId;
+    if (FInsertQuery) {
+      FLastInserted = FQuery->RowsAffected() == 0;
+      if (FLastInserted) FInsertQuery->Execute();
+    } else if (FTrackInserts) {
+      FLastInserted = FQuery->LastInsertRowId() != kNoInsert;
+    }
   } catch (const std::exception& e) {
     if (FCurrentRow <= 20 && !FDateLog.empty()) {
       TLog::GetLogger()->Error("In TUniDBWriter.Write, All Date: " + FDateLog);
@@ -332,6 +386,7 @@ void TOneByOneExecutor::CommitRows() {
 
 void TOneByOneExecutor::Abort() {
   RollbackQuietly();
+  FInsertQuery.reset();
   if (FQuery->Prepared()) FQuery->Unprepare();
   FDateLog.clear();
 }
@@ -339,6 +394,7 @@ void TOneByOneExecutor::Abort() {
 void TOneByOneExecutor::Finish() {
   CommitOpenTransaction();
   FTransaction.reset();
+  FInsertQuery.reset();
   if (FQuery->Prepared()) FQuery->Unprepare();
   FDateLog.clear();
 }

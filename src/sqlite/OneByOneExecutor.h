@@ -10,6 +10,7 @@
 
 class TDBHelper;
 class TSqliteParam;
+class TSqliteQuery;
 
 class TOneByOneExecutor : public TDBWriteExecutor {
  public:
@@ -48,4 +49,9 @@ class TOneByOneExecutor : public TDBWriteExecutor {
   // The load type asks what each row did: updates and upserts.
   bool FTrackChanges = false;
   bool FTrackInserts = false;
+  // An upsert whose key no unique constraint covers: the row is inserted
+  // by this statement when the update matched none (it shares the values).
+  std::unique_ptr<TSqliteQuery> FInsertQuery;
+  // Update and upsert: the key's column, whose value a record must have.
+  int FKeyIndex = -1;
 };

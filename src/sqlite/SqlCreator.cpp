@@ -49,13 +49,20 @@ bool IsNumericLiteral(std::string_view s) {
 // rules would split one value into two).
 constexpr std::string_view kLiteralTarget = "DB";
 
+// A NUL inside a value would end the script for every reader that takes
+// it as C text; it is written as char(0), joined to the rest.
 std::string QuoteLiteral(std::string_view text) {
-  std::string out = "'";
+  const bool hasNul = text.find('\0') != std::string_view::npos;
+  std::string out = hasNul ? "('" : "'";
   for (char c : text) {
+    if (c == '\0') {
+      out += "'||char(0)||'";
+      continue;
+    }
     if (c == '\'') out.push_back('\'');
     out.push_back(c);
   }
-  out.push_back('\'');
+  out += hasNul ? "')" : "'";
   return out;
 }
 }  // namespace
@@ -175,10 +182,42 @@ std::string TSqlCreator::GetStatement() {
   Prepare();
   std::string loadType = LowerCase(FTableStruct->LoadType);
   if (loadType == "update") return GetUpdateSql();
-  if (loadType == "upsert")
+  if (loadType == "upsert") {
+    if (!Trim(FTableStruct->Keys).empty() && KeyIndex() < 0)
+      throw EError("TSqlCreator.GetStatement: the update key \"" + FTableStruct->Keys +
+                   "\" is not one of the destination fields, so no row can be matched.");
+    if (UpsertByUpdate()) {
+      // With the key as the only field the UPDATE sets the key to itself:
+      // still a statement whose change count tells whether the row exists.
+      if (FTableStruct->ColumnNames.size() == 1) {
+        const std::string assign = FHelper->QuoteName(FTableStruct->ColumnNames[0]) + "=" + FValueExpressions[0];
+        return "update " + GetQualifiedTableName() + " set " + assign + "\r\nwhere " + assign + " ";
+      }
+      return GetUpdateSql();
+    }
     return FHelper->GetUpsertSql(FTableStruct->Schema, FTableStruct->TableName, FValueExpressions,
                                  FTableStruct->ColumnNames, FTableStruct->Keys);
+  }
   return GetInsertSql();
+}
+
+bool TSqlCreator::UpsertByUpdate() const {
+  return !FUpsertByConflict && LowerCase(FTableStruct->LoadType) == "upsert" && KeyIndex() >= 0;
+}
+
+int TSqlCreator::KeyIndex() const {
+  const std::string_view key = Trim(FTableStruct->Keys);
+  if (key.empty()) return -1;
+  for (size_t i = 0; i < FTableStruct->ColumnNames.size(); ++i)
+    if (SameText(FTableStruct->ColumnNames[i], key)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string TSqlCreator::GetInsertWhenUnchangedSql() {
+  std::string values;
+  for (size_t i = 0; i < FValueExpressions.size(); ++i) values += (i ? "," : "") + FValueExpressions[i];
+  return "insert into " + GetQualifiedTableName() + " (" + FHelper->QuoteNames(FTableStruct->ColumnNames) +
+         ") \r\n  select " + values + " where changes() = 0 ";
 }
 
 std::string TSqlCreator::GetQualifiedTableName() {
@@ -315,8 +354,9 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
       // Written unquoted, so only a plain number may pass.
       if (!IsNumericLiteral(literal)) throw EError("'" + std::string(value) + "' is not a valid floating point value");
     }
-  } else if (!isNull) {
-    // Text is written as it is: only the quote is doubled.
+  } else if (!isNull && value.data() != nullptr) {
+    // Text is written as it is: only the quote is doubled. A missing member
+    // (a view of nothing) is NULL, as the database writer binds it.
     literal = QuoteLiteral(working);
   } else {
     literal = "null";

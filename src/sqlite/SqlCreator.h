@@ -30,6 +30,18 @@ class TSqlCreator {
   std::string GetStatement();
   std::string GetInsertSql();
   std::string GetUpdateSql();
+  // Upsert: true (the default) for INSERT ... ON CONFLICT(key) DO UPDATE,
+  // which needs a primary key or unique index of exactly the key; false
+  // when the statement is the UPDATE by key and a record whose key matched
+  // no row is inserted after it (GetInsertSql, or in a script
+  // GetInsertWhenUnchangedSql).
+  void SetUpsertByConflict(bool on) { FUpsertByConflict = on; }
+  bool UpsertByConflict() const { return FUpsertByConflict; }
+  bool UpsertByUpdate() const;
+  // INSERT of the row when the statement before it changed nothing.
+  std::string GetInsertWhenUnchangedSql();
+  // Index of the update key among the destination fields; -1 without one.
+  int KeyIndex() const;
   std::string GetTruncateSql();
   std::string GetDeleteAllSql();
   std::string GetQualifiedTableName();
@@ -75,4 +87,5 @@ class TSqlCreator {
   std::vector<std::string> FOutsideNumberFields;
   TTableStruct* FTableStruct = nullptr;
   std::unique_ptr<TDBHelper> FHelper;
+  bool FUpsertByConflict = true;
 };

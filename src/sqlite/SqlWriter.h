@@ -31,4 +31,6 @@ class TSqlWriter : public TFlatFileWriter {
   std::string FCurrent;
   std::unique_ptr<TSqlCreator> FCreator;
   TTableStruct* FTableStruct = nullptr;
+  // Update and upsert: the key's column, whose value a record must have.
+  int FKeyIndex = -1;
 };

@@ -87,6 +87,9 @@ void TSqliteConnection::Connect() {
     sqlite3_close(db);
     throw EError(msg);
   }
+  // One wait for another connection's lock, then a clear failure; set before
+  // the first statement, which may already meet a lock.
+  sqlite3_busy_timeout(db, TSettings::BusyTimeout());
   // Opening is lazy in SQLite: read the catalogue once so that a file that
   // is not a database (or is encrypted) fails here, not at the first insert.
   rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
@@ -95,8 +98,6 @@ void TSqliteConnection::Connect() {
     sqlite3_close(db);
     throw EError(msg);
   }
-  // One wait for another connection's lock, then a clear failure.
-  sqlite3_busy_timeout(db, TSettings::BusyTimeout());
   // Imports commit every 1000 rows; truncating the rollback journal instead
   // of deleting it spares the file system a create and a delete per commit
   // and is just as safe. Only this connection's default mode changes: a

@@ -25,9 +25,11 @@ std::string TSqliteDBHelper::GetUpsertSql(std::string_view schema, std::string_v
     if (i) sql += ",";
     sql += values[i];
   }
-  sql += ")\r\nON CONFLICT DO ";
-  std::string set;
   std::string_view k = Trim(key);
+  // The key names the constraint that decides which row is updated; without
+  // one any unique constraint does.
+  sql += ")\r\nON CONFLICT" + (k.empty() ? std::string() : "(" + QuoteName(k) + ")") + " DO ";
+  std::string set;
   for (const std::string& f : fields) {
     if (!k.empty() && SameText(f, k)) continue;
     if (!set.empty()) set += ",";

@@ -34,11 +34,21 @@ class TSqliteParam {
   // Buffer the caller may fill and then bind with BindBuffer (no copy).
   std::string& Buffer() { return FBuffer; }
   void BindBuffer();
+  // Every value set from now on is bound to the parameter of that index of
+  // a second statement too (an upsert's insert after its update); null
+  // ends it.
+  void SetMirror(sqlite3_stmt* stmt, int index) {
+    FMirror = stmt;
+    FMirrorIndex = index;
+  }
 
  private:
-  void Check(int rc) const;
+  template <class TBind>
+  void Bind(TBind bind);
   sqlite3_stmt* FStmt;
   int FIndex;
+  sqlite3_stmt* FMirror = nullptr;
+  int FMirrorIndex = 0;
   std::string FName;
   TFieldType FDataType = ftUnknown;
   bool FIsNull = true;

@@ -185,6 +185,10 @@ std::string TTableCreator::Normalize(std::string_view text, bool field, int limi
   if (field) s = ShortenPath(s);
   for (const std::string& r : FReplacedChars) ReplaceAll(s, r, "_");
   for (const std::string& w : FFullWidthChars) ReplaceAll(s, w, "_");
+  // Control characters (a NUL from "\u0000", line breaks) would end or
+  // split the statement text: unusable like the characters above.
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
   return AdjustName(std::string(Utf8Left(s, limit)));
 }
 

@@ -1,5 +1,6 @@
 #include "sqlite/TableDestOptions.h"
 
+#include "engine/OptionList.h"
 #include "engine/TableDateFormatMatcher.h"
 #include "infra/Exception.h"
 #include "infra/IniFile.h"
@@ -46,7 +47,17 @@ void TTableDestOptions::SaveToIni(TIniFile& ini, const std::string& section) {
   TIniFile::TValues values = {{"DestSchema", SchemaOptions.Schema}, {"DestTable", t.TableName}};
   for (int i = 0; i < 4; ++i)
     if (t.LoadType == kLoadTypes[i]) values.emplace_back("LoadType", std::to_string(i));
-  if (t.LoadType == "Update" || t.LoadType == "Upsert") values.emplace_back("UpdateKey", t.UpdateKey);
+  // Names holding the list's separators or line breaks are kept encoded,
+  // the key too (see OptionList.h); plain names are written as they are.
+  std::vector<std::string> parts;
+  for (const std::string& name : DestColumnNames)
+    for (const std::string& part :
+         {name, FTableStruct->AllFieldDBTypes.Value(name), DateFormats.Value(name), NullIfs.Value(name)})
+      parts.push_back(part);
+  parts.push_back(t.UpdateKey);
+  const bool encode = ListNeedsEncoding(parts, "|*");
+  auto text = [encode](const std::string& s) { return encode ? EncodeListItem(s) : s; };
+  if (t.LoadType == "Update" || t.LoadType == "Upsert") values.emplace_back("UpdateKey", text(t.UpdateKey));
   values.emplace_back("SaveToSql", t.SaveToSql ? "1" : "0");
   values.emplace_back("SaveToSqlFile", t.SqlFileName);
   values.emplace_back("SqlToSqlEncoding", t.SqlFileEncoding);
@@ -54,11 +65,14 @@ void TTableDestOptions::SaveToIni(TIniFile& ini, const std::string& section) {
   for (size_t i = 0; i < DestColumnNames.size(); ++i) {
     const std::string& name = DestColumnNames[i];
     if (i) fields += "|";
-    fields += name + "*" + FTableStruct->AllFieldDBTypes.Value(name) + "*" + DateFormats.Value(name) + "*" +
-              NullIfs.Value(name);
+    fields += text(name) + "*" + text(FTableStruct->AllFieldDBTypes.Value(name)) + "*" + text(DateFormats.Value(name)) +
+              "*" + text(NullIfs.Value(name));
   }
   values.emplace_back("DestFields", fields);
+  const std::string encodedKey = EncodedKey("DestFields");
+  if (encode) values.emplace_back(encodedKey, "1");
   ini.WriteSectionValues(section, values);
+  if (!encode && ini.ValueExists(section, encodedKey)) ini.DeleteKey(section, encodedKey);
 }
 
 void TTableDestOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
@@ -75,7 +89,9 @@ void TTableDestOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
   if (loadType < 0 || loadType > 3)
     RaiseInvalidValue(ini, section, "LoadType", "\"0\" (Append), \"1\" (Replace), \"2\" (Update), \"3\" (Upsert)");
   t.LoadType = kLoadTypes[loadType];
-  t.UpdateKey = ini.ReadString(section, "UpdateKey", "");
+  const bool encoded = ini.ReadString(section, EncodedKey("DestFields"), "") == "1";
+  auto text = [encoded](const std::string& s) { return encoded ? DecodeListItem(s) : s; };
+  t.UpdateKey = text(ini.ReadString(section, "UpdateKey", ""));
   t.SaveToSql = ReadCheckedBool(ini, section, "SaveToSql", false);
   t.SqlFileName = ini.ReadString(section, "SaveToSqlFile", "");
   t.SqlFileEncoding =
@@ -98,9 +114,9 @@ void TTableDestOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
     std::vector<std::string> parts = Split(item, sep);
     if (parts.size() < 3) throw EError("TTableDestOptions.LoadFromFile, Parse Fields Error.");
     if (parts.size() == 3)
-      AddColumn(parts[0], "", parts[2], false);
+      AddColumn(text(parts[0]), "", text(parts[2]), false);
     else
-      AddColumn(parts[0], parts[2], parts[3], false);
+      AddColumn(text(parts[0]), text(parts[2]), text(parts[3]), false);
   }
 }
 

@@ -127,7 +127,7 @@ TEST_F(E2eTest, DataItemSublevelRecordOnAndArrayModes) {
        nested,
        {{"DataItem", "{}|data"}, {"Sublevel", "2"}, {"ArrayDataMode", "Flat Array Items"}},
        4,
-       "1|x|y|Oslo\n2|z||Rome"},
+       "1|x|y|Oslo\n2|z|NULL|Rome"},  // an item the record lacks is no value
       {"record on",
        orders,
        {{"DataItem", "{}|orders"}, {"Sublevel", "3"}, {"RecordOn", "lines"}},

@@ -46,6 +46,27 @@ TEST(OptionListTest, SplitKeepsEmptyPiecesAndTrimsTheWholeValue) {
   EXPECT_EQ(JoinOptionList({"1", "3", "4"}), "1|3|4");
 }
 
+TEST(OptionListTest, OnlyNamesThePlainListCannotKeepAreEncoded) {
+  const struct {
+    std::vector<std::string> items;
+    bool encoded;
+  } cases[] = {
+      {{"id", "order id", "a.b"}, false},
+      {{"a|b"}, true},
+      {{"a", "b\nc"}, true},
+      {{"a", "b\r\n"}, true},
+      {{std::string("a\0b", 3)}, true},
+      {{" a", "b"}, true},  // the value is trimmed
+      {{"\"a\""}, true},    // and loses its quotes
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ListNeedsEncoding(c.items, "|"), c.encoded) << ::testing::PrintToString(c.items);
+    for (const std::string& item : c.items) EXPECT_EQ(DecodeListItem(EncodeListItem(item)), item);
+  }
+  EXPECT_EQ(EncodeListItem("a|b*c%d e"), "a%7Cb%2Ac%25d%20e");
+  EXPECT_EQ(DecodeListItem("100%"), "100%");  // not an escape: kept
+}
+
 TEST_F(SessionTest, SaveWritesSectionLoadInModelOrderWithCrlf) {
   auto session = Filled();
   session->SaveToFile(Path("s.tif"));

@@ -30,7 +30,11 @@ TEST(TableStructTest, FieldTypesFromSamples) {
       {{"1", std::string(256, 'x')}, ftMemo},
       {{std::string(255, 'x')}, ftString},
       {{"3000000000", "-7"}, ftLargeint},
-      {{"99999999999999999999"}, ftFloat},
+      {{"99999999999999999999"}, ftString},  // a float would lose its digits
+      {{"00100", "20095"}, ftString},        // postcodes keep their zeros
+      {{"-007"}, ftString},
+      {{"0", "0.5", "10"}, ftFloat},
+      {{"2024-03-05", "2024-12-31"}, ftDate},
       {{"1.5", "2", "-3e4"}, ftFloat},
       {{"2019-05-01 10:20:30", "2020-01-02 03:04:05"}, ftDateTime},
       {{"2019-05-01 10:20:30.123456"}, ftTimeStamp},

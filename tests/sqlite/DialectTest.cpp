@@ -24,7 +24,10 @@ TEST(SqliteDialect, UpsertUpdatesEveryMappedNonKeyColumn) {
   TSqliteDBHelper h;
   EXPECT_EQ(h.GetUpsertSql("", "t", {":p_id_0", ":p_v_0"}, {"id", "v"}, "ID"),
             "INSERT INTO [t] ([id],[v])\r\nVALUES (:p_id_0,:p_v_0)\r\n"
-            "ON CONFLICT DO UPDATE SET [v]=excluded.[v]");
+            "ON CONFLICT([ID]) DO UPDATE SET [v]=excluded.[v]");
   EXPECT_EQ(h.GetUpsertSql("", "t", {":p_id_0"}, {"id"}, "id"),
-            "INSERT INTO [t] ([id])\r\nVALUES (:p_id_0)\r\nON CONFLICT DO NOTHING");
+            "INSERT INTO [t] ([id])\r\nVALUES (:p_id_0)\r\nON CONFLICT([id]) DO NOTHING");
+  // Without a key any unique constraint decides.
+  EXPECT_EQ(h.GetUpsertSql("", "t", {":p_v_0"}, {"v"}, ""),
+            "INSERT INTO [t] ([v])\r\nVALUES (:p_v_0)\r\nON CONFLICT DO UPDATE SET [v]=excluded.[v]");
 }

@@ -49,7 +49,14 @@ TEST_F(SqlCreator, StatementsByLoadType) {
   s_.LoadType = "Upsert";
   EXPECT_EQ(c_.GetStatement(),
             "INSERT INTO [orders] ([id],[name])\r\nVALUES (:p1,:p2)\r\n"
-            "ON CONFLICT DO UPDATE SET [name]=excluded.[name]");
+            "ON CONFLICT([ID]) DO UPDATE SET [name]=excluded.[name]");
+  // No unique constraint of exactly the key: update by key, insert when
+  // nothing changed.
+  c_.SetUpsertByConflict(false);
+  EXPECT_EQ(c_.GetStatement(), "update [orders] set [name]=:p2\r\nwhere [id]=:p1 ");
+  EXPECT_EQ(c_.GetInsertWhenUnchangedSql(),
+            "insert into [orders] ([id],[name]) \r\n  select :p1,:p2 where changes() = 0 ");
+  c_.SetUpsertByConflict(true);
   EXPECT_EQ(c_.GetDeleteAllSql(), "delete from [orders]");
   EXPECT_EQ(c_.GetTruncateSql(), "truncate table [orders]");
   s_.LoadType = "update";

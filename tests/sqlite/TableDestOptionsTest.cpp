@@ -1,4 +1,5 @@
 #include "WriterFixture.h"
+#include "engine/DataReader.h"
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
 #include "infra/IniFile.h"
@@ -51,6 +52,50 @@ TEST_F(TableDest, KeysRoundTrip) {
   o->TableOptions.LoadType = "";
   o->SaveToFile(session(), "Other");
   EXPECT_EQ(TIniFile(session()).ReadString("Other", "LoadType", ""), "1");
+}
+
+TEST_F(TableDest, ScriptRefusesARecordWithoutKey) {
+  Exec("create table q (id INTEGER, v TEXT)");
+  auto o = Options();
+  o->TableOptions.TableName = "q";
+  o->TableOptions.LoadType = "Upsert";
+  o->TableOptions.UpdateKey = "id";
+  o->TableOptions.SaveToSql = true;
+  o->TableOptions.SqlFileName = (dir_ / "up.sql").string();
+  o->AddColumn("id", "", "", false);
+  o->AddColumn("v", "", "", false);
+  o->PrepareConvert();
+  o->PrepareDataWriter();
+  TDataWriter& w = *o->DataWriter();
+  w.BeforeWork();
+  for (std::string_view missing : {NullValue(), std::string_view(), std::string_view("")}) {
+    w.NewRecord();
+    EXPECT_THROW(w.SetValue(0, missing), EError);
+  }
+  w.AfterWork();
+}
+
+TEST_F(TableDest, NamesWithSeparatorsAndLineBreaksRoundTrip) {
+  auto o = Options();
+  o->TableOptions.TableName = "t";
+  o->TableOptions.LoadType = "Update";
+  o->TableOptions.UpdateKey = "k|1";
+  for (const char* name : {"k|1", "a*b", "c\r\nd", "||", "**", " e"}) o->AddColumn(name, "", "", false);
+  o->AddColumn("f", "", "N*A", false);
+  o->SaveToFile(session(), "Load");
+  TMyIniFile ini(session());
+  EXPECT_EQ(ini.ReadString("Load", "DestFieldsEncoded", ""), "1");
+  auto back = Options();
+  back->LoadFromFile(session(), "Load");
+  EXPECT_TRUE(back->Equals(*o));
+  EXPECT_EQ(back->TableOptions.UpdateKey, "k|1");
+  // Saved again with plain names, the file says so.
+  auto plain = Options();
+  plain->TableOptions.TableName = "t";
+  plain->AddColumn("id", "", "", false);
+  plain->SaveToFile(session(), "Load");
+  EXPECT_FALSE(TIniFile(session()).ValueExists("Load", "DestFieldsEncoded"));
+  EXPECT_EQ(TIniFile(session()).ReadString("Load", "DestFields", ""), "id***");
 }
 
 TEST_F(TableDest, LoadTypeNumbersAndOldFieldLayouts) {
@@ -130,23 +175,41 @@ TEST_F(TableDest, ScriptFileForReplaceToTheCharacter) {
 }
 
 TEST_F(TableDest, UpsertScriptKeepsUnmappedColumnsWhenRun) {
-  Exec("create table p (id INTEGER primary key, v TEXT, extra TEXT)");
-  Exec("insert into p values (1, 'a', 'keep')");
-  auto o = Options();
-  o->TableOptions.TableName = "p";
-  o->TableOptions.LoadType = "Upsert";
-  o->TableOptions.UpdateKey = "id";
-  o->TableOptions.SaveToSql = true;
-  o->TableOptions.SqlFileName = (dir_ / "up.sql").string();
-  o->TableOptions.SqlFileEncoding = "UTF-8";
-  o->AddColumn("id", "", "", false);
-  o->AddColumn("v", "", "", false);
-  o->PrepareConvert();
-  o->PrepareDataWriter();
-  RunWriter(*o->DataWriter(), {{"1", "A"}, {"2", "B"}});
-  std::string script = ReadFileToString((dir_ / "up.sql").string());
-  EXPECT_EQ(script.substr(0, script.find(";")),
-            "INSERT INTO [p] ([id],[v])\r\nVALUES (1,'A')\r\nON CONFLICT DO UPDATE SET [v]=excluded.[v]");
-  TSqliteScript(conn_.get()).Execute(script);
-  EXPECT_EQ(Scalar("select group_concat(id||v||ifnull(extra,'-'), ' ') from p"), "1Akeep 2B-");
+  // With a primary key of the key: one statement per row; without a unique
+  // constraint on it: an update by key, then an insert when it changed nothing.
+  const struct {
+    const char* table;
+    const char* create;
+    const char* firstStatement;
+  } cases[] = {
+      {"p", "create table p (id INTEGER primary key, v TEXT, extra TEXT)",
+       "INSERT INTO [p] ([id],[v])\r\nVALUES (1,'A')\r\nON CONFLICT([id]) DO UPDATE SET [v]=excluded.[v]"},
+      {"q", "create table q (id INTEGER, v TEXT, extra TEXT)",
+       "update [q] set [v]='A'\r\nwhere [id]=1 ;\r\ninsert into [q] ([id],[v]) \r\n  select 1,'A' where changes() = "
+       "0 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    Exec(c.create);
+    Exec(std::string("insert into ") + c.table + " values (1, 'a', 'keep')");
+    auto o = Options();
+    o->TableOptions.TableName = c.table;
+    o->TableOptions.LoadType = "Upsert";
+    o->TableOptions.UpdateKey = "id";
+    o->TableOptions.SaveToSql = true;
+    o->TableOptions.SqlFileName = (dir_ / "up.sql").string();
+    o->TableOptions.SqlFileEncoding = "UTF-8";
+    o->AddColumn("id", "", "", false);
+    o->AddColumn("v", "", "", false);
+    o->PrepareConvert();
+    o->PrepareDataWriter();
+    RunWriter(*o->DataWriter(), {{"1", "A"}, {"2", "B"}});
+    std::string script = ReadFileToString((dir_ / "up.sql").string());
+    const std::string first = c.firstStatement;
+    EXPECT_EQ(script.substr(0, first.size()), first);
+    for (int run = 0; run < 2; ++run) TSqliteScript(conn_.get()).Execute(script);
+    EXPECT_EQ(Scalar(std::string("select group_concat(id||v||ifnull(extra,'-'), ' ') from (select * from ") + c.table +
+                     " order by id)"),
+              "1Akeep 2B-");
+  }
 }

@@ -188,6 +188,41 @@ TEST_F(Writer, UpsertByPrimaryKeyOrUniqueIndexKeepsUnmappedColumns) {
   EXPECT_EQ(Db("select rid from u where code='c1'"), "1");
 }
 
+// Whatever the table's keys, the update key decides which row a record
+// updates, and the counts tell inserted rows from updated ones.
+TEST_F(Writer, UpsertFindsRowsByTheUpdateKeyWhateverTheTableHas) {
+  const char* tables[] = {
+      "create table t (id INTEGER primary key, v TEXT, extra TEXT)",
+      "create table t (rid INTEGER primary key, id INTEGER unique, v TEXT, extra TEXT)",
+      "create table t (id INTEGER, v TEXT, extra TEXT)",
+      "create table t (id INTEGER, v TEXT, extra TEXT, unique (id, v))",
+      "create table t (id INT primary key, v TEXT, extra TEXT) without rowid",
+      "create table t (id TEXT collate nocase, v TEXT, extra TEXT); create unique index ux on t (id collate binary)",
+  };
+  for (const char* create : tables) {
+    SCOPED_TRACE(create);
+    Exec("drop table if exists t");
+    conn_->ExecSql(create);
+    Exec("insert into t (id, v, extra) values (1, 'a', 'keep')");
+    for (const char* expected :
+         {"Upsert: 1 rows inserted, 1 rows updated.", "Upsert: 0 rows inserted, 2 rows updated."}) {
+      auto s = Struct("t", "Upsert", {"id", "v"}, "id");
+      auto writer = convert_.CreateWriter();
+      writer->SetTableStruct(s.get());
+      writer->BeforeWork();
+      for (const auto& row : std::vector<std::vector<std::string>>{{"1", "A"}, {"2", "B"}}) {
+        writer->NewRecord();
+        for (size_t i = 0; i < row.size(); ++i) writer->SetValue(static_cast<int>(i), row[i]);
+        writer->Write();
+      }
+      writer->AfterWork();
+      EXPECT_EQ(writer->GetWriteSummary(), expected);
+      EXPECT_EQ(Db("select group_concat(id||v||ifnull(extra,'-'), ' ') from (select * from t order by id)"),
+                "1Akeep 2B-");
+    }
+  }
+}
+
 TEST_F(Writer, EmptyFieldListIsRefused) {
   Exec("create table t (a)");
   auto s = Struct("t", "Append");

@@ -9,13 +9,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/QuickImportTypeScan.h"
+#include "engine/DataReader.h"
 #include "engine/NameValueList.h"
 #include "infra/StrUtil.h"
 #include "sqlite/DBDictionary.h"
@@ -75,7 +80,14 @@ TCreateTableDlg::TCreateTableDlg(TTableCreator& creator, TDBDictionary* dictiona
   SetUpFromCreator();
 }
 
-TCreateTableDlg::~TCreateTableDlg() { FCreator.SetTableInfo(nullptr); }
+TCreateTableDlg::~TCreateTableDlg() {
+  FCreator.SetTableInfo(nullptr);
+  if (FScanThread) {
+    FScanStopping = true;
+    FScanThread->wait();
+    delete FScanThread;
+  }
+}
 
 void TCreateTableDlg::BuildLayout() {
   FSchemaLabel = new QLabel("Schema", this);
@@ -144,8 +156,31 @@ void TCreateTableDlg::BuildLayout() {
   cancel->setObjectName("btnCancel");
   connect(ok, &QPushButton::clicked, this, &TCreateTableDlg::Confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  FScanAll = new QPushButton("Scan all records", this);
+  FScanAll->setObjectName("btnScanAll");
+  FScanAll->setToolTip("Read every record of the source to choose the column types");
+  FScanAll->hide();
+  FStopScan = new QPushButton("Stop", this);
+  FStopScan->setObjectName("btnStopScan");
+  FStopScan->hide();
+  FScanProgress = new QProgressBar(this);
+  FScanProgress->setObjectName("pbScan");
+  FScanProgress->setRange(0, 0);
+  FScanProgress->setMaximumWidth(120);
+  FScanProgress->hide();
+  FScanStatus = new QLabel(this);
+  FScanStatus->setObjectName("lblScan");
+  FScanTimer = new QTimer(this);
+  FScanTimer->setInterval(100);
+  connect(FScanTimer, &QTimer::timeout, this, &TCreateTableDlg::ShowScanProgress);
+  connect(FScanAll, &QPushButton::clicked, this, &TCreateTableDlg::ScanAllRecords);
+  connect(FStopScan, &QPushButton::clicked, this, &TCreateTableDlg::StopScan);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(FChangeView);
+  bottom->addWidget(FScanAll);
+  bottom->addWidget(FStopScan);
+  bottom->addWidget(FScanProgress);
+  bottom->addWidget(FScanStatus);
   bottom->addStretch();
   bottom->addWidget(ok);
   bottom->addWidget(cancel);
@@ -200,8 +235,99 @@ void TCreateTableDlg::FillFromProposals(const TNameValueList& proposals, const s
   SelectFirst(FSchema, schema);
 }
 
+void TCreateTableDlg::SetScanSource(TReaderMaker maker) {
+  FScanSource = std::move(maker);
+  FScanAll->setVisible(FScanSource && !FViewOnly);
+}
+
+namespace {
+struct TScanStopped {};
+}  // namespace
+
+void TCreateTableDlg::ScanAllRecords() {
+  if (FScanThread || !FScanSource) return;
+  std::shared_ptr<TDataReader> reader;
+  try {
+    reader = FScanSource();
+  } catch (const std::exception& e) {
+    FPrompts.Message(this, e.what());
+    return;
+  }
+  FScanStopping = false;
+  FScanned = 0;
+  FScanResult.clear();
+  FScanError.clear();
+  FScanStopped = false;
+  // The worker touches only the reader, the counters and the result; the
+  // dialog reads the result after the thread has finished.
+  FScanThread = QThread::create([this, reader] {
+    try {
+      TQuickImportTypeScan scan;
+      scan.OnProgress = [this](std::int64_t n) {
+        FScanned = n;
+        if (FScanStopping) throw TScanStopped{};
+      };
+      reader->Open();
+      scan.Scan(*reader);
+      reader->Close();
+      FScanned = scan.Records();
+      FScanResult = scan.Result();
+    } catch (const TScanStopped&) {
+      FScanStopped = true;
+    } catch (const std::exception& e) {
+      FScanError = e.what();
+    }
+  });
+  connect(FScanThread, &QThread::finished, this, &TCreateTableDlg::ScanFinished, Qt::QueuedConnection);
+  FScanAll->setEnabled(false);
+  FStopScan->show();
+  FScanProgress->show();
+  FScanStatus->setText("Reading records ...");
+  if (QPushButton* ok = findChild<QPushButton*>("btnOK")) ok->setEnabled(false);
+  FScanTimer->start();
+  FScanThread->start();
+}
+
+void TCreateTableDlg::StopScan() { FScanStopping = true; }
+
+void TCreateTableDlg::ShowScanProgress() {
+  FScanStatus->setText(QString("%1 records read").arg(static_cast<qlonglong>(FScanned.load())));
+}
+
+void TCreateTableDlg::ScanFinished() {
+  if (!FScanThread) return;
+  FScanThread->wait();
+  delete FScanThread;
+  FScanThread = nullptr;
+  FScanTimer->stop();
+  FScanAll->setEnabled(true);
+  FStopScan->hide();
+  FScanProgress->hide();
+  if (QPushButton* ok = findChild<QPushButton*>("btnOK")) ok->setEnabled(true);
+  if (FScanStopped) {
+    FScanStatus->setText("Stopped; the column types are unchanged.");
+  } else if (!FScanError.empty()) {
+    FScanStatus->clear();
+    FPrompts.Message(this, FScanError);
+  } else {
+    // Every column any record has, in first-appearance order, typed as the
+    // command line types it.
+    TNameValueList proposals;
+    for (const TScannedColumn& c : FScanResult) proposals.Add(c.Name, c.Type);
+    FColumns->SetRows(ProposedColumnRows(FCreator, proposals));
+    {
+      const QSignalBlocker block(FFieldTypeMode);
+      FFieldTypeMode->setCurrentText(kAutoDetect);
+    }
+    FScanStatus->setText(
+        QString("%1 records read; types from every record.").arg(static_cast<qlonglong>(FScanned.load())));
+  }
+  emit ScanEnded();
+}
+
 void TCreateTableDlg::ShowViewOnly(const TTableInfo& info) {
   FViewOnly = true;
+  FScanAll->hide();
   setWindowTitle("View Table Struct");
   FColumns->SetRows(ColumnRowsOf(info));
   FIndexes->SetRows(IndexRowsOf(info));

@@ -3,13 +3,23 @@
 // text it will run, and the creation itself; also shows an existing table's
 // structure, view only.
 #include <QDialog>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/target/CreateTableRules.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QThread;
+class QTimer;
+class TDataReader;
+struct TScannedColumn;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -34,6 +44,17 @@ class TCreateTableDlg : public QDialog {
   // An existing table's structure; nothing can be changed.
   void ShowViewOnly(const TTableInfo& info);
 
+  // "Scan all records": a reader over every record of the source, made
+  // when the scan starts and opened on the worker thread; without one the
+  // button stays hidden.
+  using TReaderMaker = std::function<std::unique_ptr<TDataReader>()>;
+  void SetScanSource(TReaderMaker maker);
+  // The pass the command line makes over every record, on a worker thread;
+  // when it ends the column types follow it (ScanEnded is emitted).
+  void ScanAllRecords();
+  void StopScan();
+  bool Scanning() const { return FScanThread != nullptr; }
+
   void SetFieldTypeMode(const QString& mode);
   void ViewSql();
   void ViewForm();
@@ -54,7 +75,12 @@ class TCreateTableDlg : public QDialog {
   TCreateColumnsModel& Columns() { return *FColumns; }
   TCreateIndexesModel& Indexes() { return *FIndexes; }
 
+ signals:
+  void ScanEnded();
+
  private:
+  void ScanFinished();
+  void ShowScanProgress();
   void BuildLayout();
   void SetUpFromCreator();
   void ShowProblem(const TCreateTableProblem& problem);
@@ -75,6 +101,19 @@ class TCreateTableDlg : public QDialog {
   QsciScintilla* FSqlPanel;
   QToolButton* FChangeView;
   QList<QToolButton*> FEditButtons;
+  QPushButton* FScanAll;
+  QPushButton* FStopScan;
+  QProgressBar* FScanProgress;
+  QLabel* FScanStatus;
+  QTimer* FScanTimer;
+  TReaderMaker FScanSource;
+  QThread* FScanThread = nullptr;
+  // Shared with the scan's worker thread; its result is read once it ended.
+  std::atomic<bool> FScanStopping{false};
+  std::atomic<std::int64_t> FScanned{0};
+  std::vector<TScannedColumn> FScanResult;
+  std::string FScanError;
+  bool FScanStopped = false;
   TTableInfo FInfo;  // what the creator reads; it keeps no copy
   bool FCreated = false;
   bool FViewOnly = false;

@@ -40,7 +40,9 @@ void TTableDestController::SourceChanged() {
   if (!source) return;
   TDestTableView* view = FTable->TableView();
   view->SetSourceOptions(source);
-  view->PreselectTable(source->GetItemName());
+  // The item as the source options name it ("{}|data" names it "data"),
+  // as "Create Table" proposes it.
+  view->PreselectTable(source->ItemName.empty() ? source->GetItemName() : source->ItemName);
 }
 
 void TTableDestController::ViewData() {

@@ -54,6 +54,12 @@ TEST_F(TargetPage, SourceChangePreselectsTheTableOfTheSameNameAndMapsIt) {
     // Only a selected table is a change the options hear of.
     if (c.changes) EXPECT_EQ(FDest->TableOptions.TableName, c.table);
   }
+  // A data item names the item: "{}|orders" of shop.json is "orders".
+  FSource->SetSourceFile((dir_ / "shop.json").string());
+  FSource->SetDataItem("{}|orders");
+  FDestCtl->SourceChanged();
+  EXPECT_EQ(TableView().TableName(), "orders");
+  FSource->SetDataItem("");
   // Back on orders: the columns map follows the table.
   FSource->SetSourceFile((dir_ / "orders.json").string());
   FDestCtl->SourceChanged();
@@ -192,10 +198,10 @@ TEST_F(TargetPage, NewTableIsCreatedForTheSourceSelectedAndMapped) {
   TConfirmingWindow* answered = window.get();
   TableView().SetCreateTableDialog(std::move(window));
   Control<QToolButton>("btnNewTable")->click();
-  EXPECT_EQ(answered->Seen, (TNames{"id integer", "order_id integer", "born datetime", "Price_USD varchar(255)"}));
+  EXPECT_EQ(answered->Seen, (TNames{"id integer", "order_id integer", "born date", "Price_USD varchar(255)"}));
   ASSERT_EQ(FPrompts.SqlMessages.size(), 1u);
   EXPECT_EQ(FPrompts.SqlMessages[0].first, "Table created.");
-  EXPECT_EQ(TableView().TableName(), "people_json");
+  EXPECT_EQ(TableView().TableName(), "people");
   EXPECT_EQ(FDestChanges, 1);
   // By name, by the cleaned name, and the rest by position (equal counts).
   EXPECT_EQ(Mapped(), (TNames{"id", "order_id", "born", "Price_USD"}));
