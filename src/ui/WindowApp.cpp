@@ -13,6 +13,7 @@
 #include "infra/Log.h"
 #include "ui/main/MainForm.h"
 #include "ui/report/ExceptionReportLauncher.h"
+#include "ui/widgets/AppIcons.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ void ConfigureWindowApplication() {
   // Qt adopts the user's locale; numbers in files and SQL keep the C form.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Ferrolune");
-  QApplication::setApplicationDisplayName("Ferrolune");
+  // No display name: the desktop would add it to captions that name the
+  // program already ("Logon - Ferrolune").
+  QApplication::setWindowIcon(AppIcon());
 }
 
 int RunWindowApplication(int argc, char** argv) {

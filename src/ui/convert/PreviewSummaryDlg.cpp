@@ -38,8 +38,10 @@ TPreviewSummaryDlg::TPreviewSummaryDlg(QWidget* parent)
       FLogFile(new TFileNameEdit(WorkPanel())) {
   setObjectName("PreviewSummaryDlg");
   FSummary->setObjectName("memSummary");
+  FSummary->setAccessibleName("Summary");
   FSummary->setReadOnly(true);
   FPreview->setObjectName("grdPreview");
+  FPreview->setAccessibleName("Preview");
   FPreview->setFixedHeight(160);
   FConvertRows->setObjectName("cbbConvertRows");
   FConvertRows->addItems({"All", "Part"});

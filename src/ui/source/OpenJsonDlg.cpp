@@ -48,8 +48,10 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent) {
   auto* nodes = new QWidget(panel);
   auto* tvNodes = new QTreeWidget(nodes);
   tvNodes->setObjectName("tvNodes");
+  tvNodes->setAccessibleName("JSON nodes");
   QsciScintilla* edtFileContent = NewCodeView(nodes, "json", true);
   edtFileContent->setObjectName("edtFileContent");
+  edtFileContent->setAccessibleName("File content");
   edtFileContent->setVisible(false);
   auto* nodesLayout = new QVBoxLayout(nodes);
   nodesLayout->setContentsMargins(0, 0, 0, 0);
@@ -62,6 +64,7 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent) {
   lblRows->setObjectName("lblRows");
   auto* grdSheet = new QTableView(panel);
   grdSheet->setObjectName("grdSheet");
+  grdSheet->setAccessibleName("Rows preview");
   grdSheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdSheet->verticalHeader()->setDefaultSectionSize(20);
 

@@ -5,6 +5,8 @@
 #include <Qsci/qscilexerproperties.h>
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qscilexerxml.h>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QFontDatabase>
@@ -40,6 +42,12 @@ QsciScintilla* NewCodeView(QWidget* parent, std::string_view language, bool read
   view->setMarginWidth(0, "00000");
   view->setBraceMatching(QsciScintilla::SloppyBraceMatch);
   view->setReadOnly(readOnly);
+  // A horizontal scroll bar only while a line is wider than the view.
+  view->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+  view->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+  // A view to read leaves Esc to its window, which closes on it.
+  if (readOnly)
+    if (QsciCommand* cancel = view->standardCommands()->boundTo(Qt::Key_Escape)) cancel->setKey(0);
   return view;
 }
 
