@@ -5,14 +5,14 @@
 #include <Qsci/qscilexerproperties.h>
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qscilexerxml.h>
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QFontDatabase>
 #include <algorithm>
 #include <cctype>
 #include <string>
+
+#include "ui/widgets/Keyboard.h"
 
 namespace {
 
@@ -45,9 +45,8 @@ QsciScintilla* NewCodeView(QWidget* parent, std::string_view language, bool read
   // A horizontal scroll bar only while a line is wider than the view.
   view->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
   view->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
-  // A view to read leaves Esc to its window, which closes on it.
-  if (readOnly)
-    if (QsciCommand* cancel = view->standardCommands()->boundTo(Qt::Key_Escape)) cancel->setKey(0);
+  // In a dialog, Esc in a view to read closes the dialog.
+  if (readOnly) EscapeClosesDialog(view);
   return view;
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,6 +57,24 @@ class TKeyFilter : public QObject {
   bool FInside = false;
 };
 
+class TDialogEscape : public QObject {
+ public:
+  explicit TDialogEscape(QWidget* view) : QObject(view), FView(view) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+    auto* dialog = qobject_cast<QDialog*>(FView->window());
+    if (!dialog) return false;
+    dialog->reject();
+    return true;
+  }
+
+ private:
+  QWidget* FView;
+};
+
 }  // namespace
 
 QWidget* FocusFirstField(QWidget* root) {
@@ -87,3 +106,5 @@ void CloseOnEscape(QWidget* window) {
   shortcut->setContext(Qt::WindowShortcut);
   QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
 }
+
+void EscapeClosesDialog(QWidget* view) { view->installEventFilter(new TDialogEscape(view)); }

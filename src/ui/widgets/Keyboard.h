@@ -17,3 +17,7 @@ void OnKey(QWidget* widget, int key, std::function<bool()> handler);
 
 // Esc closes window (a plain window; dialogs close on Esc by themselves).
 void CloseOnEscape(QWidget* window);
+
+// Esc in a view to read (which would take it for itself) closes the dialog
+// the view stands in; elsewhere the view keeps the key.
+void EscapeClosesDialog(QWidget* view);

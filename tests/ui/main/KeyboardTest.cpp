@@ -137,7 +137,7 @@ TEST_F(KeyboardTest, CtrlWClosesTheCurrentEditorAndEnterOpensATable) {
   tree->setCurrentItem(tables->child(0));
   QTest::keyClick(tree, Qt::Key_Return);
   ASSERT_EQ(form_->Pager()->Count(), 1);
-  EXPECT_EQ(form_->Pager()->Caption(0).toStdString(), " select * from \"orders\"");
+  EXPECT_EQ(form_->Pager()->Caption(0).toStdString(), " select * from [orders]");
   // On a folder node it folds the node and opens nothing.
   tree->setFocus();
   tree->setCurrentItem(tables);

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "FocusOrder.h"
+#include "ui/FocusOrder.h"
 #include "ui/convert/OutputDlg.h"
 #include "ui/convert/PreviewSummaryDlg.h"
 #include "ui/source/OpenFolderDlg.h"
@@ -57,7 +57,7 @@ TEST_F(TWizardPagesTest, EachWizardOpensWithTheKeysInItsFirstField) {
   url->Window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(url->Window()));
   QTest::keyClicks(QApplication::focusWidget(), "http://127.0.0.1:9/none.json");
-  EXPECT_EQ(url->UrlPage()->Url(), "http://127.0.0.1:9/none.json");
+  EXPECT_EQ(static_cast<T1To1Wizard*>(url.get())->UrlPage()->Url(), "http://127.0.0.1:9/none.json");
   url->Window()->close();
 }
 
@@ -75,6 +75,8 @@ TEST_F(TWizardPagesTest, WizardButtonsHaveMnemonics) {
   wizard->Window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(wizard->Window()));
   QTest::keyClick(wizard->Window(), Qt::Key_N, Qt::AltModifier);
+  // A mnemonic presses the button as a click shown on the screen, a moment later.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.empty(); }, 2000));
   EXPECT_EQ(Messages, (std::vector<std::string>{"Please select data file."}));
   wizard->Window()->close();
 }
