@@ -326,10 +326,12 @@ void TSqlForm::ExecuteSql() {
   FCountSql.clear();
   SetStatus({});
   SetInfo({"Executing..."}, false);
-  std::string text = FEditor->hasSelectedText() ? FEditor->selectedText().toStdString() : SqlText();
+  // The editor's selection flag can outlive a selection typed over: the text decides.
+  const QString selected = FEditor->selectedText();
+  std::string text = !selected.isEmpty() ? selected.toStdString() : SqlText();
   FFailedStatement = -1;
   FRunFirstLine = 0;
-  if (FEditor->hasSelectedText()) {
+  if (!selected.isEmpty()) {
     int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
     FEditor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
     FRunFirstLine = lineFrom;

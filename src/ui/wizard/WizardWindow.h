@@ -38,8 +38,8 @@ class TWizardWindow : public QDialog {
   void FocusPage(TWizardDlg* page);
   // Sized to what the page needs, at least the pages' designed size.
   void FitToPage(TWizardDlg* page);
-  static constexpr int kMinWidth = 640;
-  static constexpr int kMinHeight = 460;
+  static constexpr int kMinWidth = 600;
+  static constexpr int kMinHeight = 360;
 
   QLabel* FSteps;
   QStackedWidget* FStack;

@@ -399,3 +399,14 @@ TEST_F(SqlFormTest, ARefusedCellEditIsShownAsAnError) {
   EXPECT_TRUE(prompts_->messages[0].startsWith("The cell was not saved: ")) << prompts_->messages[0].toStdString();
   EXPECT_TRUE(form_->StatusText().contains("UNIQUE")) << form_->StatusText().toStdString();
 }
+
+TEST_F(SqlFormTest, AQueryAfterAFailedScriptShowsItsRows) {
+  Run("insert into t(name) values('d');\ninsert into nosuch values(1);\ninsert into t(name) values('f');");
+  ASSERT_TRUE(form_->InfoIsRed());
+  // Select all and type over it, as a user does.
+  editor_->setFocus();
+  QTest::keyClick(editor_, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor_, "select * from t");
+  Execute();
+  EXPECT_TRUE(form_->ShowsGrid()) << form_->InfoText().toStdString();
+}
