@@ -24,6 +24,7 @@
 #include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/ExecuteController.h"
 #include "ui/wizard/FileNameEdit.h"
+#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/NTo1Wizard.h"
 #include "ui/wizard/WizardWindow.h"
 

@@ -15,6 +15,7 @@
 #include "Shots.h"
 #include "infra/Log.h"
 #include "periphery/Crontab.h"
+#include "sqlite/DBObjectFactory.h"
 #include "ui/main/MainForm.h"
 #include "ui/report/ExceptionReportDlg.h"
 #include "ui/tasks/NewTaskWizard.h"

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -77,9 +78,9 @@ std::string MakeExampleDatabase(const fs::path& folder) {
 // caption and icon, which the frame shows.
 void AdoptInnerTitle(QWidget* holder) {
   if (!holder->windowTitle().isEmpty()) return;
-  for (QWidget* child : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child->windowTitle().isEmpty()) continue;
-    holder->setWindowTitle(child->windowTitle());
+  for (QDialog* dialog : holder->findChildren<QDialog*>()) {
+    if (dialog->windowTitle().isEmpty()) continue;
+    holder->setWindowTitle(dialog->windowTitle());
     return;
   }
 }

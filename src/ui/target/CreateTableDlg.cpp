@@ -175,10 +175,13 @@ void TCreateTableDlg::SetUpFromCreator() {
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmDefault, !FCreator.SupportsDefault());
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmNotNull, !FCreator.SupportsNotNull());
   FPages->setTabVisible(1, FCreator.SupportsIndexes());
-  const int widths[] = {130, 110, 70, 70, 80, 100};
+  // Names and types get room; the other columns are as wide as their headers.
+  const int widths[] = {112, 100, 1, 1, 1, 1};
   for (int c = 0; c < TCreateColumnsModel::kColumnCount; ++c) FColumnsGrid->setColumnWidth(c, widths[c]);
   FIndexesGrid->setColumnWidth(TCreateIndexesModel::clmName, 160);
   FIndexesGrid->setColumnWidth(TCreateIndexesModel::clmColumns, 220);
+  KeepHeadersWhole(FColumnsGrid);
+  KeepHeadersWhole(FIndexesGrid);
 
   FFieldTypeMode->addItem(kAutoDetect);
   FFieldTypeMode->addItems(ToQt(FCreator.FieldTypeModes()));

@@ -24,6 +24,9 @@ TTableFieldMapView::TTableFieldMapView(TFieldMapUIPackage& package) : TFieldMapV
   FGrid->setColumnWidth(TFieldMapModel::clmDataFormat, kFormatWidth);
   FGrid->horizontalHeader()->setStretchLastSection(true);
   KeepHeadersWhole(FGrid);
+  // The page asks for room for every column, so that no header starts cut.
+  FGrid->setMinimumWidth(FGrid->horizontalHeader()->length() + FGrid->verticalHeader()->sizeHint().width() +
+                         2 * FGrid->frameWidth() + 2);
   connect(FModel, &TFieldMapModel::TableFieldPicked, this, [this](int row, const QString& name) {
     if (OnTableFieldPicked) OnTableFieldPicked(row, name.toStdString());
   });
