@@ -15,10 +15,12 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include "ui/FocusOrder.h"
 #include "ui/logon/SqliteLogonForm.h"
 #include "ui/main/MDIPager.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MainTestFixture.h"
+#include "ui/main/SelectSourceFileTypeDlg.h"
 #include "ui/main/ShowLogDlg.h"
 #include "ui/main/StartTaskDlg.h"
 #include "ui/sqleditor/TextViewer.h"
@@ -189,6 +191,20 @@ TEST_F(KeyboardTest, ReadingWindowsCloseWithEscAndHaveAClose) {
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+  }
+}
+
+TEST_F(KeyboardTest, TabFollowsTheDialogsFromTopToBottom) {
+  TSqliteLogonForm logon;
+  logon.SetLogon(db_->GetLogon());
+  TStartTaskDlg start(TStartTaskCommands{});
+  TSelectSourceFileTypeDlg type;
+  for (QWidget* dialog : std::initializer_list<QWidget*>{&logon, &start, &type}) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_EQ(TabOrderFaults(dialog), "");
+    dialog->hide();
   }
 }
 
