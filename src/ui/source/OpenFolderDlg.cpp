@@ -44,16 +44,21 @@ TOpenFolderDlg::TOpenFolderDlg(const std::string& fileMask, QWidget* parent) : T
   chkWithoutExt->setObjectName("chkWithoutExt");
   auto* chkMoveFiles = new QCheckBox("After Converting, &move successful files to another folder", panel);
   chkMoveFiles->setObjectName("chkMoveFiles");
-  auto* lblMoveToFolder = new QLabel("Move To Folder", panel);
+  auto* lblMoveToFolder = new QLabel("Move &To Folder", panel);
   lblMoveToFolder->setObjectName("lblMoveToFolder");
   auto* edtMoveToFolder = new TFileNameEdit(panel);
   edtMoveToFolder->setObjectName("edtMoveToFolder");
   edtMoveToFolder->SetFolderMode(true);
+  lblMoveToFolder->setBuddy(edtMoveToFolder);
 
   auto* grid = new QGridLayout();
-  grid->addWidget(new QLabel("Data Folder", panel), 0, 0);
+  auto* lblDataFolder = new QLabel("&Data Folder", panel);
+  lblDataFolder->setBuddy(edtDataFolder);
+  grid->addWidget(lblDataFolder, 0, 0);
   grid->addWidget(edtDataFolder, 0, 1, 1, 3);
-  grid->addWidget(new QLabel("Filter", panel), 1, 0);
+  auto* lblFilter = new QLabel("Fi&lter", panel);
+  lblFilter->setBuddy(cbbFilter);
+  grid->addWidget(lblFilter, 1, 0);
   grid->addWidget(cbbFilter, 1, 1);
   grid->addWidget(chkRecursive, 1, 2);
   auto* previewRow = new QHBoxLayout();

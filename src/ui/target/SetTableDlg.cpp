@@ -36,6 +36,7 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
   auto* schemaLabel = Named<QLabel>(work, "lblDestSchema");
   schemaLabel->setText("Schema");
   auto* schema = Named<QComboBox>(work, "cbbDestSchema");
+  schemaLabel->setBuddy(schema);
 
   auto* table = Named<QComboBox>(work, "cbbDestTable");
   table->setMinimumWidth(220);

@@ -1,9 +1,12 @@
 // The wizard from the keyboard: each page opens with the keys in its first
 // field, buttons carry mnemonics, and Tab walks a page as it reads.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <set>
 
 #include "ui/FocusOrder.h"
 #include "ui/convert/OutputDlg.h"
@@ -99,6 +102,47 @@ TEST_F(TWizardPagesTest, TabFollowsEveryPageFromTopToBottom) {
     window.ShowPage(page);
     QApplication::processEvents();
     EXPECT_EQ(TabOrderFaults(&window), "");
+  }
+  window.close();
+}
+
+}  // namespace
+
+namespace {
+
+// A control a screen reader can name: its own name, its text, or a label
+// that is its buddy.
+std::string Unnamed(QWidget* window) {
+  std::set<QWidget*> buddied;
+  for (QLabel* label : window->findChildren<QLabel*>())
+    if (QWidget* buddy = label->buddy()) {
+      buddied.insert(buddy);
+      if (buddy->focusProxy()) buddied.insert(buddy->focusProxy());
+    }
+  std::string unnamed;
+  for (QWidget* w : TabChain(window)) {
+    if (!w->accessibleName().isEmpty() || buddied.count(w)) continue;
+    if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().remove('.').isEmpty()) continue;
+    if (w->parentWidget() && buddied.count(w->parentWidget())) continue;
+    unnamed += w->objectName().toStdString() + "(" + w->metaObject()->className() + ") ";
+  }
+  return unnamed;
+}
+
+TEST_F(TWizardPagesTest, EveryControlOfAPageHasAName) {
+  std::vector<std::pair<std::string, TWizardDlg*>> pages = {
+      {"Url", new TOpenUrlDlg("Json")},       {"Source", new TOpenJsonDlg()},
+      {"Folder", new TOpenFolderDlg("*.json")}, {"Target", new TSetTableDlg()},
+      {"Summary", new TPreviewSummaryDlg()},  {"Convert", new TOutputDlg()},
+  };
+  TWizardWindow window;
+  for (auto& [name, page] : pages) window.AddPage(page);
+  window.show();
+  for (auto& [name, page] : pages) {
+    SCOPED_TRACE(name);
+    window.ShowPage(page);
+    QApplication::processEvents();
+    EXPECT_EQ(Unnamed(&window), "");
   }
   window.close();
 }
