@@ -140,7 +140,7 @@ TEST_F(SqliteLogonFormTest, NewIsOfferedOnTheDestinationSideAndCreatesTheFile) {
 
 }  // namespace
 
-TEST_F(SqliteLogonFormTest, AfterTheLogonTheFormSaysWhatTheDatabaseIsNot) {
+TEST_F(SqliteLogonFormTest, APasswordTheLibraryCannotUseSaysSo) {
   // A password opens a plain file: the library encrypts nothing, so it is not used.
   form_->FileEdit()->setText(QString::fromStdString(Path("plain.db")));
   form_->PasswordEdit()->setText("s3cret");
@@ -148,8 +148,12 @@ TEST_F(SqliteLogonFormTest, AfterTheLogonTheFormSaysWhatTheDatabaseIsNot) {
   ASSERT_EQ(prompts_.Messages.size(), 1u);
   EXPECT_EQ(prompts_.Messages[0].rfind("The password is not used", 0), 0u) << prompts_.Messages[0];
   db_->GetLogon()->Disconnect();
+}
 
-  // A file the user may not write is opened read-only, and the form says so.
+TEST_F(SqliteLogonFormTest, ADatabaseOpenedReadOnlySaysSo) {
+  form_->FileEdit()->setText(QString::fromStdString(Path("plain.db")));
+  ASSERT_TRUE(form_->Connect());
+  db_->GetLogon()->Disconnect();
   prompts_.Messages.clear();
   const std::string file = Path("locked.db");
   std::filesystem::copy_file(Path("plain.db"), file);
