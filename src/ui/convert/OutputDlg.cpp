@@ -73,6 +73,8 @@ TOutputDlg::TOutputDlg(QWidget* parent)
   FOutput->setReadOnly(true);
   FOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Room for a run's lines: the window is sized to its page.
+  FOutput->setMinimumHeight(FOutput->fontMetrics().lineSpacing() * 12);
   FClose->setToolTip("Close wizard and see import results");
   FStop->setEnabled(false);
   FView->setEnabled(false);

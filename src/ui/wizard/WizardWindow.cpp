@@ -72,7 +72,10 @@ void TWizardWindow::AddPage(TWizardDlg* page) {
   connect(page, &TWizardDlg::NavigationChanged, this, [this, page] {
     if (page == CurrentPage()) UpdateFromPage();
   });
-  if (FStack->count() == 1) UpdateFromPage();
+  if (FStack->count() == 1)
+    UpdateFromPage();
+  else
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
 void TWizardWindow::ShowPage(TWizardDlg* page) {
@@ -85,6 +88,12 @@ void TWizardWindow::ShowPage(TWizardDlg* page) {
 
 void TWizardWindow::FitToPage(TWizardDlg* page) {
   if (!page || !layout()) return;
+  // Only the shown page counts for the window's size: a stack would ask for
+  // the largest page's room on every page.
+  for (int i = 0; i < FStack->count(); ++i) {
+    const auto policy = FStack->widget(i) == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    FStack->widget(i)->setSizePolicy(policy, policy);
+  }
   // What the window adds around a page: the step list, the rule and the buttons.
   const QSize chrome = layout()->totalSizeHint() - FStack->sizeHint();
   QSize want = page->sizeHint().expandedTo(page->minimumSizeHint()) + chrome;

@@ -38,7 +38,7 @@ class TWizardWindow : public QDialog {
   void FocusPage(TWizardDlg* page);
   // Sized to what the page needs, at least the pages' designed size.
   void FitToPage(TWizardDlg* page);
-  static constexpr int kMinWidth = 600;
+  static constexpr int kMinWidth = 680;
   static constexpr int kMinHeight = 360;
 
   QLabel* FSteps;
