@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libzstd-dev
   libxxhash-dev
   nettle-dev
-  qt6-base-dev libgl-dev libqscintilla2-qt6-dev
+  qt6-base-dev libgl-dev libqscintilla2-qt6-dev libqt6svg6
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   rapidjson-dev clang
   python3 time xdg-utils cron ccache

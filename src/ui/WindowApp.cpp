@@ -17,6 +17,7 @@
 #include "infra/Log.h"
 #include "ui/main/MainForm.h"
 #include "ui/report/ExceptionReportLauncher.h"
+#include "ui/widgets/AppIcons.h"
 
 namespace {
 
@@ -90,11 +91,12 @@ void ConfigureWindowApplication() {
   // Qt adopts the user's locale; numbers in files and SQL keep the C form.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Ferrolune");
-  QApplication::setApplicationDisplayName("Ferrolune");
+  // No display name: the desktop would add it to captions that name the
+  // program already ("Logon - Ferrolune").
   // Desktops match the window to its menu entry (and icon) by this name.
   QGuiApplication::setDesktopFileName("io.github.orvanto.Ferrolune");
-  // The installed icon theme's drawing; none when run from the build folder.
-  QApplication::setWindowIcon(QIcon::fromTheme("io.github.orvanto.Ferrolune"));
+  // The installed theme's drawing, else the same drawing built in.
+  QApplication::setWindowIcon(QIcon::fromTheme("io.github.orvanto.Ferrolune", AppIcon()));
 }
 
 int RunWindowApplication(int argc, char** argv) {

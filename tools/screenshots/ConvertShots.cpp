@@ -23,6 +23,8 @@
 #include "ui/wizard/ConvertDlg.h"
 #include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/ExecuteController.h"
+#include "ui/wizard/FileNameEdit.h"
+#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/NTo1Wizard.h"
 #include "ui/wizard/WizardWindow.h"
 
@@ -135,6 +137,9 @@ std::vector<TShot> ConvertShots(TShotContext& context) {
       {"summary-page",
        [] {
          std::unique_ptr<TConvertWizard> wizard = LoadedWizard(false);
+         // A log file as a user picks one; the page creates it at once.
+         if (auto* log = wizard->SummaryPage()->findChild<TFileNameEdit*>("edtLogFile"))
+           log->SetFileName(QString::fromStdString(Home().Documents + "/orders-import.log"));
          TWizardWindow* window = wizard->Window();
          return std::unique_ptr<QWidget>(new THolder<TConvertWizard>(std::move(wizard), window, false));
        }},

@@ -93,6 +93,7 @@ std::unique_ptr<QWidget> Picture(QWidget* window) {
   auto label = std::make_unique<QLabel>();
   label->setPixmap(window->grab());
   label->setFixedSize(window->size());
+  label->setWindowTitle(window->windowTitle());
   window->hide();
   return label;
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -14,6 +15,8 @@
 #include "Shots.h"
 #include "infra/Log.h"
 #include "periphery/Crontab.h"
+#include "sqlite/DBObjectFactory.h"
+#include "ui/main/MainForm.h"
 #include "ui/report/ExceptionReportDlg.h"
 #include "ui/tasks/NewTaskWizard.h"
 #include "ui/tasks/TaskListForm.h"
@@ -66,8 +69,8 @@ std::unique_ptr<QWidget> TaskList() {
   table.Load();
   TCronTask orders;
   orders.Name = "Orders import";
-  orders.Application = "/home/alice/jobs/orders.sh";
-  orders.Creator = "alice";
+  orders.Application = "/home/ada/jobs/orders.sh";
+  orders.Creator = "ada";
   orders.Trigger = TCronTrigger::StartingAt(TTriggerKind::Weekly, std::time(nullptr));
   orders.Trigger.Hour = 6;
   orders.Trigger.Minute = 30;
@@ -75,7 +78,7 @@ std::unique_ptr<QWidget> TaskList() {
   table.Put(orders);
   TCronTask folder = orders;
   folder.Name = "Folder of orders";
-  folder.Application = "/home/alice/jobs/orders-folder.sh";
+  folder.Application = "/home/ada/jobs/orders-folder.sh";
   folder.Trigger = TCronTrigger::StartingAt(TTriggerKind::Daily, std::time(nullptr));
   folder.Trigger.RepeatMinutes = 120;
   table.Put(folder);
@@ -87,8 +90,8 @@ std::unique_ptr<QWidget> TaskList() {
 // The wizard on one of its pages, filled in as a user would.
 std::unique_ptr<QWidget> TaskWizard(int page) {
   TScratchCrontab scratch;
-  auto wizard = std::make_unique<TNewTaskWizard>(nullptr, "/home/alice/jobs/orders.sh", NoQuestions());
-  wizard->findChild<QLineEdit*>("edtWorkDir")->setText("/home/alice/jobs");
+  auto wizard = std::make_unique<TNewTaskWizard>(nullptr, "/home/ada/jobs/orders.sh", NoQuestions());
+  wizard->findChild<QLineEdit*>("edtWorkDir")->setText("/home/ada/jobs");
   auto fill = [&wizard] {
     if (wizard->Page() == TNewTaskWizard::pgTaskName) {
       wizard->findChild<QLineEdit*>("edtTaskName")->setText("Orders import");
@@ -104,30 +107,42 @@ std::unique_ptr<QWidget> TaskWizard(int page) {
     wizard->Next();
   }
   fill();
+  // The pictures' one user, whoever renders them.
+  if (auto* note = wizard->findChild<QLabel*>("lblAccountNote"))
+    note->setText(note->text().replace(QString::fromStdString(CurrentUserName()), "ada"));
   return wizard;
 }
 
-std::unique_ptr<QWidget> ErrorReport() {
+std::unique_ptr<QWidget> ErrorReport(TShotContext& context) {
   TScratchCrontab scratch;
   TLogger* log = TLog::GetLogger();
   log->Debug("Start ferrolune");
-  log->Debug("Logon sqlite_database=\"/home/alice/orders.db\" sqlite_password=\"secret\"");
+  log->Debug("Logon sqlite_database=\"/home/ada/orders.db\" sqlite_password=\"secret\"");
   log->Debug("JsonReader.LocateDataItemContainer: orders");
-  log->Error("Table \"orders\" has no column named \"qty\"");
-  // A plain window stands in for the active one whose picture the report takes.
-  auto main = std::make_unique<QMainWindow>();
+  // The main window, logged on, is the window whose picture the report takes.
+  auto main = std::make_unique<TMainForm>(context.Db);
+  context.Db->SetLogonForm(context.ExampleLogon);
+  main->Logon();
   main->resize(640, 400);
   main->show();
   QApplication::processEvents();
   const std::string shot = (std::filesystem::temp_directory_path() / "ferrolune-shots-screenshot.jpg").string();
-  const bool taken = TExceptionReportDlg::TakeScreenshot(main.get(), shot);
-  return std::make_unique<TExceptionReportDlg>(nullptr, "Convert Has Exception.",
-                                               "Table \"orders\" has no column named \"qty\"", taken ? shot : "");
+  // The desktop's picture where there is one; the window's own drawing offscreen.
+  const bool taken = main->grab().save(QString::fromStdString(shot), "JPG", 70);
+  main.reset();
+  context.Db->SetLogonForm(nullptr);
+  // Three rows of a run were rejected: the window says so before anything else.
+  const std::string details =
+      "[error]\tNOT NULL constraint failed: orders.total\n"
+      "[error]\tUNIQUE constraint failed: orders.id\n"
+      "[error]\tNOT NULL constraint failed: orders.total\n"
+      "[error]\tPlease see the Bad File: /home/ada/Documents/Ferrolune/orders.bad.\n";
+  return std::make_unique<TExceptionReportDlg>(nullptr, "Convert Has Exception.", details, taken ? shot : "");
 }
 
 }  // namespace
 
-std::vector<TShot> TaskShots(TShotContext&) {
+std::vector<TShot> TaskShots(TShotContext& context) {
   return {
       {"task-list", TaskList},
       {"task-wizard-1-custom-data", [] { return TaskWizard(0); }},
@@ -135,6 +150,6 @@ std::vector<TShot> TaskShots(TShotContext&) {
       {"task-wizard-3-trigger-details", [] { return TaskWizard(2); }},
       {"task-wizard-4-account-info", [] { return TaskWizard(3); }},
       {"task-wizard-5-finish", [] { return TaskWizard(4); }},
-      {"error-report", ErrorReport},
+      {"error-report", [&context] { return ErrorReport(context); }},
   };
 }

@@ -4,9 +4,14 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QScreen>
 #include <QString>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +74,33 @@ std::string MakeExampleDatabase(const fs::path& folder) {
   return file;
 }
 
+// Pictures hold a window inside a stand-in: the stand-in takes the window's
+// caption and icon, which the frame shows.
+void AdoptInnerTitle(QWidget* holder) {
+  if (!holder->windowTitle().isEmpty()) return;
+  for (QDialog* dialog : holder->findChildren<QDialog*>()) {
+    if (dialog->windowTitle().isEmpty()) continue;
+    holder->setWindowTitle(dialog->windowTitle());
+    return;
+  }
+}
+
+// The window with the frame the window manager drew around it.
+QPixmap GrabFramed(QWidget* window) {
+  window->move(40, 40);
+  window->raise();
+  window->activateWindow();
+  QElapsedTimer clock;
+  clock.start();
+  // Give the window manager time to frame, place and paint the window.
+  while (clock.elapsed() < 700) {
+    QApplication::processEvents();
+    QThread::msleep(20);
+  }
+  const QRect frame = window->frameGeometry();
+  return window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +115,9 @@ int main(int argc, char** argv) {
   fs::create_directories(home);
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  // One user in every picture, whoever renders them.
+  setenv("USER", "ada", 1);
+  setenv("LOGNAME", "ada", 1);
 
   QApplication app(argc, argv);
   ConfigureWindowApplication();
@@ -100,12 +135,16 @@ int main(int argc, char** argv) {
     windows.insert(windows.end(), std::make_move_iterator(shots.begin()), std::make_move_iterator(shots.end()));
   }
   int status = 0;
+  // Under a window manager (scripts/screenshots.sh starts one on a virtual
+  // display) the pictures show the desktop's frame; offscreen, the window alone.
+  const bool framed = QGuiApplication::platformName() == "xcb";
   for (const auto& [name, create] : windows) {
     std::unique_ptr<QWidget> window = create();
+    AdoptInnerTitle(window.get());
     window->show();
     QApplication::processEvents();
     const QString path = folder + "/" + name + ".png";
-    if (!window->grab().save(path)) {
+    if (!(framed ? GrabFramed(window.get()) : window->grab()).save(path)) {
       std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
       status = 1;
     }

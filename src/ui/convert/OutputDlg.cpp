@@ -1,6 +1,7 @@
 #include "ui/convert/OutputDlg.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,17 +61,20 @@ TOutputDlg::TOutputDlg(QWidget* parent)
       FMessage(NewLabel(WorkPanel(), "lblMessage", 80)),
       FOutputLabel(new QLabel("Output", WorkPanel())),
       FOutput(new QPlainTextEdit(WorkPanel())),
-      FBack(NewButton(WorkPanel(), "btnBack", "Back")),
-      FStop(NewButton(WorkPanel(), "btnStop", "Stop")),
-      FClose(NewButton(WorkPanel(), "btnClose", "Close")),
-      FSaveConfig(NewButton(WorkPanel(), "btnSaveConfig", "Save Session")),
-      FView(NewButton(WorkPanel(), "btnView", "View")) {
+      FBack(NewButton(WorkPanel(), "btnBack", "&Back")),
+      FStop(NewButton(WorkPanel(), "btnStop", "&Stop")),
+      FClose(NewButton(WorkPanel(), "btnClose", "&Close")),
+      FSaveConfig(NewButton(WorkPanel(), "btnSaveConfig", "Save Sess&ion")),
+      FView(NewButton(WorkPanel(), "btnView", "&View")) {
   setObjectName("OutputDlg");
   SetSharedButtonsVisible(false);
   FOutput->setObjectName("memOutput");
+  FOutput->setAccessibleName("Output");
   FOutput->setReadOnly(true);
   FOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Room for a run's lines: the window is sized to its page.
+  FOutput->setMinimumHeight(FOutput->fontMetrics().lineSpacing() * 12);
   FClose->setToolTip("Close wizard and see import results");
   FStop->setEnabled(false);
   FView->setEnabled(false);
@@ -81,10 +85,15 @@ TOutputDlg::TOutputDlg(QWidget* parent)
   FLayout->addWidget(FMessage);
   FLayout->addWidget(FOutputLabel);
   FLayout->addWidget(FOutput, 1);
+  // The page's own buttons take the place of the shared ones: same line, same rule above.
+  auto* rule = new QFrame(WorkPanel());
+  rule->setFrameShape(QFrame::HLine);
+  FLayout->addWidget(rule);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   for (QPushButton* button : {FBack, FStop, FClose, FSaveConfig, FView}) buttons->addWidget(button);
   FLayout->addLayout(buttons);
+  FLayout->setContentsMargins(FLayout->contentsMargins().left(), FLayout->contentsMargins().top(), 0, 0);
 
   connect(FBack, &QPushButton::clicked, this, [this] { Back(); });
   connect(FStop, &QPushButton::clicked, this, &TOutputDlg::StopClicked);

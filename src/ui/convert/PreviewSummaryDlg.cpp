@@ -32,25 +32,35 @@ TPreviewSummaryDlg::TPreviewSummaryDlg(QWidget* parent)
       FPreview(new QTableView(WorkPanel())),
       FConvertRows(new QComboBox(WorkPanel())),
       FRows(NewCountEdit(WorkPanel(), "edtConvertRows")),
-      FSkipLabel(new QLabel("Skip Rows", WorkPanel())),
+      FSkipLabel(new QLabel("S&kip Rows", WorkPanel())),
       FSkipRows(NewCountEdit(WorkPanel(), "edtSkipRows")),
       FErrorsToAllow(NewCountEdit(WorkPanel(), "edtErrorsToAllow")),
       FLogFile(new TFileNameEdit(WorkPanel())) {
   setObjectName("PreviewSummaryDlg");
   FSummary->setObjectName("memSummary");
+  FSummary->setAccessibleName("Summary");
   FSummary->setReadOnly(true);
   FPreview->setObjectName("grdPreview");
+  FPreview->setAccessibleName("Preview");
   FPreview->setFixedHeight(160);
   FConvertRows->setObjectName("cbbConvertRows");
   FConvertRows->addItems({"All", "Part"});
   FSkipLabel->setObjectName("lblSkipRows");
+  FSkipLabel->setBuddy(FSkipRows);
+  FRows->setAccessibleName("Rows to convert");
   FLogFile->setObjectName("edtLogFile");
   FLogFile->SetFilter("Log files (*.log);;All files (*)");
   FLogFile->SetDefaultExt("log");
   FLogFile->SetSaveMode(true);
 
   auto* settings = new QGridLayout;
-  settings->addWidget(new QLabel("Convert Rows ", WorkPanel()), 0, 0);
+  // Labels whose mnemonics put the keys into their controls.
+  auto buddy = [this](const char* text, QWidget* control) {
+    auto* label = new QLabel(text, WorkPanel());
+    label->setBuddy(control);
+    return label;
+  };
+  settings->addWidget(buddy("&Convert Rows ", FConvertRows), 0, 0);
   auto* rows = new QHBoxLayout;
   rows->addWidget(FConvertRows);
   rows->addWidget(FRows);
@@ -58,12 +68,12 @@ TPreviewSummaryDlg::TPreviewSummaryDlg(QWidget* parent)
   rows->addWidget(FSkipRows);
   rows->addStretch(1);
   settings->addLayout(rows, 0, 1);
-  settings->addWidget(new QLabel("Errors to allow", WorkPanel()), 1, 0);
+  settings->addWidget(buddy("&Errors to allow", FErrorsToAllow), 1, 0);
   auto* errors = new QHBoxLayout;
   errors->addWidget(FErrorsToAllow);
   errors->addStretch(1);
   settings->addLayout(errors, 1, 1);
-  settings->addWidget(new QLabel("Log File", WorkPanel()), 2, 0);
+  settings->addWidget(buddy("&Log File", FLogFile), 2, 0);
   settings->addWidget(FLogFile, 2, 1);
   settings->setColumnStretch(1, 1);
 

@@ -12,11 +12,12 @@
 #include "sqlite/DBFactories.h"
 #include "sqlite/DBObjectFactory.h"
 #include "ui/main/UserPrompts.h"
+#include "ui/widgets/Keyboard.h"
 
 TDBLogonForm::TDBLogonForm(QWidget* parent)
     : QDialog(parent),
-      FConnectButton(new QPushButton("Connect")),
-      FHelpButton(new QPushButton("Help")),
+      FConnectButton(new QPushButton("&Connect")),
+      FHelpButton(new QPushButton("&Help")),
       FStatus(new QLabel),
       FFields(new QVBoxLayout) {
   auto* layout = new QVBoxLayout(this);
@@ -61,11 +62,11 @@ void TDBLogonForm::SetFormUseMode(TFormUseMode mode) {
   FStatus->setVisible(mode != fumSwitchLogon);
   if (mode == fumConfig) {
     FConnectButton->setMinimumWidth(FConnectWidth + 16);
-    FConnectButton->setText("Test Connection");
+    FConnectButton->setText("&Test Connection");
     SetStatus("", Qt::black);
   } else {
     FConnectButton->setMinimumWidth(FConnectWidth);
-    FConnectButton->setText("Connect");
+    FConnectButton->setText("&Connect");
     SetStatus("Not Connected.", palette().color(QPalette::WindowText));
   }
   if (mode == fumSingleLogon) setWindowTitle("Logon - Ferrolune");
@@ -102,7 +103,19 @@ bool TDBLogonForm::Connect() {
   return true;
 }
 
+void TDBLogonForm::FocusFirst() { FocusFirstField(this); }
+
+void TDBLogonForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FocusFirst();
+}
+
 void TDBLogonForm::Help() {
+  // Whatever opens the help, the keys come back to the form's field.
+  struct TRefocus {
+    TDBLogonForm* Form;
+    ~TRefocus() { Form->FocusFirst(); }
+  } refocus{this};
   // No help file on this platform: the README beside the program or its source tree.
   const QString dir = QCoreApplication::applicationDirPath();
   for (const QString& candidate : {dir + "/README.md", dir + "/../README.md", dir + "/../../README.md"}) {

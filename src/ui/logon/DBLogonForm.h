@@ -41,6 +41,9 @@ class TDBLogonForm : public QDialog, public TLogonForm {
   void SetStatus(const QString& text, const QColor& color);
   // The form edits the destination database's connection.
   bool IsDestination() const;
+  // The field a user types into first (on showing, and after Help).
+  virtual void FocusFirst();
+  void showEvent(QShowEvent* event) override;
 
   QPushButton* FConnectButton;
   QPushButton* FHelpButton;

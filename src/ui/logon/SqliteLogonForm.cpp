@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
 #include "infra/Exception.h"
 #include "infra/StrUtil.h"
+#include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteDBLogonOption.h"
 #include "ui/main/UserPrompts.h"
 
@@ -30,32 +33,36 @@ TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
       FRecent(new QComboBox),
       FFile(new QLineEdit),
       FBrowse(new QToolButton),
-      FNew(new QPushButton("New ")),
+      FNew(new QPushButton("&New ")),
       FPassword(new QLineEdit),
-      FSavePassword(new QCheckBox("Save Password")),
-      FUseUnicode(new QCheckBox("Use Unicode")) {
+      FSavePassword(new QCheckBox("Sa&ve Password")),
+      FUseUnicode(new QCheckBox("Use &Unicode")) {
   setObjectName("SqliteLogonForm");
   setWindowTitle("Logon - Ferrolune");
   auto* form = new QFormLayout;
   FRecent->setObjectName("cbbRecentDatabases");
   FRecent->setMinimumWidth(360);
-  form->addRow("Recent Databases", FRecent);
+  form->addRow("&Recent Databases", FRecent);
   auto* fileRow = new QHBoxLayout;
   FFile->setObjectName("edtSqliteFile");
   FFile->setMinimumWidth(280);
   FBrowse->setText("...");
+  FBrowse->setToolTip("Choose the Sqlite file");
+  FBrowse->setAccessibleName("Choose the Sqlite file");
   FNew->setObjectName("btnNew");
   FNew->hide();
   fileRow->addWidget(FFile);
   fileRow->addWidget(FBrowse);
   fileRow->addWidget(FNew);
-  form->addRow("Sqlite File", fileRow);
+  auto* fileLabel = new QLabel("Sqlite &File");
+  fileLabel->setBuddy(FFile);
+  form->addRow(fileLabel, fileRow);
   FPassword->setObjectName("edtPassword");
   FPassword->setEchoMode(QLineEdit::Password);
   FPassword->setToolTip(
       "Kept with the logon. The SQLite library in use does not encrypt database files, "
       "so an encrypted database cannot be opened with it.");
-  form->addRow("Password", FPassword);
+  form->addRow("&Password", FPassword);
   FSavePassword->setObjectName("chkSavePassword");
   FUseUnicode->setObjectName("chkUseUnicode");
   FUseUnicode->setChecked(true);
@@ -115,6 +122,13 @@ void TSqliteLogonForm::NewDatabase() {
   }
 }
 
+void TSqliteLogonForm::FocusFirst() {
+  if (FFile->text().trimmed().isEmpty())
+    FFile->setFocus(Qt::OtherFocusReason);
+  else
+    FConnectButton->setFocus(Qt::OtherFocusReason);
+}
+
 bool TSqliteLogonForm::CheckInput() {
   if (!Trim(FFile->text().toStdString()).empty()) return true;
   ShowMessage("Please input Sqlite file name.");
@@ -141,4 +155,11 @@ void TSqliteLogonForm::DoConnect() {
           "so the password cannot open it.";
     throw EError(message);
   }
+  // What the user may assume about the open database and is not so.
+  if (sqlite3* db = Logon()->Connection()->Handle(); db && sqlite3_db_readonly(db, "main") == 1)
+    ShowMessage("The database \"" + file + "\" is opened read-only: changes cannot be saved to it.");
+  if (!option->Password.empty())
+    ShowMessage(
+        "The password is not used: the SQLite library in use does not encrypt database files, "
+        "so \"" + file + "\" is opened without it.");
 }

@@ -31,6 +31,8 @@ class TSqliteLogonForm : public TDBLogonForm {
   void LoadFromLogon() override;
   bool CheckInput() override;
   void DoConnect() override;
+  // Connect when a database is filled in, else the file field.
+  void FocusFirst() override;
 
  private:
   TSqliteDBLogonOption* Option() const;

@@ -26,8 +26,8 @@ TDBInfoDlg::TDBInfoDlg(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* tools = new QToolBar;
   tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  tools->addAction("Close", this, &QDialog::accept)->setObjectName("btnClose");
-  tools->addAction("Copy", this, &TDBInfoDlg::CopyText)->setObjectName("btnCopy");
+  tools->addAction("&Close", this, &QDialog::accept)->setObjectName("btnClose");
+  tools->addAction("C&opy", this, &TDBInfoDlg::CopyText)->setObjectName("btnCopy");
   layout->addWidget(tools);
   FMemo = NewReadOnlyMemo(this, false);
   FMemo->setObjectName("memInfo");

@@ -17,6 +17,7 @@
 #include "ui/main/UserPrompts.h"
 #include "ui/sqleditor/ConnectionLease.h"
 #include "ui/target/CreateTableLauncher.h"
+#include "ui/widgets/Keyboard.h"
 #include "ui/widgets/WaitCursor.h"
 
 namespace {
@@ -57,11 +58,11 @@ TDBObjectView::TDBObjectView(QTreeWidget* tree, QLabel* schemaLabel, QComboBox* 
     void (TDBObjectView::*run)();
   };
   static const TCommand kCommands[] = {
-      {"actRefresh", "Refresh", "Refresh Object Tree", &TDBObjectView::Refresh},
-      {"actCreateTable", "Create Table", "Create New Table", &TDBObjectView::CreateTable},
-      {"actDropTable", "Drop Table", "Drop Table", &TDBObjectView::DropTable},
-      {"actViewTableStruct", "View Table Struct", "View Table Struct", &TDBObjectView::ViewTableStruct},
-      {"actViewTableData", "View Table Data", "View Table Data", &TDBObjectView::ViewTableData},
+      {"actRefresh", "&Refresh", "Refresh Object Tree", &TDBObjectView::Refresh},
+      {"actCreateTable", "&Create Table", "Create New Table", &TDBObjectView::CreateTable},
+      {"actDropTable", "&Drop Table", "Drop Table", &TDBObjectView::DropTable},
+      {"actViewTableStruct", "View Table &Struct", "View Table Struct", &TDBObjectView::ViewTableStruct},
+      {"actViewTableData", "&View Table Data", "View Table Data", &TDBObjectView::ViewTableData},
   };
   for (const TCommand& c : kCommands) {
     auto* action = new QAction(c.caption, this);
@@ -73,6 +74,18 @@ TDBObjectView::TDBObjectView(QTreeWidget* tree, QLabel* schemaLabel, QComboBox* 
     FCommands.push_back(action);
   }
   FTree->setHeaderHidden(true);
+  FTree->setAccessibleName("Database objects");
+  // Enter opens a table or view as a double click does; on the other nodes it folds them.
+  for (int key : {Qt::Key_Return, Qt::Key_Enter})
+    OnKey(FTree, key, [this] {
+      QTreeWidgetItem* item = FTree->currentItem();
+      if (!item) return false;
+      if (FTables && (item->parent() == FTables || item->parent() == FViews))
+        ViewTableData();
+      else
+        item->setExpanded(!item->isExpanded());
+      return true;
+    });
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FTree, &QTreeWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { FPopupMenu->popup(FTree->viewport()->mapToGlobal(pos)); });

@@ -1,5 +1,6 @@
 #include "ui/main/MDIPager.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -8,6 +9,7 @@
 
 #include "ui/main/RenameTabDlg.h"
 #include "ui/main/UserPrompts.h"
+#include "ui/widgets/AppIcons.h"
 
 namespace {
 const char* const kTagProperty = "pagerTag";
@@ -17,8 +19,8 @@ TMDIPager::TMDIPager(QMdiArea* area, QTabBar* tabs, QObject* parent)
     : QObject(parent), FArea(area), FTabs(tabs), FTabMenu(new QMenu(tabs)) {
   FTabs->hide();
   FTabs->setContextMenuPolicy(Qt::CustomContextMenu);
-  FTabMenu->addAction("Close", this, [this] { CloseTab(FMenuTab); });
-  FTabMenu->addAction("Rename", this, [this] { AskRename(FMenuTab); });
+  FTabMenu->addAction("&Close", this, [this] { CloseTab(FMenuTab); });
+  FTabMenu->addAction("&Rename", this, [this] { AskRename(FMenuTab); });
   connect(FTabs, &QTabBar::currentChanged, this, &TMDIPager::SelectTab);
   connect(FTabs, &QTabBar::customContextMenuRequested, this, &TMDIPager::OnTabContextMenu);
   connect(FArea, &QMdiArea::subWindowActivated, this, &TMDIPager::OnSubWindowActivated);
@@ -37,6 +39,10 @@ QMdiSubWindow* TMDIPager::AddForm(const std::function<QWidget*()>& create, const
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setProperty(kTagProperty, QVariant::fromValue(tag));
   window->setWindowTitle(caption);
+  window->setWindowIcon(AppIcon());
+  // Ctrl+W belongs to Window > Close; the child's own menu would make it ambiguous.
+  for (QAction* action : window->systemMenu() ? window->systemMenu()->actions() : QList<QAction*>())
+    action->setShortcuts({});
   // The tab bar as context: when the whole window goes, the tabs may go first.
   connect(window, &QObject::destroyed, FTabs, [this, tag] { OnChildDestroyed(tag); });
   {

@@ -62,13 +62,6 @@ TMainForm::TMainForm(TDBObjectFactory* db, QWidget* parent)
   CreateActions();
   CreateMenus();
   CreateToolBar();
-  connect(Action("actContent"), &QAction::triggered, this, [] {
-    const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {dir + "/README.md", dir + "/../README.md", dir + "/../../README.md",
-                                     dir + "/../share/doc/ferrolune/README.md"})
-      if (QFileInfo::exists(candidate))
-        return UserPrompts().OpenDocument(QFileInfo(candidate).absoluteFilePath().toStdString());
-  });
 
   FFormManager = std::make_unique<TDBConvertFormManager>(FPager, FDB);
   FWorkspace = std::make_unique<TWorkspace>(FFormManager.get());

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "ui/main/DBObjectView.h"
+#include "ui/main/HelpCommands.h"
 #include "ui/main/MDIPager.h"
 #include "ui/main/MainForm.h"
 #include "ui/session/BatchFileLauncher.h"
@@ -32,39 +34,49 @@ QAction* TMainForm::Action(const char* objectName) const { return findChild<QAct
 
 void TMainForm::CreateActions() {
   QStyle* s = style();
-  AddAction("actLogon", "Logon", &TMainForm::Logon)->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
-  AddAction("actLogoff", "Logoff", &TMainForm::Logoff)->setIcon(s->standardIcon(QStyle::SP_DialogNoButton));
-  AddAction("act1To1", "Import 1 File to 1 Table", &TMainForm::Import1To1);
-  AddAction("actNTo1", "Import N Files to 1 Table", &TMainForm::ImportNTo1);
-  QAction* query = AddAction("actQuery", "Sql Query", &TMainForm::SqlQuery);
+  AddAction("actLogon", "&Logon", &TMainForm::Logon)->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
+  AddAction("actLogoff", "Log&off", &TMainForm::Logoff)->setIcon(s->standardIcon(QStyle::SP_DialogNoButton));
+  AddAction("act1To1", "Import &1 File to 1 Table", &TMainForm::Import1To1);
+  AddAction("actNTo1", "Import &N Files to 1 Table", &TMainForm::ImportNTo1);
+  QAction* query = AddAction("actQuery", "&Sql Query", &TMainForm::SqlQuery);
   query->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
   query->setShortcut(QKeySequence::New);
-  AddAction("actOpenSql", "Open Sql File", &TMainForm::OpenSqlFile)->setShortcut(QKeySequence::Open);
-  AddAction("actOpen1To1Session", "Open 1 To 1 Session", &TMainForm::Open1To1Session);
-  AddAction("actOpenNTo1Session", "Open N To 1 Session", &TMainForm::OpenNTo1Session);
-  AddAction("actOpenWorkspace", "Open Workspace", &TMainForm::OpenWorkspace);
-  AddAction("actSaveWorkspace", "Save Workspace", &TMainForm::SaveWorkspace);
-  AddAction("actCreateBatchFile", "Create Batch File", nullptr);
+  AddAction("actOpenSql", "&Open Sql File", &TMainForm::OpenSqlFile)->setShortcut(QKeySequence::Open);
+  AddAction("actOpen1To1Session", "Open 1 &To 1 Session", &TMainForm::Open1To1Session);
+  AddAction("actOpenNTo1Session", "Open N To 1 Sess&ion", &TMainForm::OpenNTo1Session);
+  AddAction("actOpenWorkspace", "Open &Workspace", &TMainForm::OpenWorkspace);
+  AddAction("actSaveWorkspace", "Sa&ve Workspace", &TMainForm::SaveWorkspace);
+  AddAction("actCreateBatchFile", "Create &Batch File", nullptr);
   connect(Action("actCreateBatchFile"), &QAction::triggered, this, [this] { ShowCreateBatchFileDialog(this, ""); });
-  QAction* exit = AddAction("actExit", "Exit", nullptr);
+  QAction* exit = AddAction("actExit", "E&xit", nullptr);
   exit->setShortcut(QKeySequence::Quit);
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
-  AddAction("actDBInfo", "Database Information", &TMainForm::ShowDBInfo);
-  QAction* tasks = AddAction("actScheduledTasks", "Scheduled Tasks", nullptr);
+  AddAction("actDBInfo", "Database &Information", &TMainForm::ShowDBInfo);
+  QAction* tasks = AddAction("actScheduledTasks", "Scheduled &Tasks", nullptr);
   tasks->setEnabled(TaskSchedulerAvailable());
   connect(tasks, &QAction::triggered, this, [this] { ShowTaskScheduler(this); });
-  AddAction("actSettings", "Settings", &TMainForm::ShowSettings);
-  AddAction("actContent", "Content", nullptr)->setShortcut(QKeySequence::HelpContents);
-  AddAction("actShowLog", "Show Log", &TMainForm::ShowLog);
-  AddAction("actOpenExceptionFile", "Open Exception File", &TMainForm::OpenExceptionFile);
+  AddAction("actSettings", "&Settings", &TMainForm::ShowSettings);
+  AddAction("actContent", "&Content", nullptr)->setShortcut(QKeySequence::HelpContents);
+  AddAction("actShowLog", "Show &Log", &TMainForm::ShowLog);
+  AddAction("actOpenExceptionFile", "Open &Exception File", &TMainForm::OpenExceptionFile);
+  AddAction("actHomepage", "&Homepage", nullptr);
+  AddAction("actSupportEmail", "Support E&mail", nullptr);
+  AddAction("actAbout", "&About", nullptr);
+  connect(Action("actContent"), &QAction::triggered, this, [this] { OpenHelpContent(this); });
+  connect(Action("actHomepage"), &QAction::triggered, this,
+          [this] { OpenHelpAddress(this, "Homepage", "homepage"); });
+  connect(Action("actSupportEmail"), &QAction::triggered, this,
+          [this] { OpenHelpAddress(this, "SupportEmail", "support mail address"); });
+  connect(Action("actAbout"), &QAction::triggered, this, [this] { ShowAboutBox(this); });
 
-  AddAction("actWindowArrange", "Arrange", nullptr);
-  AddAction("actWindowCascade", "Cascade", nullptr);
-  AddAction("actWindowClose", "Close", &TMainForm::CloseActiveEditor)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-  AddAction("actWindowMinimizeAll", "Minimize All", nullptr);
-  AddAction("actWindowTileHorizontal", "Tile Horizontally", nullptr);
-  AddAction("actWindowTileVertical", "Tile Vertically", nullptr);
+  AddAction("actWindowArrange", "&Arrange", nullptr);
+  AddAction("actWindowCascade", "&Cascade", nullptr);
+  AddAction("actWindowClose", "C&lose", &TMainForm::CloseActiveEditor)
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+  AddAction("actWindowMinimizeAll", "&Minimize All", nullptr);
+  AddAction("actWindowTileHorizontal", "Tile &Horizontally", nullptr);
+  AddAction("actWindowTileVertical", "Tile &Vertically", nullptr);
   connect(Action("actWindowArrange"), &QAction::triggered, FMdiArea, &QMdiArea::tileSubWindows);
   connect(Action("actWindowCascade"), &QAction::triggered, FMdiArea, &QMdiArea::cascadeSubWindows);
   connect(Action("actWindowMinimizeAll"), &QAction::triggered, this, [this] {
@@ -79,7 +91,7 @@ void TMainForm::CreateActions() {
 }
 
 void TMainForm::CreateMenus() {
-  QMenu* file = menuBar()->addMenu("File");
+  QMenu* file = menuBar()->addMenu("&File");
   file->addActions({Action("act1To1"), Action("actNTo1"), Action("actQuery"), Action("actOpenSql")});
   file->addSeparator();
   file->addActions({Action("actOpen1To1Session"), Action("actOpenNTo1Session")});
@@ -87,19 +99,41 @@ void TMainForm::CreateMenus() {
   file->addActions({Action("actOpenWorkspace"), Action("actSaveWorkspace")});
   file->addSeparator();
   file->addAction(Action("actExit"));
-  QMenu* database = menuBar()->addMenu("Database");
+  QMenu* database = menuBar()->addMenu("&Database");
   database->addActions({Action("actLogon"), Action("actLogoff")});
   database->addSeparator();
   database->addAction(Action("actDBInfo"));
-  menuBar()->addMenu("Tools")->addActions({Action("actCreateBatchFile"), Action("actScheduledTasks")});
-  menuBar()->addMenu("Options")->addAction(Action("actSettings"));
-  menuBar()->addMenu("Window")->addActions({Action("actWindowArrange"), Action("actWindowCascade"),
+  menuBar()->addMenu("&Tools")->addActions({Action("actCreateBatchFile"), Action("actScheduledTasks")});
+  menuBar()->addMenu("&Options")->addAction(Action("actSettings"));
+  menuBar()->addMenu("&Window")->addActions({Action("actWindowArrange"), Action("actWindowCascade"),
                                             Action("actWindowClose"), Action("actWindowMinimizeAll"),
                                             Action("actWindowTileHorizontal"), Action("actWindowTileVertical")});
-  QMenu* help = menuBar()->addMenu("Help");
+  QMenu* help = menuBar()->addMenu("&Help");
   help->addAction(Action("actContent"));
   help->addSeparator();
   help->addActions({Action("actShowLog"), Action("actOpenExceptionFile")});
+  help->addSeparator();
+  help->addActions({Action("actHomepage"), Action("actSupportEmail")});
+  help->addSeparator();
+  help->addAction(Action("actAbout"));
+  // F10 opens the menu bar, as in the desktop's other programs.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  f10->setObjectName("scMenuBar");
+  connect(f10, &QShortcut::activated, this, [this] {
+    for (QAction* menu : menuBar()->actions())
+      if (menu->isVisible() && menu->isEnabled()) return menuBar()->setActiveAction(menu);
+  });
+}
+
+// A tool button whose menu offers nothing usable looks disabled too.
+static void FollowMenu(QToolButton* button, QMenu* menu) {
+  auto update = [button, menu] {
+    bool any = false;
+    for (QAction* action : menu->actions()) any = any || (!action->isSeparator() && action->isEnabled());
+    button->setEnabled(any);
+  };
+  for (QAction* action : menu->actions()) QObject::connect(action, &QAction::changed, button, update);
+  update();
 }
 
 void TMainForm::CreateToolBar() {
@@ -121,6 +155,7 @@ void TMainForm::CreateToolBar() {
   import->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   import->setMenu(importMenu);
   import->setPopupMode(QToolButton::InstantPopup);
+  FollowMenu(import, importMenu);
   bar->addWidget(import);
   bar->addAction(Action("actQuery"));
 
@@ -133,6 +168,8 @@ void TMainForm::CreateToolBar() {
   session->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   session->setMenu(sessionMenu);
   session->setPopupMode(QToolButton::InstantPopup);
+  session->setToolTip("Open a saved session");
+  FollowMenu(session, sessionMenu);
   bar->addWidget(session);
 
   FTaskListButton = new QToolButton;
@@ -170,6 +207,7 @@ void TMainForm::CreateClientArea() {
   rightLayout->setSpacing(0);
   FTabs = new QTabBar;
   FTabs->setObjectName("pgcChild");
+  FTabs->setAccessibleName("Editors");
   FTabs->setExpanding(false);
   FTabs->setDocumentMode(true);
   FMdiArea = new QMdiArea;

@@ -14,7 +14,7 @@ TRenameTabDlg::TRenameTabDlg(const QString& current, QWidget* parent) : QDialog(
   form->addRow("Current Tab name: ", currentName);
   FEdit->setObjectName("edtNewName");
   FEdit->selectAll();
-  form->addRow("New Tab name: ", FEdit);
+  form->addRow("&New Tab name: ", FEdit);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 TSelectSourceFileTypeDlg::TSelectSourceFileTypeDlg(QWidget* parent)
-    : QDialog(parent), FFile(new QRadioButton("File")), FUrl(new QRadioButton("Url")) {
+    : QDialog(parent), FFile(new QRadioButton("&File")), FUrl(new QRadioButton("&Url")) {
   setObjectName("SelectSourceFileTypeDlg");
   setWindowTitle("Select Convert Type");
   auto* layout = new QVBoxLayout(this);
@@ -34,7 +34,7 @@ TSelectSourceFileTypeDlg::TSelectSourceFileTypeDlg(QWidget* parent)
   }
   layout->addWidget(FFormat);
 
-  auto* ok = new QPushButton("OK");
+  auto* ok = new QPushButton("&OK");
   ok->setObjectName("btnOK");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] {
@@ -45,7 +45,8 @@ TSelectSourceFileTypeDlg::TSelectSourceFileTypeDlg(QWidget* parent)
   buttons->addStretch();
   buttons->addWidget(ok);
   layout->addLayout(buttons);
-  setFixedWidth(300);
+  // Wide enough for the whole caption beside the frame's buttons.
+  setFixedWidth(360);
 }
 
 std::string TSelectSourceFileTypeDlg::SourceFrom() const { return FUrl->isChecked() ? "Url" : "File"; }

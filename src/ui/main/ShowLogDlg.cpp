@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "infra/DebugHelper.h"
@@ -18,6 +20,11 @@ TShowLogDlg::TShowLogDlg(QWidget* parent) : QDialog(parent) {
   FMemo->setCursorPosition(FMemo->lines() - 1, 0);
   FMemo->ensureLineVisible(FMemo->lines() - 1);
   layout->addWidget(FMemo);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->button(QDialogButtonBox::Close)->setObjectName("btnClose");
+  buttons->button(QDialogButtonBox::Close)->setText("&Close");
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
   resize(800, 500);
 }
 

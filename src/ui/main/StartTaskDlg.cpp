@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -24,8 +25,26 @@ QLabel* Heading(const char* text) {
   return label;
 }
 
+// The desktop's style draws no focus mark on link buttons: this one does,
+// so that Tab shows where Enter will go.
+class TFocusLink : public QCommandLinkButton {
+ public:
+  using QCommandLinkButton::QCommandLinkButton;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QCommandLinkButton::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Highlight), 2);
+    painter.setPen(pen);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+  }
+};
+
 QCommandLinkButton* Link(const char* name, const char* text) {
-  auto* link = new QCommandLinkButton(text);
+  auto* link = new TFocusLink(text);
   link->setObjectName(name);
   return link;
 }
@@ -39,8 +58,8 @@ TStartTaskDlg::TStartTaskDlg(TStartTaskCommands commands, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
 
   layout->addWidget(Heading("Wizard Import"));
-  auto* wizard1To1 = Link("lnkWizard1To1", "Wizard - 1 File To 1 Table");
-  auto* wizardNTo1 = Link("lnkWizardNTo1", "Wizard - N Files To 1 Table ");
+  auto* wizard1To1 = Link("lnkWizard1To1", "Wizard - &1 File To 1 Table");
+  auto* wizardNTo1 = Link("lnkWizardNTo1", "Wizard - &N Files To 1 Table ");
   connect(wizard1To1, &QCommandLinkButton::clicked, this, [this] { Choose(FCommands.Import1To1); });
   connect(wizardNTo1, &QCommandLinkButton::clicked, this, [this] { Choose(FCommands.ImportNTo1); });
   layout->addWidget(wizard1To1);
@@ -48,8 +67,8 @@ TStartTaskDlg::TStartTaskDlg(TStartTaskCommands commands, QWidget* parent)
 
   layout->addWidget(Heading("Open Saved Session"));
   auto* sessions = new QGridLayout;
-  auto* session1To1 = Link("lnkSession1To1", "Session - 1 File To 1 Table");
-  auto* sessionNTo1 = Link("lnkSessionNTo1", "Session - N Files To 1 Table");
+  auto* session1To1 = Link("lnkSession1To1", "&Session - 1 File To 1 Table");
+  auto* sessionNTo1 = Link("lnkSessionNTo1", "S&ession - N Files To 1 Table");
   connect(session1To1, &QCommandLinkButton::clicked, this, [this] { Choose(FCommands.Open1To1Session); });
   connect(sessionNTo1, &QCommandLinkButton::clicked, this, [this] { Choose(FCommands.OpenNTo1Session); });
   FRecent1To1 = RecentMenu("1To1SessionList", FCommands.Open1To1File);
@@ -67,6 +86,8 @@ TStartTaskDlg::TStartTaskDlg(TStartTaskCommands commands, QWidget* parent)
     auto* arrow = new QToolButton;
     arrow->setObjectName(r.name);
     arrow->setText("...");
+    arrow->setToolTip("Recent sessions");
+    arrow->setAccessibleName(r.link->text().remove('&') + ": recent sessions");
     arrow->setPopupMode(QToolButton::MenuButtonPopup);
     arrow->setMenu(r.menu);
     connect(arrow, &QToolButton::clicked, this, [this, open = r.open] { Choose(open); });
@@ -77,11 +98,11 @@ TStartTaskDlg::TStartTaskDlg(TStartTaskCommands commands, QWidget* parent)
   layout->addLayout(sessions);
 
   auto* bottom = new QHBoxLayout;
-  auto* notShow = new QCheckBox("Do not show on start");
+  auto* notShow = new QCheckBox("&Do not show on start");
   notShow->setObjectName("chkNotShow");
   notShow->setChecked(!TSettings::ShowLaunch());
   connect(notShow, &QCheckBox::toggled, this, [](bool checked) { TSettings::SetShowLaunch(!checked); });
-  auto* close = new QPushButton("Close");
+  auto* close = new QPushButton("&Close");
   close->setObjectName("btnClose");
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   bottom->addWidget(notShow);

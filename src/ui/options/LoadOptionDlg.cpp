@@ -16,7 +16,7 @@ TLoadOptionDlg::TLoadOptionDlg(TDBObjectFactory* db, QWidget* parent) : QDialog(
   auto* form = new QFormLayout(this);
   FFieldTypes->setObjectName("cbbFieldType");
   FFieldTypes->setMinimumWidth(200);
-  form->addRow("Default Field Type", FFieldTypes);
+  form->addRow("&Default Field Type", FFieldTypes);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");

@@ -52,9 +52,35 @@ TExceptionReportDlg::TExceptionReportDlg(QWidget* parent, const std::string& mes
   if (!details.empty() && details != message)
     FReport.SetField("info", FReport.Field("info") + "\r\n\r\nErrors:\r\n" + TErrorReport::MaskPasswords(details));
   Build(TErrorReport::MaskPasswords(TDebugHelper::GetDebugLog()));
-  const QString shown = QString::fromStdString(TErrorReport::ShortMessage(TErrorReport::MaskPasswords(message)));
+  const QString shown = QString::fromStdString(ShownText(TErrorReport::MaskPasswords(message), details));
   FMessage->setText(shown);
   FMessage->setToolTip(shown);
+}
+
+std::string TExceptionReportDlg::ShownText(const std::string& message, const std::string& details) {
+  const std::string shown = TErrorReport::ShortMessage(message);
+  static const std::string kBadFile = "Please see the Bad File: ";
+  const std::size_t at = details.find(kBadFile);
+  if (at == std::string::npos) return shown;
+  std::size_t end = details.find_first_of("\r\n", at);
+  if (end == std::string::npos) end = details.size();
+  std::string badFile = details.substr(at + kBadFile.size(), end - at - kBadFile.size());
+  if (!badFile.empty() && badFile.back() == '.') badFile.pop_back();
+  // One error line per rejected row, besides the line that names the bad file.
+  int rows = 0;
+  for (std::size_t line = 0; line < details.size();) {
+    std::size_t next = details.find('\n', line);
+    if (next == std::string::npos) next = details.size();
+    const std::string_view text(details.data() + line, next - line);
+    if (text.find("[error]") != std::string_view::npos && text.find(kBadFile) == std::string_view::npos) ++rows;
+    line = next + 1;
+  }
+  // A run logs the first five rejections of each file, so five and more is a floor.
+  constexpr int kLoggedPerFile = 5;
+  std::string first = rows == 1 ? "1 row was rejected" : std::to_string(rows) + " rows were rejected";
+  if (rows >= kLoggedPerFile) first = "At least " + first;
+  if (rows == 0) first = "Rows were rejected";
+  return first + "; they are in the bad file " + badFile + ".\n" + shown;
 }
 
 void TExceptionReportDlg::Build(const std::string& debugLog) {
@@ -81,7 +107,7 @@ void TExceptionReportDlg::Build(const std::string& debugLog) {
   layout->addWidget(frame);
 
   const bool hasShot = !FScreenshot.empty();
-  FIncludeScreenshot = new QCheckBox("Include Screenshot");
+  FIncludeScreenshot = new QCheckBox("Include &Screenshot");
   FIncludeScreenshot->setObjectName("chkScreenshot");
   FIncludeScreenshot->setChecked(hasShot);
   FIncludeScreenshot->setEnabled(hasShot);
@@ -99,7 +125,7 @@ void TExceptionReportDlg::Build(const std::string& debugLog) {
   FImage->setVisible(hasShot);
   layout->addWidget(FImage, 1);
 
-  FIncludeLog = new QCheckBox("Include Log");
+  FIncludeLog = new QCheckBox("Include &Log");
   FIncludeLog->setObjectName("chkLog");
   FIncludeLog->setChecked(true);
   layout->addWidget(FIncludeLog);
@@ -116,7 +142,7 @@ void TExceptionReportDlg::Build(const std::string& debugLog) {
   FSend->setObjectName("btnSend");
   FSend->setDefault(true);
   SetUrl(FUrl);
-  auto* close = new QPushButton("Close");
+  auto* close = new QPushButton("&Close");
   close->setObjectName("btnClose");
   buttons->addWidget(FSend);
   buttons->addWidget(close);

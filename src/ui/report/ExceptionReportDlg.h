@@ -42,6 +42,9 @@ class TExceptionReportDlg : public QDialog {
   static bool TakeScreenshot(QWidget* active, const std::string& path);
   // "screenshot.jpg" in the application data folder.
   static std::string ScreenshotPath();
+  // The window's first lines: a run's rejected rows are counted and their bad
+  // file named before the message, so that they do not read like a crash.
+  static std::string ShownText(const std::string& message, const std::string& details);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

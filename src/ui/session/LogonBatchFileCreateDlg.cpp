@@ -35,8 +35,8 @@ TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator& creat
       FSessionFile(NewFileBox(this, "edtSessionFile", "Json Import Session (*.jif *.jin)", QString())),
       FLogFile(NewFileBox(this, "edtLogFile", "Log files (*.log)", "log")),
       FBatchFile(NewFileBox(this, "edtBatchFile", "Shell scripts (*.sh)", TBatchFileCreator::kDefaultExt)),
-      FOk(new QPushButton("OK", this)),
-      FSchedule(new QPushButton("Create && Schedule Task", this)),
+      FOk(new QPushButton("&OK", this)),
+      FSchedule(new QPushButton("Create && &Schedule Task", this)),
       FCancel(new QPushButton("Cancel", this)) {
   setObjectName("LogonBatchFileCreateDlg");
   setWindowTitle("Create Batch File");

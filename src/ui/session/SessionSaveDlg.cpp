@@ -17,8 +17,8 @@ TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, QWidget* parent)
       FSession(session),
       FDescription(new QLabel(this)),
       FFile(new TFileNameEdit(this)),
-      FSave(new QPushButton("OK", this)),
-      FBatch(new QPushButton("Save && Make Batch File", this)),
+      FSave(new QPushButton("&OK", this)),
+      FBatch(new QPushButton("Save && &Make Batch File", this)),
       FCancel(new QPushButton("Cancel", this)) {
   setObjectName("SessionSaveDlg");
   setWindowTitle("Save Session");
@@ -36,7 +36,7 @@ TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, QWidget* parent)
   FCancel->setObjectName("btnCancel");
 
   auto* fileRow = new QHBoxLayout;
-  auto* fileLabel = new QLabel("Session File", this);
+  auto* fileLabel = new QLabel("Session &File", this);
   fileLabel->setBuddy(FFile->LineEdit());
   fileRow->addWidget(fileLabel);
   fileRow->addWidget(FFile, 1);
@@ -51,6 +51,8 @@ TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, QWidget* parent)
   layout->addStretch(1);
   layout->addLayout(buttons);
   resize(560, 170);
+  // The keys go to the name first.
+  FFile->LineEdit()->setFocus();
 
   connect(FSave, &QPushButton::clicked, this, [this] { Accept(false); });
   connect(FBatch, &QPushButton::clicked, this, [this] { Accept(true); });

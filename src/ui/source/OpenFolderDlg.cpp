@@ -23,9 +23,9 @@ TOpenFolderDlg::TOpenFolderDlg(const std::string& fileMask, QWidget* parent) : T
   cbbFilter->setObjectName("cbbFilter");
   cbbFilter->addItems(QString::fromStdString(fileMask).split(';', Qt::SkipEmptyParts));
   cbbFilter->setCurrentIndex(0);
-  auto* chkRecursive = new QCheckBox("Recursive Folders", panel);
+  auto* chkRecursive = new QCheckBox("&Recursive Folders", panel);
   chkRecursive->setObjectName("chkRecursive");
-  auto* btnPreview = new QPushButton("Preview", panel);
+  auto* btnPreview = new QPushButton("&Preview", panel);
   btnPreview->setObjectName("btnPreview");
   btnPreview->setAutoDefault(false);
   auto* hintPreview = new QLabel(panel);
@@ -38,22 +38,27 @@ TOpenFolderDlg::TOpenFolderDlg(const std::string& fileMask, QWidget* parent) : T
   lblFirstFile->setObjectName("lblFirstFile");
   lblFirstFile->setWordWrap(true);
 
-  auto* chkFileNameAsColumn = new QCheckBox("FileName As Column", panel);
+  auto* chkFileNameAsColumn = new QCheckBox("&FileName As Column", panel);
   chkFileNameAsColumn->setObjectName("chkFileNameAsColumn");
-  auto* chkWithoutExt = new QCheckBox("Without File Ext", panel);
+  auto* chkWithoutExt = new QCheckBox("Without File E&xt", panel);
   chkWithoutExt->setObjectName("chkWithoutExt");
-  auto* chkMoveFiles = new QCheckBox("After Converting, move successful files to another folder", panel);
+  auto* chkMoveFiles = new QCheckBox("After Converting, &move successful files to another folder", panel);
   chkMoveFiles->setObjectName("chkMoveFiles");
-  auto* lblMoveToFolder = new QLabel("Move To Folder", panel);
+  auto* lblMoveToFolder = new QLabel("Move &To Folder", panel);
   lblMoveToFolder->setObjectName("lblMoveToFolder");
   auto* edtMoveToFolder = new TFileNameEdit(panel);
   edtMoveToFolder->setObjectName("edtMoveToFolder");
   edtMoveToFolder->SetFolderMode(true);
+  lblMoveToFolder->setBuddy(edtMoveToFolder);
 
   auto* grid = new QGridLayout();
-  grid->addWidget(new QLabel("Data Folder", panel), 0, 0);
+  auto* lblDataFolder = new QLabel("&Data Folder", panel);
+  lblDataFolder->setBuddy(edtDataFolder);
+  grid->addWidget(lblDataFolder, 0, 0);
   grid->addWidget(edtDataFolder, 0, 1, 1, 3);
-  grid->addWidget(new QLabel("Filter", panel), 1, 0);
+  auto* lblFilter = new QLabel("Fi&lter", panel);
+  lblFilter->setBuddy(cbbFilter);
+  grid->addWidget(lblFilter, 1, 0);
   grid->addWidget(cbbFilter, 1, 1);
   grid->addWidget(chkRecursive, 1, 2);
   auto* previewRow = new QHBoxLayout();

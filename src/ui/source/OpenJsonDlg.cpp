@@ -30,12 +30,13 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent) {
   setObjectName("OpenJsonDlg");
   QWidget* panel = WorkPanel();
 
-  auto* lblDataFile = new QLabel("Open a JSON file", panel);
+  auto* lblDataFile = new QLabel("Open a JSON &file", panel);
   lblDataFile->setObjectName("lblDataFile");
   auto* edtDataFile = new TFileNameEdit(panel);
   edtDataFile->setObjectName("edtDataFile");
   edtDataFile->SetFilter("JSON files (*.json);;JSON Lines files (*.jsonl);;Data files (*.dat);;All files (*.*)");
   setFocusProxy(edtDataFile);
+  lblDataFile->setBuddy(edtDataFile);
 
   QStringList levels;
   for (int i = 1; i <= 10; ++i) levels << QString::number(i);
@@ -48,8 +49,10 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent) {
   auto* nodes = new QWidget(panel);
   auto* tvNodes = new QTreeWidget(nodes);
   tvNodes->setObjectName("tvNodes");
+  tvNodes->setAccessibleName("JSON nodes");
   QsciScintilla* edtFileContent = NewCodeView(nodes, "json", true);
   edtFileContent->setObjectName("edtFileContent");
+  edtFileContent->setAccessibleName("File content");
   edtFileContent->setVisible(false);
   auto* nodesLayout = new QVBoxLayout(nodes);
   nodesLayout->setContentsMargins(0, 0, 0, 0);
@@ -62,21 +65,28 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent) {
   lblRows->setObjectName("lblRows");
   auto* grdSheet = new QTableView(panel);
   grdSheet->setObjectName("grdSheet");
+  grdSheet->setAccessibleName("Rows preview");
   grdSheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdSheet->verticalHeader()->setDefaultSectionSize(20);
 
+  // A label whose mnemonic puts the keys into its control.
+  auto buddy = [panel](const char* text, QWidget* control) {
+    auto* label = new QLabel(text, panel);
+    label->setBuddy(control);
+    return label;
+  };
   auto* settings = new QGridLayout();
-  settings->addWidget(new QLabel("Show As", panel), 0, 0);
+  settings->addWidget(buddy("&Show As", cbbShowAs), 0, 0);
   settings->addWidget(cbbShowAs, 0, 1);
   settings->addWidget(new QLabel("Value Node:", panel), 0, 2);
   settings->addWidget(lblValueNode, 0, 3);
   settings->addWidget(new QLabel("Records:", panel), 0, 4);
   settings->addWidget(lblRows, 0, 5);
-  settings->addWidget(new QLabel("To Sublevel", panel), 1, 0);
+  settings->addWidget(buddy("To Sub&level", cbbSubLevel), 1, 0);
   settings->addWidget(cbbSubLevel, 1, 1);
-  settings->addWidget(new QLabel("Record On", panel), 1, 2);
+  settings->addWidget(buddy("Record &On", cbbRecordOn), 1, 2);
   settings->addWidget(cbbRecordOn, 1, 3);
-  settings->addWidget(new QLabel("Array Data", panel), 1, 4);
+  settings->addWidget(buddy("&Array Data", cbbArrayDataMode), 1, 4);
   settings->addWidget(cbbArrayDataMode, 1, 5);
   settings->setColumnStretch(3, 1);
   settings->setColumnStretch(5, 1);

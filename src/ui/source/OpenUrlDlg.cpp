@@ -40,8 +40,8 @@ TOpenUrlDlg::TOpenUrlDlg(const std::string& sourceType, QWidget* parent)
       FPercent(new QLabel(WorkPanel())),
       FMessage(new QLabel(WorkPanel())),
       FHint(new QLabel(WorkPanel())),
-      FSaveFile(new QPushButton("Save File", WorkPanel())),
-      FStop(new QPushButton("Stop", WorkPanel())) {
+      FSaveFile(new QPushButton("Save &File", WorkPanel())),
+      FStop(new QPushButton("&Stop", WorkPanel())) {
   setObjectName("OpenUrlDlg");
   FUrl->setObjectName("edtUrl");
   FSaveTo->setObjectName("edtSaveTo");
@@ -63,7 +63,7 @@ TOpenUrlDlg::TOpenUrlDlg(const std::string& sourceType, QWidget* parent)
   FStop->setEnabled(false);
 
   auto* form = new QFormLayout();
-  form->addRow("Url:", FUrl);
+  form->addRow("&Url:", FUrl);
   form->addRow("Save To: ", FSaveTo);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);

@@ -28,7 +28,9 @@
 #include "ui/sqleditor/SqlResultGrid.h"
 #include "ui/sqleditor/SqlResultModel.h"
 #include "ui/sqleditor/TextViewer.h"
+#include "ui/widgets/AppIcons.h"
 #include "ui/widgets/CodeView.h"
+#include "ui/widgets/Keyboard.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ TSqlForm::TSqlForm(TSqliteConnection* connection, QWidget* parent)
 
   FEditor = NewCodeView(FSplitter, "sql", false);
   FEditor->setObjectName("edtSql");
+  FEditor->setAccessibleName("SQL");
   FSplitter->addWidget(FEditor);
 
   FPanels = new QStackedWidget(FSplitter);
@@ -86,6 +89,7 @@ TSqlForm::TSqlForm(TSqliteConnection* connection, QWidget* parent)
   infoLayout->setContentsMargins(0, 0, 0, 0);
   FInfo = NewCodeView(FInfoPanel, "", true);
   FInfo->setObjectName("memInfo");
+  FInfo->setAccessibleName("Messages");
   FInfo->setMarginLineNumbers(0, false);
   for (int margin = 0; margin < 3; ++margin) FInfo->setMarginWidth(margin, 0);
   FInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -148,7 +152,7 @@ void TSqlForm::BuildTools() {
   FRunAction->setText("Run");
   FRunAction->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F5)});
   connect(FRunAction, &QAction::triggered, this, &TSqlForm::ExecuteSql);
-  QAction* wrap = add("btnWrap", s->standardIcon(QStyle::SP_ArrowDown), "Word Wrap");
+  QAction* wrap = add("btnWrap", WordWrapIcon(), "Word Wrap");
   wrap->setCheckable(true);
   connect(wrap, &QAction::toggled, this,
           [this](bool on) { FEditor->setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone); });
@@ -156,6 +160,12 @@ void TSqlForm::BuildTools() {
   FStopAction->setShortcut(QKeySequence(Qt::Key_Escape));
   FStopAction->setEnabled(false);
   connect(FStopAction, &QAction::triggered, this, &TSqlForm::StopRunning);
+  // The editor would take Esc for itself; while a statement runs it stops it.
+  OnKey(FEditor, Qt::Key_Escape, [this] {
+    if (!FRunning && !FCounting) return false;
+    StopRunning();
+    return true;
+  });
 }
 
 void TSqlForm::BuildGridPanel() {
@@ -178,7 +188,7 @@ void TSqlForm::BuildGridPanel() {
   FModel->SetCellWriter(
       [this](const std::string& table, const std::string& column, std::int64_t rowId, const TSqliteCell& value) {
         std::string error = FRunThread->UpdateCell(table, column, rowId, value);
-        if (!error.empty()) SetStatus(QString::fromStdString(error));
+        if (!error.empty()) ShowEditError(QString::fromStdString(error));
         return error;
       });
 }
@@ -281,7 +291,17 @@ bool TSqlForm::ShowsGrid() const { return FPanels->currentWidget() == FGridPanel
 
 QString TSqlForm::StatusText() const { return FStatus->text(); }
 
-void TSqlForm::SetStatus(const QString& text) { FStatus->setText(text); }
+void TSqlForm::SetStatus(const QString& text) {
+  FStatus->setStyleSheet(QString());
+  FStatus->setText(text);
+}
+
+void TSqlForm::ShowEditError(const QString& error) {
+  // The edit did not reach the database: an error, not a remark.
+  FStatus->setText("The cell was not saved: " + error);
+  FStatus->setStyleSheet("color: #c00000; font-weight: bold");
+  FPrompts->Message(this, "The cell was not saved: " + error);
+}
 
 QString TSqlForm::Elapsed() {
   QString seconds = QString::number(static_cast<double>(FClock.elapsed()) / 1000.0, 'g', 12);
@@ -306,7 +326,16 @@ void TSqlForm::ExecuteSql() {
   FCountSql.clear();
   SetStatus({});
   SetInfo({"Executing..."}, false);
-  std::string text = FEditor->hasSelectedText() ? FEditor->selectedText().toStdString() : SqlText();
+  // The editor's selection flag can outlive a selection typed over: the text decides.
+  const QString selected = FEditor->selectedText();
+  std::string text = !selected.isEmpty() ? selected.toStdString() : SqlText();
+  FFailedStatement = -1;
+  FRunFirstLine = 0;
+  if (!selected.isEmpty()) {
+    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+    FEditor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    FRunFirstLine = lineFrom;
+  }
   TLog::GetLogger()->Debug(text);
   try {
     text = PrepareText(std::move(text));
@@ -318,6 +347,7 @@ void TSqlForm::ExecuteSql() {
   }
   FLastRunText = text;
   text = BlankDefineLines(std::move(text));
+  FRunText = text;
   FModel->Clear();
   FGrid->ForgetSelection();
   SetRunning(true);
@@ -352,8 +382,38 @@ void TSqlForm::RunProgress(std::int64_t total) {
   SetInfo({"Executing... " + QString::number(total) + " Affected"}, false);
 }
 
+void TSqlForm::ScriptFailedAt(int statementsRun) { FFailedStatement = statementsRun; }
+
+QString TSqlForm::MarkFailedStatement() {
+  if (FFailedStatement < 0) return {};
+  const std::vector<std::string> statements = TSqliteScriptRunner::Split(FRunText);
+  if (FFailedStatement >= static_cast<int>(statements.size())) return {};
+  // The pieces are the run text's own, in order: find the failing one's place.
+  std::size_t at = 0;
+  for (int i = 0; i <= FFailedStatement; ++i) {
+    const std::size_t found = FRunText.find(statements[i], at);
+    if (found == std::string::npos) return {};
+    at = found + (i < FFailedStatement ? statements[i].size() : 0);
+  }
+  const std::string& statement = statements[FFailedStatement];
+  const int firstLine = FRunFirstLine + static_cast<int>(std::count(FRunText.begin(), FRunText.begin() + at, '\n'));
+  const int lastLine = firstLine + static_cast<int>(std::count(statement.begin(), statement.end(), '\n'));
+  QString lastText = FEditor->text(lastLine);
+  while (lastText.endsWith('\n') || lastText.endsWith('\r')) lastText.chop(1);
+  FEditor->setSelection(firstLine, 0, lastLine, static_cast<int>(lastText.size()));
+  FEditor->ensureLineVisible(firstLine);
+  QString shown = QString::fromStdString(statement).section('\n', 0, 0).trimmed();
+  if (shown.size() > 80) shown = shown.left(77) + "...";
+  return "At line " + QString::number(firstLine + 1) + ": " + shown;
+}
+
 void TSqlForm::ScriptFinished(std::int64_t total, const std::string& error) {
-  if (!error.empty()) SetInfo(FInfoLines + QStringList{QString::fromStdString(error), QString()}, true);
+  if (!error.empty()) {
+    QStringList lines = FInfoLines + QStringList{QString::fromStdString(error)};
+    if (const QString where = MarkFailedStatement(); !where.isEmpty()) lines << where;
+    SetInfo(lines << QString(), true);
+  }
+  FFailedStatement = -1;
   FinishWithoutQuery(total);
 }
 

@@ -74,10 +74,15 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   void FinishWithoutQuery(std::int64_t total);
   QString Elapsed();
   void SetStatus(const QString& text);
+  // A cell edit the database refused.
+  void ShowEditError(const QString& error);
   std::string PrepareText(std::string text);
 
   void RunProgress(std::int64_t total) override;
   void ScriptFinished(std::int64_t total, const std::string& error) override;
+  void ScriptFailedAt(int statementsRun) override;
+  // "At line n: <statement>" for the statement that failed, which is selected in the editor.
+  QString MarkFailedStatement();
   void QueryOpened(std::int64_t total, const std::string& sql, std::vector<TSqliteColumn> columns,
                    std::vector<TSqliteRow> rows, bool atEnd, const std::string& editTable) override;
   // The count statement runs once the first rows are on the screen, so that
@@ -112,4 +117,7 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   QString FElapsed;  // of the last run, as shown
   std::string FFileName;
   std::string FLastRunText;
+  std::string FRunText;   // as handed to the database
+  int FRunFirstLine = 0;  // the editor line the run text starts at
+  int FFailedStatement = -1;
 };

@@ -1,5 +1,7 @@
 #include "ui/sqleditor/SqlResultModel.h"
 
+#include <QColor>
+
 namespace {
 // Longer texts show in the grid cut short; the text viewer shows them whole.
 constexpr int kShownChars = 200;
@@ -66,8 +68,12 @@ int TSqlResultModel::columnCount(const QModelIndex& parent) const {
 QVariant TSqlResultModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const TSqliteCell& cell = Cell(index.row(), index.column());
+  // A NULL must not pass for an empty text.
+  if (cell.Kind == TSqliteCell::Null) {
+    if (role == Qt::DisplayRole) return QStringLiteral("NULL");
+    if (role == Qt::ForegroundRole) return QColor(Qt::gray);
+  }
   if (role == Qt::DisplayRole) {
-    if (cell.Kind == TSqliteCell::Null) return {};
     if (cell.Kind == TSqliteCell::Blob) return QStringLiteral("(BLOB)");
     QString text = CellText(index.row(), index.column());
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));

@@ -103,8 +103,11 @@ void TSqlRunThread::RunScript(const std::string& script) {
       OpenOnWorker(generation, total, runner.LastQuery());
       return;
     }
-    Answer([this, generation, total, error] {
-      if (generation == FGeneration) FListener->ScriptFinished(total, error);
+    const int ran = runner.StatementsRun();
+    Answer([this, generation, total, error, ran] {
+      if (generation != FGeneration) return;
+      if (!error.empty()) FListener->ScriptFailedAt(ran);
+      FListener->ScriptFinished(total, error);
     });
   });
 }

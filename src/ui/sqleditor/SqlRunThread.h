@@ -21,6 +21,8 @@ class TSqlRunListener {
   virtual void RunProgress(std::int64_t total) = 0;
   // error is empty when every statement ran.
   virtual void ScriptFinished(std::int64_t total, const std::string& error) = 0;
+  // Before a ScriptFinished with an error: how many statements ran before the failing one.
+  virtual void ScriptFailedAt(int statementsRun) { (void)statementsRun; }
   // sql: the statement opened (a script's last one).
   virtual void QueryOpened(std::int64_t total, const std::string& sql, std::vector<TSqliteColumn> columns,
                            std::vector<TSqliteRow> rows, bool atEnd, const std::string& editTable) = 0;

@@ -28,6 +28,7 @@
 #include "ui/target/ComboDelegate.h"
 #include "ui/target/TargetPrompts.h"
 #include "ui/widgets/CodeView.h"
+#include "ui/widgets/GridLook.h"
 
 namespace {
 const char* const kAutoDetect = "Auto Detect";
@@ -43,6 +44,7 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const char* text, co
   b->setObjectName(name);
   b->setText(text);
   b->setToolTip(hint);
+  b->setAccessibleName(hint);
   return b;
 }
 
@@ -99,20 +101,23 @@ void TCreateTableDlg::BuildLayout() {
   FFieldTypeMode->setObjectName("cbbFieldTypeMode");
   auto* form = new QFormLayout;
   form->addRow(FSchemaLabel, FSchema);
-  form->addRow("Table Name", FTableName);
-  form->addRow("Field Type ", FFieldTypeMode);
+  form->addRow("&Table Name", FTableName);
+  form->addRow("&Field Type ", FFieldTypeMode);
 
   FColumnsGrid = new QTableView(this);
   FColumnsGrid->setObjectName("grdColumns");
+  FColumnsGrid->setAccessibleName("Columns");
   FColumnsGrid->setModel(FColumns);
   FIndexesGrid = new QTableView(this);
   FIndexesGrid->setObjectName("grdIndexes");
+  FIndexesGrid->setAccessibleName("Indexes");
   FIndexesGrid->setModel(FIndexes);
   for (QTableView* grid : {FColumnsGrid, FIndexesGrid}) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->horizontalHeader()->setStretchLastSection(true);
+    KeepHeadersWhole(grid);
   }
   auto* insertColumn = SpeedButton(this, "btnInsertColumn", "+", "Insert Column");
   auto* deleteColumn = SpeedButton(this, "btnDeleteColumn", "-", "Delete Column");
@@ -138,6 +143,7 @@ void TCreateTableDlg::BuildLayout() {
 
   FSqlPanel = NewCodeView(this, "sql", true);
   FSqlPanel->setObjectName("memSql");
+  FSqlPanel->setAccessibleName("SQL");
   FSqlPanel->hide();
 
   FChangeView = new QToolButton(this);
@@ -149,7 +155,7 @@ void TCreateTableDlg::BuildLayout() {
   connect(menu->addAction("View Form"), &QAction::triggered, this, &TCreateTableDlg::ViewForm);
   FChangeView->setMenu(menu);
   connect(FChangeView, &QToolButton::clicked, this, [this] { FSqlPanel->isHidden() ? ViewSql() : ViewForm(); });
-  auto* ok = new QPushButton("OK", this);
+  auto* ok = new QPushButton("&OK", this);
   ok->setObjectName("btnOK");
   ok->setDefault(true);
   auto* cancel = new QPushButton("Cancel", this);
@@ -204,10 +210,13 @@ void TCreateTableDlg::SetUpFromCreator() {
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmDefault, !FCreator.SupportsDefault());
   FColumnsGrid->setColumnHidden(TCreateColumnsModel::clmNotNull, !FCreator.SupportsNotNull());
   FPages->setTabVisible(1, FCreator.SupportsIndexes());
-  const int widths[] = {130, 110, 70, 70, 80, 100};
+  // Names and types get room; the other columns are as wide as their headers.
+  const int widths[] = {112, 100, 1, 1, 1, 1};
   for (int c = 0; c < TCreateColumnsModel::kColumnCount; ++c) FColumnsGrid->setColumnWidth(c, widths[c]);
   FIndexesGrid->setColumnWidth(TCreateIndexesModel::clmName, 160);
   FIndexesGrid->setColumnWidth(TCreateIndexesModel::clmColumns, 220);
+  KeepHeadersWhole(FColumnsGrid);
+  KeepHeadersWhole(FIndexesGrid);
 
   FFieldTypeMode->addItem(kAutoDetect);
   FFieldTypeMode->addItems(ToQt(FCreator.FieldTypeModes()));

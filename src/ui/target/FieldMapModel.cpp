@@ -14,6 +14,11 @@ QVariant TFieldMapModel::data(const QModelIndex& index, int role) const {
   const TFieldMapRow& row = FMap.Rows[r];
   if (index.column() == clmInclude)
     return role == Qt::CheckStateRole ? QVariant(row.Include ? Qt::Checked : Qt::Unchecked) : QVariant();
+  // A long format or NULLIF text is cut in its cell; the tool tip shows it whole.
+  if (role == Qt::ToolTipRole && (index.column() == clmDataFormat || index.column() == clmNullIf)) {
+    const std::string& text = index.column() == clmDataFormat ? row.Format : row.NullIf;
+    return text.empty() ? QVariant() : QVariant(QString::fromStdString(text));
+  }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   switch (index.column()) {
     case clmFileData:

@@ -36,18 +36,20 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
   auto* schemaLabel = Named<QLabel>(work, "lblDestSchema");
   schemaLabel->setText("Schema");
   auto* schema = Named<QComboBox>(work, "cbbDestSchema");
+  schemaLabel->setBuddy(schema);
 
   auto* table = Named<QComboBox>(work, "cbbDestTable");
   table->setMinimumWidth(220);
   auto* tableRow = new QHBoxLayout;
   tableRow->addWidget(table, 1);
-  tableRow->addWidget(SpeedButton(work, "btnNewTable", "New", "Create New Table"));
-  tableRow->addWidget(SpeedButton(work, "btnRefreshTables", "Refresh", "Refresh Tables"));
+  tableRow->addWidget(SpeedButton(work, "btnNewTable", "Ne&w", "Create New Table"));
+  tableRow->addWidget(SpeedButton(work, "btnRefreshTables", "&Refresh", "Refresh Tables"));
 
   auto* loadType = Named<QComboBox>(work, "cbbLoadType");
   loadType->addItems({"Append", "Replace", "Update", "Upsert"});
   auto* keyLabel = Named<QLabel>(work, "lblUpdateKey");
-  keyLabel->setText("Update Key");
+  keyLabel->setText("Update &Key");
+  keyLabel->setIndent(12);
   keyLabel->hide();
   auto* key = Named<QComboBox>(work, "cbbUpdateKey");
   key->setEditable(true);
@@ -57,10 +59,11 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
   loadRow->addWidget(loadType);
   loadRow->addWidget(keyLabel);
   loadRow->addWidget(key, 1);
+  keyLabel->setBuddy(key);
   loadRow->addStretch();
 
   auto* saveToSql = Named<QCheckBox>(work, "chkSaveToSql");
-  saveToSql->setText("Save To SQL File");
+  saveToSql->setText("&Save To SQL File");
   auto* sqlFile = Named<TFileNameEdit>(work, "edtSqlFile");
   sqlFile->SetDefaultExt("sql");
   sqlFile->SetFilter("SQL files (*.sql)");
@@ -71,30 +74,39 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
   encoding->setEnabled(false);
   auto* sqlRow = new QHBoxLayout;
   sqlRow->addWidget(sqlFile, 1);
-  sqlRow->addWidget(new QLabel("Encoding", work));
+  auto* encodingLabel = new QLabel("&Encoding", work);
+  encodingLabel->setIndent(12);
+  encodingLabel->setBuddy(encoding);
+  sqlRow->addWidget(encodingLabel);
   sqlRow->addWidget(encoding);
 
   auto* rows = new QGridLayout;
   rows->setVerticalSpacing(4);
   rows->addWidget(schemaLabel, 0, 0);
   rows->addWidget(schema, 0, 1);
-  rows->addWidget(new QLabel("Table", work), 1, 0);
+  auto* tableLabel = new QLabel("&Table", work);
+  tableLabel->setBuddy(table);
+  rows->addWidget(tableLabel, 1, 0);
   rows->addLayout(tableRow, 1, 1);
-  rows->addWidget(new QLabel("Load Type ", work), 2, 0);
+  auto* loadLabel = new QLabel("&Load Type ", work);
+  loadLabel->setBuddy(loadType);
+  rows->addWidget(loadLabel, 2, 0);
   rows->addLayout(loadRow, 2, 1);
   rows->addWidget(saveToSql, 3, 0);
   rows->addLayout(sqlRow, 3, 1);
   rows->setColumnStretch(1, 1);
-  for (int r = 0; r < 4; ++r) rows->setRowMinimumHeight(r, 30);
+  // Not the Schema row: hidden (SQLite has no schemas), it must leave no band.
+  for (int r = 1; r < 4; ++r) rows->setRowMinimumHeight(r, 30);
 
   auto* grid = Named<QTableView>(work, "grdFields");
+  grid->setAccessibleName("Columns Map");
   grid->verticalHeader()->setDefaultSectionSize(22);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   auto* selectAll = Named<QPushButton>(work, "btnSelectAll");
-  selectAll->setText("Select All");
+  selectAll->setText("Select &All");
   auto* selectNone = Named<QPushButton>(work, "btnSelectNone");
-  selectNone->setText("Select None");
+  selectNone->setText("Select N&one");
   auto* mapRow = new QHBoxLayout;
   mapRow->addWidget(new QLabel("Columns Map", work));
   mapRow->addStretch();
@@ -105,4 +117,6 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
   layout->addLayout(rows);
   layout->addLayout(mapRow);
   layout->addWidget(grid, 1);
+  // Tab follows the page from top to bottom: the buttons above the grid first.
+  setTabOrder(selectNone, grid);
 }

@@ -19,7 +19,7 @@ TSqlMessageForm::TSqlMessageForm(const std::string& message, const std::string& 
   FSql = NewCodeView(this, "sql", true);
   FSql->setObjectName("memSql");
   FSql->setText(QString::fromStdString(sql));
-  auto* close = new QPushButton("Close", this);
+  auto* close = new QPushButton("&Close", this);
   close->setObjectName("btnClose");
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -5,6 +5,7 @@
 
 #include "ui/target/ComboDelegate.h"
 #include "ui/target/FieldMapModel.h"
+#include "ui/widgets/GridLook.h"
 
 namespace {
 const int kFormatWidth = 130;
@@ -22,6 +23,10 @@ TTableFieldMapView::TTableFieldMapView(TFieldMapUIPackage& package) : TFieldMapV
   FGrid->setColumnWidth(TFieldMapModel::clmFieldName, 140);
   FGrid->setColumnWidth(TFieldMapModel::clmDataFormat, kFormatWidth);
   FGrid->horizontalHeader()->setStretchLastSection(true);
+  KeepHeadersWhole(FGrid);
+  // The page asks for room for every column, so that no header starts cut.
+  FGrid->setMinimumWidth(FGrid->horizontalHeader()->length() + FGrid->verticalHeader()->sizeHint().width() +
+                         2 * FGrid->frameWidth() + 2);
   connect(FModel, &TFieldMapModel::TableFieldPicked, this, [this](int row, const QString& name) {
     if (OnTableFieldPicked) OnTableFieldPicked(row, name.toStdString());
   });
@@ -47,5 +52,6 @@ void TTableFieldMapView::SetFormats(const std::vector<std::string>& formats) {
   FGrid->setColumnHidden(TFieldMapModel::clmDataFormat, hide);
   for (int c : {TFieldMapModel::clmFileData, TFieldMapModel::clmFieldName})
     FGrid->setColumnWidth(c, FGrid->columnWidth(c) + half);
+  KeepHeadersWhole(FGrid);
   FormatListChanged();
 }

@@ -12,6 +12,8 @@
 #include <cctype>
 #include <string>
 
+#include "ui/widgets/Keyboard.h"
+
 namespace {
 
 QsciLexer* NewLexer(std::string_view language, QObject* parent) {
@@ -40,6 +42,11 @@ QsciScintilla* NewCodeView(QWidget* parent, std::string_view language, bool read
   view->setMarginWidth(0, "00000");
   view->setBraceMatching(QsciScintilla::SloppyBraceMatch);
   view->setReadOnly(readOnly);
+  // A horizontal scroll bar only while a line is wider than the view.
+  view->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+  view->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
+  // In a dialog, Esc in a view to read closes the dialog.
+  if (readOnly) EscapeClosesDialog(view);
   return view;
 }
 

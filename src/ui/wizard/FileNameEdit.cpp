@@ -14,6 +14,8 @@ TFileNameEdit::TFileNameEdit(QWidget* parent)
   layout->addWidget(FEdit, 1);
   layout->addWidget(FButton);
   FButton->setText("...");
+  FButton->setToolTip("Browse");
+  FButton->setAccessibleName("Browse");
   FButton->setFocusPolicy(Qt::TabFocus);
   setFocusProxy(FEdit);
   connect(FEdit, &QLineEdit::textChanged, this, &TFileNameEdit::FileNameChanged);

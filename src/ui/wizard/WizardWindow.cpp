@@ -4,9 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ui/widgets/Keyboard.h"
 #include "ui/wizard/WizardDlg.h"
 #include "ui/wizard/WizardMessages.h"
 
@@ -14,12 +16,12 @@ TWizardWindow::TWizardWindow(QWidget* parent)
     : QDialog(parent),
       FSteps(new QLabel(this)),
       FStack(new QStackedWidget(this)),
-      FBack(new QPushButton("Back", this)),
-      FNext(new QPushButton("Next", this)),
+      FBack(new QPushButton("&Back", this)),
+      FNext(new QPushButton("&Next", this)),
       FCancel(new QPushButton("Cancel", this)) {
   setObjectName("WizardWindow");
-  resize(900, 620);
   FSteps->setObjectName("lblSteps");
+  FSteps->setAccessibleName("Steps");
   FSteps->setTextFormat(Qt::RichText);
   FSteps->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   FSteps->setWordWrap(true);
@@ -44,6 +46,7 @@ TWizardWindow::TWizardWindow(QWidget* parent)
   buttons->addWidget(FNext);
   buttons->addWidget(FCancel);
   auto* line = new QFrame(this);
+  line->setObjectName("lnButtons");
   line->setFrameShape(QFrame::HLine);
   auto* right = new QVBoxLayout();
   right->addWidget(FStack, 1);
@@ -69,16 +72,46 @@ void TWizardWindow::AddPage(TWizardDlg* page) {
   connect(page, &TWizardDlg::NavigationChanged, this, [this, page] {
     if (page == CurrentPage()) UpdateFromPage();
   });
-  if (FStack->count() == 1) UpdateFromPage();
+  if (FStack->count() == 1)
+    UpdateFromPage();
+  else
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
 void TWizardWindow::ShowPage(TWizardDlg* page) {
   if (!page) return;
   FStack->setCurrentWidget(page);
   UpdateFromPage();
-  if (QWidget* focus = page->focusProxy() ? page->focusProxy() : page->nextInFocusChain()) {
-    if (isVisible()) focus->setFocus();
+  FitToPage(page);
+  FocusPage(page);
+}
+
+void TWizardWindow::FitToPage(TWizardDlg* page) {
+  if (!page || !layout()) return;
+  // Only the shown page counts for the window's size: a stack would ask for
+  // the largest page's room on every page.
+  for (int i = 0; i < FStack->count(); ++i) {
+    const auto policy = FStack->widget(i) == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    FStack->widget(i)->setSizePolicy(policy, policy);
   }
+  // What the window adds around a page: the step list, the rule and the buttons.
+  const QSize chrome = layout()->totalSizeHint() - FStack->sizeHint();
+  QSize want = page->sizeHint().expandedTo(page->minimumSizeHint()) + chrome;
+  want = want.expandedTo(QSize(kMinWidth, kMinHeight));
+  if (const QScreen* s = screen()) want = want.boundedTo(s->availableGeometry().size() * 9 / 10);
+  // A page that needs more room widens the window; none shrinks it under the user.
+  if (isVisible())
+    resize(size().expandedTo(want));
+  else
+    resize(want);
+}
+
+void TWizardWindow::FocusPage(TWizardDlg* page) {
+  if (!page) return;
+  if (QWidget* proxy = page->focusProxy(); proxy && proxy->isEnabled() && proxy->isVisibleTo(page))
+    proxy->setFocus(Qt::TabFocusReason);
+  else if (!FocusFirstField(page))
+    FNext->setFocus(Qt::TabFocusReason);
 }
 
 TWizardDlg* TWizardWindow::CurrentPage() const { return qobject_cast<TWizardDlg*>(FStack->currentWidget()); }
@@ -97,7 +130,12 @@ void TWizardWindow::done(int result) {
 
 void TWizardWindow::showEvent(QShowEvent* event) {
   FClosing = false;
+  if (!FSized) {
+    FSized = true;
+    FitToPage(CurrentPage());
+  }
   QDialog::showEvent(event);
+  FocusPage(CurrentPage());
 }
 
 void TWizardWindow::UpdateFromPage() {
@@ -109,6 +147,7 @@ void TWizardWindow::UpdateFromPage() {
   FNext->setVisible(page->SharedButtonsVisible());
   FNext->setEnabled(page->NextEnabled());
   FCancel->setVisible(page->SharedButtonsVisible());
+  if (auto* line = findChild<QFrame*>("lnButtons")) line->setVisible(page->SharedButtonsVisible());
   FNext->setDefault(page->SharedButtonsVisible());
 
   QString html;

@@ -34,6 +34,12 @@ class TWizardWindow : public QDialog {
 
  private:
   void UpdateFromPage();
+  // The page's first field takes the keys (its focus proxy when it names one).
+  void FocusPage(TWizardDlg* page);
+  // Sized to what the page needs, at least the pages' designed size.
+  void FitToPage(TWizardDlg* page);
+  static constexpr int kMinWidth = 680;
+  static constexpr int kMinHeight = 360;
 
   QLabel* FSteps;
   QStackedWidget* FStack;
@@ -41,4 +47,5 @@ class TWizardWindow : public QDialog {
   QPushButton* FNext;
   QPushButton* FCancel;
   bool FClosing = false;
+  bool FSized = false;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,10 +101,10 @@ TEST_F(SqliteLogonFormTest, UseModesSetCaptionsAndVisibility) {
     const char* status;
     bool buttonsShown;
   } cases[] = {
-      {fumConfig, "Test Connection", "", true},
-      {fumSingleLogon, "Connect", "Not Connected.", true},
-      {fumMultiLogon, "Connect", "Not Connected.", true},
-      {fumSwitchLogon, "Connect", "Not Connected.", false},
+      {fumConfig, "&Test Connection", "", true},
+      {fumSingleLogon, "&Connect", "Not Connected.", true},
+      {fumMultiLogon, "&Connect", "Not Connected.", true},
+      {fumSwitchLogon, "&Connect", "Not Connected.", false},
   };
   auto* connect = form_->findChild<QPushButton*>("btnConnect");
   auto* help = form_->findChild<QPushButton*>("btnHelp");
@@ -138,3 +139,30 @@ TEST_F(SqliteLogonFormTest, NewIsOfferedOnTheDestinationSideAndCreatesTheFile) {
 }
 
 }  // namespace
+
+TEST_F(SqliteLogonFormTest, APasswordTheLibraryCannotUseSaysSo) {
+  // A password opens a plain file: the library encrypts nothing, so it is not used.
+  form_->FileEdit()->setText(QString::fromStdString(Path("plain.db")));
+  form_->PasswordEdit()->setText("s3cret");
+  ASSERT_TRUE(form_->Connect());
+  ASSERT_EQ(prompts_.Messages.size(), 1u);
+  EXPECT_EQ(prompts_.Messages[0].rfind("The password is not used", 0), 0u) << prompts_.Messages[0];
+  db_->GetLogon()->Disconnect();
+}
+
+TEST_F(SqliteLogonFormTest, ADatabaseOpenedReadOnlySaysSo) {
+  form_->FileEdit()->setText(QString::fromStdString(Path("plain.db")));
+  ASSERT_TRUE(form_->Connect());
+  db_->GetLogon()->Disconnect();
+  prompts_.Messages.clear();
+  const std::string file = Path("locked.db");
+  std::filesystem::copy_file(Path("plain.db"), file);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  if (::access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
+  TSqliteLogonForm form;
+  form.SetLogon(db_->GetLogon());
+  form.FileEdit()->setText(QString::fromStdString(file));
+  ASSERT_TRUE(form.Connect());
+  ASSERT_EQ(prompts_.Messages.size(), 1u);
+  EXPECT_NE(prompts_.Messages[0].find("read-only"), std::string::npos) << prompts_.Messages[0];
+}

@@ -295,7 +295,7 @@ TEST_F(MainFormTest, LogoffClosesEveryEditorAndEmptiesTheTree) {
   QMenu* menu = form_->findChild<QMenu*>("pmTree");
   QStringList captions;
   for (QAction* action : menu->actions())
-    if (!action->isSeparator()) captions << action->text();
+    if (!action->isSeparator()) captions << action->text().remove('&');
   EXPECT_EQ(captions.join("|").toStdString(),
             "Refresh|Create Table|Drop Table|View Table Struct|View Table Data|Import 1 File to 1 Table|"
             "Import N Files to 1 Table");

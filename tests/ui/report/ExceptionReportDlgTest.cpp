@@ -169,3 +169,15 @@ TEST_F(ExceptionReportTest, CoreErrorReportOpensTheWindow) {
 }
 
 }  // namespace
+
+TEST(ExceptionReportText, RejectedRowsSayHowManyAndWhereTheyAre) {
+  const std::string details =
+      "[12:00:01] [error]\tUNIQUE constraint failed: orders.id\n"
+      "[12:00:01] [error]\tNOT NULL constraint failed: orders.total\n"
+      "[12:00:01] [error]\tUNIQUE constraint failed: orders.id\n"
+      "[12:00:02] [error]\tPlease see the Bad File: /data/orders.bad.\n";
+  EXPECT_EQ(TExceptionReportDlg::ShownText("Convert Has Exception.", details),
+            "3 rows were rejected; they are in the bad file /data/orders.bad.\nConvert Has Exception.");
+  // Errors without a bad file keep their short form.
+  EXPECT_EQ(TExceptionReportDlg::ShownText("Access violation at address 0", "[x] [error]\tboom\n"), "Memory Error");
+}

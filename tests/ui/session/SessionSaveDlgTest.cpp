@@ -52,7 +52,7 @@ TEST_F(SessionSaveDlgTest, FormShowsTheSessionAndTheBatchButtonSetsTheFlag) {
   auto session = Load(WriteSession("in.json", false));
   TSessionSaveDlg dialog(*session);
   EXPECT_EQ(dialog.windowTitle(), "Save Session");
-  EXPECT_EQ(dialog.findChild<QPushButton*>("btnBatch")->text(), "Save && Make Batch File");
+  EXPECT_EQ(dialog.findChild<QPushButton*>("btnBatch")->text(), "Save && &Make Batch File");
   EXPECT_EQ(dialog.findChild<TFileNameEdit*>("edtSessionFile")->FileName().toStdString(), Path("s.jif"));
   const QString description = dialog.findChild<QLabel*>("lblSessionDesc")->text();
   EXPECT_TRUE(description.startsWith("Save Session (From : ")) << description.toStdString();

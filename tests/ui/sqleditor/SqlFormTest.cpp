@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QSplitter>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -114,11 +115,14 @@ TEST_F(SqlFormTest, AScriptStopsAtTheFailingStatementInRed) {
   Run("insert into t(name) values('d');\ninsert into t(name) values('e');\n"
       "insert into nosuch values(1);\ninsert into t(name) values('f');");
   const QStringList lines = InfoLines();
-  ASSERT_EQ(lines.size(), 4) << form_->InfoText().toStdString();
+  ASSERT_EQ(lines.size(), 5) << form_->InfoText().toStdString();
   EXPECT_EQ(lines[0], "no such table: nosuch");
-  EXPECT_EQ(lines[1], "");
-  EXPECT_EQ(lines[2], "2 Affected");
-  EXPECT_TRUE(lines[3].endsWith(" seconds. "));
+  // The failing statement is named by its line, and selected in the editor.
+  EXPECT_EQ(lines[1], "At line 3: insert into nosuch values(1);");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "2 Affected");
+  EXPECT_TRUE(lines[4].endsWith(" seconds. "));
+  EXPECT_EQ(editor_->selectedText(), "insert into nosuch values(1);");
   EXPECT_TRUE(form_->InfoIsRed());
   EXPECT_FALSE(form_->ShowsGrid());
   EXPECT_EQ(Scalar("select count(*) from t"), "5");
@@ -360,3 +364,49 @@ TEST_F(SqlFormTest, TheModalEditorRunsItsStatementAndCloses) {
 }
 
 }  // namespace
+
+TEST_F(SqlFormTest, EscInTheEditorStopsTheRunningStatement) {
+  form_->SetSqlText("with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c");
+  form_->ExecuteSql();
+  ASSERT_TRUE(form_->IsRunning());
+  editor_->setFocus();
+  QTest::keyClick(editor_, Qt::Key_Escape);
+  ASSERT_TRUE(WaitFor([&] { return !form_->IsRunning(); }, 10000));
+  EXPECT_EQ(InfoLines().value(0), "interrupted");
+  // Idle, Esc is the editor's own again and runs nothing.
+  QTest::keyClick(editor_, Qt::Key_Escape);
+  EXPECT_FALSE(form_->IsRunning());
+}
+
+TEST_F(SqlFormTest, ANullLooksDifferentFromAnEmptyText) {
+  Run("select null as n, '' as e");
+  ASSERT_TRUE(form_->ShowsGrid());
+  const QAbstractItemModel* model = form_->Grid()->model();
+  EXPECT_EQ(model->data(model->index(0, 0)).toString(), "NULL");
+  EXPECT_EQ(model->data(model->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+  EXPECT_EQ(model->data(model->index(0, 1)).toString(), "");
+  EXPECT_FALSE(model->data(model->index(0, 1), Qt::ForegroundRole).isValid());
+}
+
+TEST_F(SqlFormTest, ARefusedCellEditIsShownAsAnError) {
+  conn_.ExecSql("create table u(id integer primary key, name text unique)");
+  conn_.ExecSql("insert into u values(1, 'x'), (2, 'y')");
+  Run("select * from u");
+  ASSERT_TRUE(form_->ShowsGrid());
+  QAbstractItemModel* model = form_->Grid()->model();
+  EXPECT_FALSE(model->setData(model->index(1, 1), "x"));
+  ASSERT_EQ(prompts_->messages.size(), 1u);
+  EXPECT_TRUE(prompts_->messages[0].startsWith("The cell was not saved: ")) << prompts_->messages[0].toStdString();
+  EXPECT_TRUE(form_->StatusText().contains("UNIQUE")) << form_->StatusText().toStdString();
+}
+
+TEST_F(SqlFormTest, AQueryAfterAFailedScriptShowsItsRows) {
+  Run("insert into t(name) values('d');\ninsert into nosuch values(1);\ninsert into t(name) values('f');");
+  ASSERT_TRUE(form_->InfoIsRed());
+  // Select all and type over it, as a user does.
+  editor_->setFocus();
+  QTest::keyClick(editor_, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor_, "select * from t");
+  Execute();
+  EXPECT_TRUE(form_->ShowsGrid()) << form_->InfoText().toStdString();
+}
