@@ -8,12 +8,15 @@
 #include <string_view>
 
 #include "infra/Exception.h"
+#include "sqlite/SqlScan.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteFieldTypes.h"
-#include "sqlite/SqlScan.h"
 #include "sqlite/SqliteScriptRunner.h"
 
 namespace {
+
+// Named so that it cannot take the place of a parameter of the user's statement.
+constexpr const char* kResumeAt = ":ferrolune_resume_at";
 
 [[noreturn]] void Fail(sqlite3* db) { throw ESqliteError(sqlite3_errmsg(db), sqlite3_extended_errcode(db)); }
 
@@ -113,11 +116,11 @@ TSqliteCursor::TSqliteCursor(TSqliteConnection* connection, const std::string& s
       FResume = keyed ? TResume::RowId : TResume::Offset;
       // Without a WHERE the rowid range is the table's own order and the
       // seek costs nothing, however deep the grid has gone.
-      page = keyed ? editable + "\nwhere rowid >= ?1 order by rowid"
-                   : "select * from (\n" + editable + "\n) limit -1 offset ?1";
+      page = keyed ? editable + "\nwhere rowid >= " + kResumeAt + " order by rowid"
+                   : "select * from (\n" + editable + "\n) limit -1 offset " + kResumeAt;
     } else {
       FEditTable.clear();
-      page = "select * from (\n" + body + "\n) limit -1 offset ?1";
+      page = "select * from (\n" + body + "\n) limit -1 offset " + kResumeAt;
     }
   }
   ReadColumns(source.get(), FFirstColumn);
@@ -226,7 +229,8 @@ std::vector<TSqliteRow> TSqliteCursor::Fetch(int count, bool keepOpen) {
   bool end = false;
   try {
     if (!FLive) {
-      sqlite3_bind_int64(FStmt, 1, FResume == TResume::RowId ? FNextRowId : FFetched);
+      sqlite3_bind_int64(FStmt, sqlite3_bind_parameter_index(FStmt, kResumeAt),
+                         FResume == TResume::RowId ? FNextRowId : FFetched);
       FLive = true;
     }
     if (FPending) {

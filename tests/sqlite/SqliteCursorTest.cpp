@@ -99,12 +99,14 @@ TEST_F(SqliteCursorTest, AStatementThatWritesRunsOnceAndIsReadWhole) {
 }
 
 TEST_F(SqliteCursorTest, ColumnNamesAreTheStatementsOwn) {
-  TSqliteCursor cursor(conn_.get(), "select id, id, name as \"n\" from t where id < 10 -- the first ones");
+  // A parameter of its own stays unbound (NULL), whatever the cursor binds.
+  TSqliteCursor cursor(conn_.get(), "select id, id, name as \"n\" from t where id < 10 or ?1 -- the first ones");
   ASSERT_EQ(cursor.Columns().size(), 3u);
   EXPECT_EQ(cursor.Columns()[1].Name, "id");
   EXPECT_EQ(cursor.Columns()[2].Name, "n");
   EXPECT_EQ(cursor.Columns()[0].DeclaredType, "INTEGER");
-  EXPECT_EQ(cursor.Fetch(-1).size(), 4u);
+  EXPECT_EQ(cursor.Fetch(2).size(), 2u);
+  EXPECT_EQ(cursor.Fetch(-1).size(), 2u);
 }
 
 }  // namespace
