@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "infra/Exception.h"
 #include "sqlite/SqliteConnection.h"
@@ -196,10 +198,16 @@ void TSqlRunThread::FetchAll() {
       Guarded(generation, [&] {
         bool done = false;
         while (!done) {
+          // The window takes the rows slower than they come: at most two
+          // portions wait for it, so memory holds the rows once.
+          while (FPortionsOnTheWay >= 2 && !FStop && generation == FGeneration)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
           std::vector<TSqliteRow> rows = FCursor->Fetch(kFetchAllRows, true);
           done = FCursor->AtEnd() || FStop || generation != FGeneration;
           if (done) FCursor->Release();
+          ++FPortionsOnTheWay;
           Answer([this, generation, rows = std::move(rows), done, atEnd = FCursor->AtEnd()]() mutable {
+            --FPortionsOnTheWay;
             if (generation == FGeneration) FListener->AllFetched(std::move(rows), done, atEnd, {});
           });
         }

@@ -85,6 +85,7 @@ class TSqlRunThread : public QObject {
   QObject* FContext;                       // lives on FThread
   std::unique_ptr<TSqliteCursor> FCursor;  // used on FThread only
   std::atomic<bool> FStop{false};
-  std::atomic<int> FGeneration{0};       // answers of an older request are dropped
-  std::atomic<int> FCountGeneration{0};  // likewise for counts
+  std::atomic<int> FGeneration{0};        // answers of an older request are dropped
+  std::atomic<int> FCountGeneration{0};   // likewise for counts
+  std::atomic<int> FPortionsOnTheWay{0};  // of FetchAll, not taken by the window yet
 };
