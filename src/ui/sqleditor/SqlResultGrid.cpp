@@ -162,7 +162,9 @@ void TSqlResultGrid::FitNumbers(int first, int last) {
     }
     if (widest < 0) continue;
     const QModelIndex index = m->index(widest, c);
-    const int width = std::min(itemDelegateForIndex(index)->sizeHint(option, index).width(), kNarrowLimit);
+    // As resizeColumnsToContents measures: the grid line takes a pixel.
+    const int hint = itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
+    const int width = std::min(hint, kNarrowLimit);
     if (width > columnWidth(c)) setColumnWidth(c, width);
   }
 }

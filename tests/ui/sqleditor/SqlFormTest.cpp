@@ -267,7 +267,8 @@ TEST_F(SqlFormTest, LastGoesToTheLastRowAndWideNumbersFit) {
   EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
   EXPECT_EQ(form_->StatusText().section(' ', 0, 1), "100000 record(s)");
   EXPECT_GT(grid->columnWidth(0), firstWidth);
-  EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance("100000000"));
+  // As wide as the grid's own measure of the rows now on the screen: no number shows cut.
+  EXPECT_GE(grid->columnWidth(0), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(0));
 }
 
 TEST_F(SqlFormTest, ClosingTheEditorGivesItsRowsBack) {
