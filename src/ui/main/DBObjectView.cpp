@@ -16,6 +16,7 @@
 #include "sqlite/UniSqlExecutor.h"
 #include "ui/main/UserPrompts.h"
 #include "ui/sqleditor/ConnectionLease.h"
+#include "ui/sqleditor/ConnectionWork.h"
 #include "ui/target/CreateTableLauncher.h"
 #include "ui/widgets/Keyboard.h"
 #include "ui/widgets/WaitCursor.h"
@@ -164,18 +165,22 @@ void TDBObjectView::FillNode(QTreeWidgetItem* node, const std::vector<std::strin
 }
 
 void TDBObjectView::Refresh() {
-  if (!FDictionary || !FTables) return;
+  if (!Fill()) UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
+}
+
+void TDBObjectView::RefreshIfFree() { Fill(); }
+
+bool TDBObjectView::Fill() {
+  if (!FDictionary || !FTables) return true;
   TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
-  if (!lease.Held()) {
-    UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
-    return;
-  }
+  if (!lease.Held()) return false;
   TWaitCursor wait;
   const std::string schema = CurrentSchema();
   FillNode(FTables, FDictionary->GetTables(schema), imgTable);
   FRoot->setExpanded(true);
   FillNode(FViews, FDictionary->GetViews(schema), imgView);
   FTree->scrollToTop();
+  return true;
 }
 
 std::string TDBObjectView::SelectedTable(const char* message) const {
@@ -207,11 +212,13 @@ void TDBObjectView::DropTable() {
     return;
   }
   if (!UserPrompts().Confirm(FTree->window(), "Drop table " + table + "?")) return;
+  const std::string sql = FDictionary->GetDropTableSql(CurrentSchema(), table);
   try {
-    FDB->GetSqlExecutor()->Execute(FDictionary->GetDropTableSql(CurrentSchema(), table));
+    // Stopped while it waited for another process's lock: nothing changed.
+    if (!RunOnConnection(FTree->window(), FDB->GetConnection(), [&] { FDB->GetSqlExecutor()->Execute(sql); })) return;
   } catch (const std::exception& e) {
     // The tree stays as it was: the table is still there.
-    UserPrompts().Error(FTree->window(), "Ferrolune", e.what());
+    UserPrompts().ReportError(FTree->window(), e.what());
     return;
   }
   Refresh();

@@ -28,6 +28,9 @@ class TDBObjectView : public QObject {
   // At logoff: empties the schema list and the tree, disables the commands.
   void Clear();
   void Refresh();
+  // After a change elsewhere (a wizard made a table): says nothing when an
+  // editor holds the connection.
+  void RefreshIfFree();
 
   void CreateTable();
   void DropTable();
@@ -45,6 +48,8 @@ class TDBObjectView : public QObject {
   // The selected table's name, or "" with the message given.
   std::string SelectedTable(const char* message) const;
   std::string CurrentSchema() const;
+  // False when an SQL editor holds the connection.
+  bool Fill();
   void FillNode(QTreeWidgetItem* node, const std::vector<std::string>& names, int image);
   void OnSelectionChanged();
   void OnSchemaChanged(int index);

@@ -34,6 +34,7 @@
 #include "ui/main/UserPrompts.h"
 #include "ui/main/Workspace.h"
 #include "ui/options/LoadOptionDlg.h"
+#include "ui/sqleditor/SqlForm.h"
 #include "ui/wizard/ImportWizards.h"
 
 namespace {
@@ -106,6 +107,10 @@ void TMainForm::SaveWindowState() const {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!MayCloseEditors()) {
+    event->ignore();
+    return;
+  }
   SaveWindowState();
   FFormManager->CloseAllPages();
   QMainWindow::closeEvent(event);
@@ -142,7 +147,26 @@ void TMainForm::Logon() {
   setWindowTitle("Ferrolune");
 }
 
+bool TMainForm::MayCloseEditors() {
+  QStringList names;
+  for (int i = 0; i < FPager->Count(); ++i)
+    if (auto* form = qobject_cast<TSqlForm*>(FPager->FormAt(i)); form && form->HasUnsavedText())
+      names << FPager->Caption(i).trimmed();
+  if (names.isEmpty()) return true;
+  const std::string list = names.join(", ").toStdString();
+  return UserPrompts().Confirm(this, names.size() == 1
+                                         ? "The SQL editor " + list + " has unsaved text. Close it anyway?"
+                                         : "The SQL editors " + list + " have unsaved text. Close them anyway?");
+}
+
+void TMainForm::AfterWizard() {
+  if (IsLoggedOn()) FObjectView->RefreshIfFree();
+  activateWindow();
+  raise();
+}
+
 void TMainForm::Logoff() {
+  if (!MayCloseEditors()) return;
   if (!FFacade->Logoff()) return;
   SetLoggedOnState(false);
   FObjectView->Clear();
@@ -157,30 +181,26 @@ void TMainForm::Import1To1() {
   FSelectDlg->exec();
   if (!FSelectDlg->Confirmed) return;
   RunImport1To1Wizard(this, FSelectDlg->SourceFrom());
-  activateWindow();
-  raise();
+  AfterWizard();
 }
 
 void TMainForm::ImportNTo1() {
   RunImportNTo1Wizard(this);
-  activateWindow();
-  raise();
+  AfterWizard();
 }
 
 void TMainForm::Open1To1Session() {
   const std::string file = UserPrompts().OpenFileName(this, "Open 1 To 1 Session", k1To1SessionFilter, "jif");
   if (file.empty()) return;
   Open1To1SessionWizard(this, file);
-  activateWindow();
-  raise();
+  AfterWizard();
 }
 
 void TMainForm::OpenNTo1Session() {
   const std::string file = UserPrompts().OpenFileName(this, "Open N To 1 Session", kNTo1SessionFilter, "jin");
   if (file.empty()) return;
   OpenNTo1SessionWizard(this, file);
-  activateWindow();
-  raise();
+  AfterWizard();
 }
 
 void TMainForm::OpenFile(const std::string& fileName) {
@@ -217,6 +237,8 @@ void TMainForm::OpenWorkspace() {
   } catch (const std::exception& e) {
     UserPrompts().Error(this, "Ferrolune", e.what());
   }
+  // Its sessions may have run in their wizards.
+  FObjectView->RefreshIfFree();
 }
 
 void TMainForm::SaveWorkspace() {
@@ -235,8 +257,14 @@ void TMainForm::ShowStartTask() {
   commands.ImportNTo1 = [this] { ImportNTo1(); };
   commands.Open1To1Session = [this] { Open1To1Session(); };
   commands.OpenNTo1Session = [this] { OpenNTo1Session(); };
-  commands.Open1To1File = [this](const std::string& file) { Open1To1SessionWizard(this, file); };
-  commands.OpenNTo1File = [this](const std::string& file) { OpenNTo1SessionWizard(this, file); };
+  commands.Open1To1File = [this](const std::string& file) {
+    Open1To1SessionWizard(this, file);
+    AfterWizard();
+  };
+  commands.OpenNTo1File = [this](const std::string& file) {
+    OpenNTo1SessionWizard(this, file);
+    AfterWizard();
+  };
   ExecStartTaskDlg(commands, this);
 }
 

@@ -80,6 +80,10 @@ class TMainForm : public QMainWindow {
   void CreateToolBar();
   void CreateClientArea();
   void SetLoggedOnState(bool loggedOn);
+  // A wizard may have made a table: the tree shows it.
+  void AfterWizard();
+  // Asks before editors with unsaved text are closed; true to go on.
+  bool MayCloseEditors();
   void LoadWindowState();
   void SaveWindowState() const;
   void TileSubWindows(Qt::Orientation orientation);

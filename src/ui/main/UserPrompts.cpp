@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "infra/StrUtil.h"
+#include "ui/WindowApp.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class TQtPrompts : public TUserPrompts {
   void Error(QWidget* parent, const std::string& title, const std::string& text) override {
     QMessageBox::critical(parent, Q(title), Q(text));
   }
+  void ReportError(QWidget*, const std::string& message) override { ReportWindowException(message); }
   bool Confirm(QWidget* parent, const std::string& text) override {
     return QMessageBox::question(parent, "Ferrolune", Q(text), QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;

@@ -11,6 +11,9 @@ class TUserPrompts {
   virtual ~TUserPrompts() = default;
   virtual void Info(QWidget* parent, const std::string& text) = 0;
   virtual void Error(QWidget* parent, const std::string& title, const std::string& text) = 0;
+  // A failure of the database or the program, as the application's error
+  // handler reports it: "exception.log" and the "Error Message" window.
+  virtual void ReportError(QWidget* parent, const std::string& message) = 0;
   // OK / Cancel; true on OK.
   virtual bool Confirm(QWidget* parent, const std::string& text) = 0;
   // filter as "Sql File (*.sql)|*.sql"; "" when cancelled.

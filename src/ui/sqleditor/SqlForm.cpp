@@ -178,16 +178,17 @@ void TSqlForm::BuildGridPanel() {
   connect(FGrid, &TSqlResultGrid::CellClicked, this, &TSqlForm::ShowCell);
   connect(FGrid, &TSqlResultGrid::RowsPainted, this, &TSqlForm::CountWhenPainted);
 
-  FModel->SetFetcher([this] { FRunThread->FetchMore(); });
-  FModel->SetFetchAll([this] {
-    std::string error;
-    std::vector<TSqliteRow> rows = FRunThread->FetchAll(error);
-    if (!error.empty()) SetStatus(QString::fromStdString(error));
-    return rows;
+  FModel->SetFetcher([this] {
+    const bool paused = PauseCount();
+    FRunThread->FetchMore();
+    ResumeCount(paused);
   });
+  FModel->SetFetchAll([this] { FetchAll(); });
   FModel->SetCellWriter(
       [this](const std::string& table, const std::string& column, std::int64_t rowId, const TSqliteCell& value) {
+        const bool paused = PauseCount();
         std::string error = FRunThread->UpdateCell(table, column, rowId, value);
+        ResumeCount(paused);
         if (!error.empty()) ShowEditError(QString::fromStdString(error));
         return error;
       });
@@ -195,7 +196,12 @@ void TSqlForm::BuildGridPanel() {
 
 void TSqlForm::SetPrompts(std::unique_ptr<TSqlFormPrompts> prompts) { FPrompts = std::move(prompts); }
 
-void TSqlForm::SetSqlText(const std::string& sql) { FEditor->setText(QString::fromStdString(sql)); }
+void TSqlForm::SetSqlText(const std::string& sql) {
+  FEditor->setText(QString::fromStdString(sql));
+  FEditor->setModified(false);
+}
+
+bool TSqlForm::HasUnsavedText() const { return FEditor->isModified() && !FEditor->text().trimmed().isEmpty(); }
 
 std::string TSqlForm::SqlText() const { return FEditor->text().toStdString(); }
 
@@ -204,6 +210,7 @@ void TSqlForm::LoadFromFile(const std::string& fileName) {
   if (!file.open(QIODevice::ReadOnly))
     throw EError("Cannot open the SQL file \"" + fileName + "\": " + file.errorString().toStdString());
   FEditor->setText(QString::fromUtf8(file.readAll()));
+  FEditor->setModified(false);
   FFileName = fileName;
   AddToMruList(kSqlFileList, fileName);
   emit FileNameChanged(QString::fromStdString(fileName));
@@ -214,6 +221,7 @@ void TSqlForm::SaveToFile(const std::string& fileName) {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(FEditor->text().toUtf8()) < 0 ||
       !file.flush())
     throw EError("Cannot write the SQL file \"" + fileName + "\": " + file.errorString().toStdString());
+  FEditor->setModified(false);
   FFileName = fileName;
   AddToMruList(kSqlFileList, fileName);
   emit FileNameChanged(QString::fromStdString(fileName));
@@ -259,11 +267,55 @@ void TSqlForm::ShowCell(const QModelIndex& index) {
 bool TSqlForm::IsRunning() const { return FRunning; }
 
 void TSqlForm::StopCount() {
-  if (FCounting && !FRunning) FRunThread->Interrupt();
+  if (!FCounting || FRunning) return;
+  FRunThread->CancelCount();
+  FCounting = false;
+  FCountSql.clear();
 }
 
 void TSqlForm::StopRunning() {
-  if (FRunning || FCounting) FRunThread->Interrupt();
+  if (FRunning)
+    FRunThread->Interrupt();
+  else
+    StopCount();
+}
+
+bool TSqlForm::PauseCount() {
+  if (!FCounting || !FCountSql.empty()) return false;
+  FRunThread->CancelCount();
+  return true;
+}
+
+void TSqlForm::ResumeCount(bool paused) {
+  if (paused && FCounting) FRunThread->Count(FQuerySql);
+}
+
+void TSqlForm::FetchAll() {
+  if (FRunning) return;
+  FCountPaused = PauseCount();
+  SetRunning(true);
+  SetStatus("Fetching...");
+  FRunThread->FetchAll();
+}
+
+void TSqlForm::AllFetched(std::vector<TSqliteRow> rows, bool done, bool atEnd, const std::string& error) {
+  FModel->AppendRows(std::move(rows), false);
+  if (!done) {
+    SetStatus("Fetching... " + QString::number(FModel->rowCount()) + " record(s)");
+    return;
+  }
+  SetRunning(false);
+  if (atEnd) {
+    // Every row is here: that is the count.
+    FCountSql.clear();
+    Counted(FModel->rowCount());
+  } else {
+    SetStatus(error.empty() ? QString::number(FModel->rowCount()) + " record(s) fetched, stopped"
+                            : QString::fromStdString(error));
+    ResumeCount(FCountPaused);
+  }
+  FCountPaused = false;
+  FModel->FetchAllEnded(atEnd);
 }
 
 void TSqlForm::SetRunning(bool running) {
@@ -362,8 +414,9 @@ void TSqlForm::ExecuteSql() {
   }
   // A query that answers at once goes straight to its rows, without a flash
   // of the message panel in between.
-  QTimer::singleShot(kQuietMs, this, [this] {
-    if (FRunning) ShowMessages();
+  QTimer::singleShot(kQuietMs, this, [this, run = ++FRuns] {
+    // Not when the rows came and their fetch went on meanwhile.
+    if (FRunning && run == FRuns && !ShowsGrid()) ShowMessages();
   });
   FRunThread->OpenQuery(text);
 }
@@ -434,6 +487,7 @@ void TSqlForm::QueryOpened(std::int64_t, const std::string& sql, std::vector<TSq
   FElapsed = Elapsed();
   SetStatus(FElapsed + " second(s)");
   SetRunning(false);
+  FQuerySql = sql;
   const std::string t = LowerTrimmed(sql);
   if (t.rfind("pragma", 0) == 0 || t.find(" pivot") != std::string::npos) return;
   if (atEnd) {

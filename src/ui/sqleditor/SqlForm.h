@@ -33,7 +33,10 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   void LoadFromFile(const std::string& fileName);
   // Runs the selection, or the whole text when nothing is selected.
   void ExecuteSql();
+  // A statement runs, or every row is being fetched.
   bool IsRunning() const;
+  // The user typed text that no file holds.
+  bool HasUnsavedText() const;
   // Drops a record count still running after the rows (someone else needs the connection).
   void StopCount();
   void StopRunning();
@@ -90,7 +93,13 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   void CountWhenPainted();
   void QueryFailed(std::int64_t total, const std::string& error) override;
   void RowsFetched(std::vector<TSqliteRow> rows, bool atEnd, const std::string& error) override;
+  void AllFetched(std::vector<TSqliteRow> rows, bool done, bool atEnd, const std::string& error) override;
   void Counted(std::int64_t count) override;
+  void FetchAll();
+  // A count still running gives way to work the user waits for, and starts
+  // again after it; true when it gave way.
+  bool PauseCount();
+  void ResumeCount(bool paused);
 
   TSqliteConnection* FConnection;
   std::unique_ptr<TSqlFormPrompts> FPrompts;
@@ -112,7 +121,10 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   bool FInfoRed = false;
   bool FRunning = false;
   bool FCounting = false;
+  bool FCountPaused = false;  // by the fetch of every row
+  int FRuns = 0;
   std::string FCountSql;  // waits for the first painted rows
+  std::string FQuerySql;  // of the rows shown
   QElapsedTimer FClock;
   QString FElapsed;  // of the last run, as shown
   std::string FFileName;

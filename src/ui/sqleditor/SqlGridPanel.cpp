@@ -23,6 +23,8 @@ TSqlGridPanel::TSqlGridPanel(QWidget* parent) : QWidget(parent) {
   FGrid = new TSqlResultGrid(this);
   FModel = new TSqlResultModel(FGrid);
   FGrid->setModel(FModel);
+  connect(FModel, &QAbstractItemModel::rowsInserted, FGrid,
+          [this](const QModelIndex&, int first, int last) { FGrid->FitNumbers(first, last); });
   layout->addWidget(FGrid, 1);
 
   QStyle* s = style();
@@ -59,8 +61,11 @@ void TSqlGridPanel::MoveTo(int row) {
 }
 
 void TSqlGridPanel::MoveToLast() {
-  FModel->FetchAll();
-  MoveTo(FModel->rowCount() - 1);
+  FModel->FetchAll([this] {
+    // The rows just came: the view learns its new height before it scrolls.
+    FGrid->doItemsLayout();
+    MoveTo(FModel->rowCount() - 1);
+  });
 }
 
 void TSqlGridPanel::ChooseFont() {

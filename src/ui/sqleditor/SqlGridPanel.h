@@ -17,7 +17,8 @@ class TSqlGridPanel : public QWidget {
   TSqlResultModel* Model() const { return FModel; }
   // Asked by "Font"; nothing when the user cancels.
   void SetFontChooser(std::function<std::optional<QFont>(const QFont&)> chooser) { FChooseFont = std::move(chooser); }
-  // Moves the current record (First, Prior, Next, Last); Last fetches every row.
+  // Moves the current record (First, Prior, Next, Last); Last fetches every
+  // row first, without waiting for them.
   void MoveTo(int row);
   void MoveToLast();
 

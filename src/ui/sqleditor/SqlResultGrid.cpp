@@ -1,15 +1,20 @@
 #include "ui/sqleditor/SqlResultGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
+#include <algorithm>
 
 #include "ui/sqleditor/SqlResultModel.h"
 
 namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
 const QChar kTab = QLatin1Char('\t');
+// Wider numbers than this are cut as wide texts are.
+constexpr int kNarrowLimit = 200;
 }  // namespace
 
 TSqlResultGrid::TSqlResultGrid(QWidget* parent) : QTableView(parent) {
@@ -73,30 +78,32 @@ void TSqlResultGrid::ForgetSelection() {
   clearSelection();
 }
 
-QString TSqlResultGrid::CopyText() {
+QString TSqlResultGrid::CopyText() const {
+  int column = FColumn;
+  // The keys may have moved the cell since it was clicked.
+  if (FKind == TGridSelection::Cell && currentIndex().isValid()) column = currentIndex().column();
+  return CopyText(FKind, column);
+}
+
+QString TSqlResultGrid::CopyText(TGridSelection kind, int column) const {
   TSqlResultModel* m = ResultModel();
-  if (!m || m->rowCount() == 0 || FKind == TGridSelection::None) return {};
+  if (!m || m->rowCount() == 0 || kind == TGridSelection::None) return {};
   const int current = std::max(currentIndex().row(), 0);
   QString text;
-  switch (FKind) {
+  switch (kind) {
     case TGridSelection::Column:
-      if (FColumn < 0 || FColumn >= m->columnCount()) return {};
-      // Every record, not only the fetched ones.
-      m->FetchAll();
-      text = m->Title(FColumn) + kLineEnd;
-      for (int r = 0; r < m->rowCount(); ++r) text += m->CellText(r, FColumn) + kLineEnd;
+      if (column < 0 || column >= m->columnCount()) return {};
+      text = m->Title(column) + kLineEnd;
+      for (int r = 0; r < m->rowCount(); ++r) text += m->CellText(r, column) + kLineEnd;
       break;
     case TGridSelection::Row:
       for (int c = 0; c < m->columnCount(); ++c) text += (c ? QString(kTab) : QString()) + m->CellText(current, c);
       break;
     case TGridSelection::Cell:
-      // The keys may have moved the cell since it was clicked.
-      if (currentIndex().isValid()) FColumn = currentIndex().column();
-      if (FColumn < 0 || FColumn >= m->columnCount()) return {};
-      text = m->CellText(current, FColumn);
+      if (column < 0 || column >= m->columnCount()) return {};
+      text = m->CellText(current, column);
       break;
     case TGridSelection::Grid:
-      m->FetchAll();
       for (int c = 0; c < m->columnCount(); ++c) text += (c ? QString(kTab) : QString()) + m->Title(c);
       text += kLineEnd;
       for (int r = 0; r < m->rowCount(); ++r) {
@@ -111,8 +118,20 @@ QString TSqlResultGrid::CopyText() {
 }
 
 void TSqlResultGrid::Copy() {
-  const QString text = CopyText();
-  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+  TSqlResultModel* m = ResultModel();
+  if (!m) return;
+  const TGridSelection kind = FKind;
+  int column = FColumn;
+  if (kind == TGridSelection::Cell && currentIndex().isValid()) column = currentIndex().column();
+  const auto toClipboard = [this, kind, column] {
+    const QString text = CopyText(kind, column);
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+  };
+  // Every record, not only the fetched ones.
+  if (kind == TGridSelection::Column || kind == TGridSelection::Grid)
+    m->FetchAll(toClipboard);
+  else
+    toClipboard();
 }
 
 void TSqlResultGrid::Paste() {
@@ -124,6 +143,30 @@ void TSqlResultGrid::Paste() {
 void TSqlResultGrid::NarrowColumns(int limit) {
   for (int c = 0; model() && c < model()->columnCount(); ++c)
     if (columnWidth(c) > limit) setColumnWidth(c, limit);
+}
+
+void TSqlResultGrid::FitNumbers(int first, int last) {
+  TSqlResultModel* m = ResultModel();
+  if (!m || first > last) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  for (int c = 0; c < m->columnCount(); ++c) {
+    int widest = -1;
+    std::size_t length = 0;
+    for (int r = first; r <= last; ++r) {
+      const TSqliteCell& cell = m->Cell(r, c);
+      if ((cell.Kind == TSqliteCell::Integer || cell.Kind == TSqliteCell::Float) && cell.Data.size() > length) {
+        length = cell.Data.size();
+        widest = r;
+      }
+    }
+    if (widest < 0) continue;
+    const QModelIndex index = m->index(widest, c);
+    // As resizeColumnsToContents measures: the grid line takes a pixel.
+    const int hint = itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
+    const int width = std::min(hint, kNarrowLimit);
+    if (width > columnWidth(c)) setColumnWidth(c, width);
+  }
 }
 
 void TSqlResultGrid::paintEvent(QPaintEvent* event) {

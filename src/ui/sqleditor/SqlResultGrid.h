@@ -19,9 +19,11 @@ class TSqlResultGrid : public QTableView {
   void SelectCell(const QModelIndex& index);
   void SelectGrid();
   void ForgetSelection();
-  // The selection as text; empty when nothing is selected or there are no rows.
-  QString CopyText();
-  // To the clipboard, unless there is nothing to copy.
+  // The selection as text, of the rows fetched so far; empty when nothing
+  // is selected or there are no rows.
+  QString CopyText() const;
+  // To the clipboard, unless there is nothing to copy. A column or the
+  // whole grid is copied with every row: after the rest has been fetched.
   void Copy();
   // The clipboard's text into the selected field of the current record.
   void Paste();
@@ -29,6 +31,9 @@ class TSqlResultGrid : public QTableView {
   void NarrowColumns(int limit = 200);
   // RowsPainted comes once more, after the next paint that shows rows.
   void ExpectRows() { FRowsPainted = false; }
+  // Widens columns to the numbers in the rows given (fetched later than
+  // the rows the widths were measured on), so no number shows cut.
+  void FitNumbers(int first, int last);
 
  signals:
   // A cell was clicked (the text viewer listens).
@@ -39,6 +44,7 @@ class TSqlResultGrid : public QTableView {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QString CopyText(TGridSelection kind, int column) const;
   TGridSelection FKind = TGridSelection::None;
   int FColumn = -1;
   bool FRowsPainted = false;

@@ -1,11 +1,26 @@
 #include "ui/sqleditor/SqlResultModel.h"
 
 #include <QColor>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 // Longer texts show in the grid cut short; the text viewer shows them whole.
 constexpr int kShownChars = 200;
+// Fewer rows than this leave too little behind to be worth handing back.
+constexpr std::size_t kManyRows = 10000;
 }  // namespace
+
+void ReleaseRows(std::vector<TSqliteRow>& rows) {
+  const bool many = rows.size() >= kManyRows;
+  std::vector<TSqliteRow>().swap(rows);
+#if defined(__GLIBC__)
+  if (many) malloc_trim(0);
+#else
+  (void)many;
+#endif
+}
 
 QString HexOf(const std::string& bytes) {
   static const char digits[] = "0123456789ABCDEF";
@@ -20,13 +35,18 @@ QString HexOf(const std::string& bytes) {
 
 TSqlResultModel::TSqlResultModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+TSqlResultModel::~TSqlResultModel() { ReleaseRows(FRows); }
+
 void TSqlResultModel::Reset(std::vector<TSqliteColumn> columns, std::vector<TSqliteRow> rows, bool atEnd,
                             std::string editTable) {
   beginResetModel();
   FColumns = std::move(columns);
+  ReleaseRows(FRows);
   FRows = std::move(rows);
   FAtEnd = atEnd;
   FFetching = false;
+  FFetchingAll = false;
+  FAfterAll.clear();
   FEditTable = std::move(editTable);
   FLastError.clear();
   endResetModel();
@@ -40,13 +60,32 @@ void TSqlResultModel::AppendRows(std::vector<TSqliteRow> rows, bool atEnd) {
   if (rows.empty()) return;
   const int first = static_cast<int>(FRows.size());
   beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-  FRows.insert(FRows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  // Copied, not moved: the worker made them in its own heap, which the
+  // allocator does not hand back to the system when they are freed; rows
+  // made here go back when the grid lets them go.
+  FRows.insert(FRows.end(), rows.begin(), rows.end());
   endInsertRows();
 }
 
-void TSqlResultModel::FetchAll() {
-  if (FAtEnd || !FFetchAll) return;
-  AppendRows(FFetchAll(), true);
+void TSqlResultModel::FetchAll(std::function<void()> then) {
+  if (FAtEnd) {
+    if (then) then();
+    return;
+  }
+  if (!FFetchAll) return;
+  if (then) FAfterAll.push_back(std::move(then));
+  if (FFetchingAll) return;
+  FFetchingAll = true;
+  FFetchAll();
+}
+
+void TSqlResultModel::FetchAllEnded(bool atEnd) {
+  FFetchingAll = false;
+  std::vector<std::function<void()>> after;
+  after.swap(FAfterAll);
+  if (!atEnd) return;
+  FAtEnd = true;
+  for (const auto& then : after) then();
 }
 
 QString TSqlResultModel::CellText(int row, int column) const {
@@ -118,7 +157,7 @@ bool TSqlResultModel::setData(const QModelIndex& index, const QVariant& value, i
 }
 
 bool TSqlResultModel::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && !FAtEnd && !FFetching && FFetcher;
+  return !parent.isValid() && !FAtEnd && !FFetching && !FFetchingAll && FFetcher;
 }
 
 void TSqlResultModel::fetchMore(const QModelIndex& parent) {

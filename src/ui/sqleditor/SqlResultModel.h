@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the editor's query as a table model that grows on demand: the
-// view asks for more as it scrolls and the worker steps the live statement,
-// a few rows at a time.
+// view asks for more as it scrolls and the worker fetches them, a few rows
+// at a time; every row (Last, copying a column) comes in portions.
 #include <QAbstractTableModel>
 #include <functional>
 #include <string>
@@ -13,20 +13,25 @@ class TSqlResultModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   explicit TSqlResultModel(QObject* parent = nullptr);
+  ~TSqlResultModel() override;
 
   void Reset(std::vector<TSqliteColumn> columns, std::vector<TSqliteRow> rows, bool atEnd, std::string editTable);
   void Clear();
   void AppendRows(std::vector<TSqliteRow> rows, bool atEnd);
   // Asks for more rows; the answer comes through AppendRows.
   void SetFetcher(std::function<void()> fetcher) { FFetcher = std::move(fetcher); }
-  // Takes every remaining row at once.
-  void SetFetchAll(std::function<std::vector<TSqliteRow>()> fetchAll) { FFetchAll = std::move(fetchAll); }
+  // Starts fetching every remaining row; the rows come through AppendRows,
+  // and FetchAllEnded says when it is over.
+  void SetFetchAll(std::function<void()> fetchAll) { FFetchAll = std::move(fetchAll); }
   // Writes one value back; returns the error text, empty on success.
   using TCellWriter = std::function<std::string(const std::string& table, const std::string& column, std::int64_t rowId,
                                                 const TSqliteCell& value)>;
   void SetCellWriter(TCellWriter writer) { FWriter = std::move(writer); }
-  // Fetches every row that is not here yet.
-  void FetchAll();
+  // Fetches every row that is not here yet, then runs then (at once when
+  // every row is here; never when the fetch was stopped or failed).
+  void FetchAll(std::function<void()> then = {});
+  void FetchAllEnded(bool atEnd);
+  bool FetchingAll() const { return FFetchingAll; }
 
   bool AtEnd() const { return FAtEnd; }
   bool Editable() const { return !FEditTable.empty(); }
@@ -51,11 +56,16 @@ class TSqlResultModel : public QAbstractTableModel {
   std::vector<TSqliteRow> FRows;
   bool FAtEnd = true;
   bool FFetching = false;
+  bool FFetchingAll = false;
+  std::vector<std::function<void()>> FAfterAll;
   std::string FEditTable;
   std::string FLastError;
   std::function<void()> FFetcher;
-  std::function<std::vector<TSqliteRow>()> FFetchAll;
+  std::function<void()> FFetchAll;
   TCellWriter FWriter;
 };
+
+// Frees the rows and gives the memory they held back to the system.
+void ReleaseRows(std::vector<TSqliteRow>& rows);
 
 QString HexOf(const std::string& bytes);

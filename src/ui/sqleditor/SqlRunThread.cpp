@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "infra/Exception.h"
 #include "sqlite/SqliteConnection.h"
@@ -21,14 +23,7 @@ TSqlRunThread::~TSqlRunThread() {
   ++FGeneration;
   Interrupt();
   QMetaObject::invokeMethod(
-      FContext,
-      [this] {
-        if (FConnection) {
-          std::lock_guard lock(FConnection->Guard());
-          FCursor.reset();
-        }
-      },
-      Qt::BlockingQueuedConnection);
+      FContext, [this] { DropCursor(); }, Qt::BlockingQueuedConnection);
   FThread.quit();
   FThread.wait();
   delete FContext;
@@ -50,17 +45,18 @@ void TSqlRunThread::Answer(F&& answer) {
 // request (a count the user no longer waits for) stops too.
 int TSqlRunThread::StopRequested(void* context) {
   const auto* c = static_cast<const TStopContext*>(context);
-  return c->Thread->FStop || c->Generation != c->Thread->FGeneration ? 1 : 0;
+  const bool countGone = c->CountGeneration >= 0 && c->CountGeneration != c->Thread->FCountGeneration;
+  return c->Thread->FStop || c->Generation != c->Thread->FGeneration || countGone ? 1 : 0;
 }
 
 template <class F>
-void TSqlRunThread::Guarded(int generation, F&& work) {
+void TSqlRunThread::Guarded(int generation, F&& work, int countGeneration) {
   if (!FConnection) throw EError("Connection is not opened");
   std::lock_guard lock(FConnection->Guard());
   // Asked under the guard: a log-off closes the connection under it too.
   if (!FConnection->Connected()) throw EError("Connection is not opened");
   sqlite3* db = FConnection->Handle();
-  TStopContext context{this, generation};
+  TStopContext context{this, generation, countGeneration};
   sqlite3_progress_handler(db, 1000, &StopRequested, &context);
   try {
     work();
@@ -78,7 +74,7 @@ void TSqlRunThread::RunScript(const std::string& script) {
   FStop = false;
   Post([this, generation, script] {
     if (generation != FGeneration) return;  // a newer run or a close came first
-    FCursor.reset();
+    DropCursor();
     if (!FConnection || !FConnection->Connected()) {
       Answer([this, generation] {
         if (generation == FGeneration) FListener->ScriptFinished(0, "Connection is not opened");
@@ -116,7 +112,7 @@ void TSqlRunThread::OpenQuery(const std::string& sql) {
   const int generation = ++FGeneration;
   FStop = false;
   Post([this, generation, sql] {
-    FCursor.reset();
+    DropCursor();
     OpenOnWorker(generation, 0, sql);
   });
 }
@@ -130,7 +126,7 @@ void TSqlRunThread::OpenOnWorker(int generation, std::int64_t total, const std::
       rows = FCursor->Fetch(kFetchRows);
     });
   } catch (const std::exception& e) {
-    FCursor.reset();
+    DropCursor();
     error = e.what();
   }
   if (!FCursor) {
@@ -148,27 +144,32 @@ void TSqlRunThread::OpenOnWorker(int generation, std::int64_t total, const std::
 
 void TSqlRunThread::Count(const std::string& sql) {
   const int generation = FGeneration;
-  Post([this, generation, sql] {
-    if (generation != FGeneration) return;
+  const int countGeneration = ++FCountGeneration;
+  Post([this, generation, countGeneration, sql] {
+    const auto current = [=, this] { return generation == FGeneration && countGeneration == FCountGeneration; };
+    if (!current()) return;
     std::int64_t n = -1;
     try {
-      Guarded(generation, [&] { n = TSqliteCursor::Count(FConnection, sql); });
+      Guarded(
+          generation, [&] { n = TSqliteCursor::Count(FConnection, sql); }, countGeneration);
     } catch (const std::exception&) {
       n = -1;
     }
-    Answer([this, generation, n] {
-      if (generation == FGeneration) FListener->Counted(n);
+    Answer([this, current, n] {
+      if (current()) FListener->Counted(n);
     });
   });
 }
 
+void TSqlRunThread::CancelCount() { ++FCountGeneration; }
+
 void TSqlRunThread::FetchMore() {
   const int generation = FGeneration;
+  FStop = false;
   Post([this, generation] {
     if (!FCursor || generation != FGeneration) return;
     std::vector<TSqliteRow> rows;
     std::string error;
-    FStop = false;
     try {
       Guarded(generation, [&] { rows = FCursor->Fetch(kFetchRows); });
     } catch (const std::exception& e) {
@@ -181,32 +182,61 @@ void TSqlRunThread::FetchMore() {
   });
 }
 
-std::vector<TSqliteRow> TSqlRunThread::FetchAll(std::string& error) {
-  std::vector<TSqliteRow> rows;
+void TSqlRunThread::FetchAll() {
   const int generation = FGeneration;
-  QMetaObject::invokeMethod(
-      FContext,
-      [&] {
-        if (!FCursor) return;
-        FStop = false;
-        try {
-          Guarded(generation, [&] { rows = FCursor->Fetch(-1); });
-        } catch (const std::exception& e) {
-          error = e.what();
+  FStop = false;
+  Post([this, generation] {
+    if (generation != FGeneration) return;
+    if (!FCursor) {
+      Answer([this, generation] {
+        if (generation == FGeneration) FListener->AllFetched({}, true, true, {});
+      });
+      return;
+    }
+    bool failed = false;
+    std::string error;
+    try {
+      // One pass over the rest: the statement stays open until the last
+      // portion, and the window takes each portion as it comes.
+      Guarded(generation, [&] {
+        bool done = false;
+        while (!done) {
+          // The window takes the rows slower than they come: at most two
+          // portions wait for it, so memory holds the rows once.
+          while (FPortionsOnTheWay >= 2 && !FStop && generation == FGeneration)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          std::vector<TSqliteRow> rows = FCursor->Fetch(kFetchAllRows, true);
+          done = FCursor->AtEnd() || FStop || generation != FGeneration;
+          if (done) FCursor->Release();
+          ++FPortionsOnTheWay;
+          Answer([this, generation, rows = std::move(rows), done, atEnd = FCursor->AtEnd()]() mutable {
+            --FPortionsOnTheWay;
+            if (generation == FGeneration) FListener->AllFetched(std::move(rows), done, atEnd, {});
+          });
         }
-      },
-      Qt::BlockingQueuedConnection);
-  return rows;
+      });
+    } catch (const std::exception& e) {
+      failed = true;
+      if (!FStop) error = e.what();  // a Stop is no failure
+    }
+    if (!failed) return;
+    FCursor->Release();
+    Answer([this, generation, error] {
+      if (generation == FGeneration) FListener->AllFetched({}, true, false, error);
+    });
+  });
 }
 
 std::string TSqlRunThread::UpdateCell(const std::string& table, const std::string& column, std::int64_t rowId,
                                       const TSqliteCell& value) {
   std::string error;
   const int generation = FGeneration;
+  // A count may run for hours; the edit does not wait for it.
+  CancelCount();
+  FStop = false;
   QMetaObject::invokeMethod(
       FContext,
       [&] {
-        FStop = false;
         try {
           Guarded(generation, [&] {
             if (TSqliteCursor::UpdateCell(FConnection, table, column, rowId, value) != 1)
@@ -222,9 +252,15 @@ std::string TSqlRunThread::UpdateCell(const std::string& table, const std::strin
 
 void TSqlRunThread::CloseQuery() {
   ++FGeneration;
-  Post([this] {
-    if (!FConnection) return;
+  Post([this] { DropCursor(); });
+}
+
+void TSqlRunThread::DropCursor() {
+  if (!FCursor) return;
+  // Finalizing uses the connection too.
+  if (FConnection) {
     std::lock_guard lock(FConnection->Guard());
     FCursor.reset();
-  });
+  }
+  FCursor.reset();
 }

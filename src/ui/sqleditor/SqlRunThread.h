@@ -28,6 +28,8 @@ class TSqlRunListener {
                            std::vector<TSqliteRow> rows, bool atEnd, const std::string& editTable) = 0;
   virtual void QueryFailed(std::int64_t total, const std::string& error) = 0;
   virtual void RowsFetched(std::vector<TSqliteRow> rows, bool atEnd, const std::string& error) = 0;
+  // A portion of FetchAll; done with its last one (at the end, stopped or failed).
+  virtual void AllFetched(std::vector<TSqliteRow> rows, bool done, bool atEnd, const std::string& error) = 0;
   // count < 0 when counting failed.
   virtual void Counted(std::int64_t count) = 0;
 };
@@ -36,6 +38,8 @@ class TSqlRunThread : public QObject {
   Q_OBJECT
  public:
   static constexpr int kFetchRows = 50;
+  // Rows handed to the window at a time while every row is fetched.
+  static constexpr int kFetchAllRows = 20000;
 
   TSqlRunThread(TSqliteConnection* connection, TSqlRunListener* listener, QObject* parent = nullptr);
   ~TSqlRunThread() override;
@@ -46,10 +50,12 @@ class TSqlRunThread : public QObject {
   // The rows of the statement by its own count statement; asked for apart
   // from the query so that the first rows need not share the machine with it.
   void Count(const std::string& sql);
+  // Ends a count (its answer never comes): work the user waits for goes first.
+  void CancelCount();
   // The next rows of the open query.
   void FetchMore();
-  // Every remaining row; waits for the worker.
-  std::vector<TSqliteRow> FetchAll(std::string& error);
+  // Every remaining row, in portions (AllFetched); Interrupt stops it.
+  void FetchAll();
   // Writes one value back by rowid; waits for the worker. Empty on success.
   std::string UpdateCell(const std::string& table, const std::string& column, std::int64_t rowId,
                          const TSqliteCell& value);
@@ -63,13 +69,15 @@ class TSqlRunThread : public QObject {
   template <class F>
   void Answer(F&& answer);
   void OpenOnWorker(int generation, std::int64_t total, const std::string& sql);
+  void DropCursor();
   // Engine work under the connection's guard, stoppable by Interrupt and by
   // any later request.
   template <class F>
-  void Guarded(int generation, F&& work);
+  void Guarded(int generation, F&& work, int countGeneration = -1);
   struct TStopContext {
     const TSqlRunThread* Thread;
     int Generation;
+    int CountGeneration;  // -1 for work other than a count
   };
   static int StopRequested(void* context);
 
@@ -79,5 +87,7 @@ class TSqlRunThread : public QObject {
   QObject* FContext;                       // lives on FThread
   std::unique_ptr<TSqliteCursor> FCursor;  // used on FThread only
   std::atomic<bool> FStop{false};
-  std::atomic<int> FGeneration{0};  // answers of an older request are dropped
+  std::atomic<int> FGeneration{0};        // answers of an older request are dropped
+  std::atomic<int> FCountGeneration{0};   // likewise for counts
+  std::atomic<int> FPortionsOnTheWay{0};  // of FetchAll, not taken by the window yet
 };

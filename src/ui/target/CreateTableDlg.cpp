@@ -25,6 +25,7 @@
 #include "infra/StrUtil.h"
 #include "sqlite/DBDictionary.h"
 #include "sqlite/TableCreator.h"
+#include "ui/sqleditor/ConnectionWork.h"
 #include "ui/target/ComboDelegate.h"
 #include "ui/target/TargetPrompts.h"
 #include "ui/widgets/CodeView.h"
@@ -413,10 +414,13 @@ void TCreateTableDlg::Confirm() {
   FCreator.SetTableInfo(&FInfo);
   bool created = false;
   try {
-    created = FCreator.Execute();
+    // Off the window's thread: the statement may wait for another process's lock.
+    if (!RunOnConnection(this, FDictionary ? FDictionary->Connection() : nullptr,
+                         [&] { created = FCreator.Execute(); }))
+      return;
   } catch (const std::exception& e) {
     // The engine's own words; the dialog stays open for a fix.
-    FPrompts.Message(this, e.what());
+    FPrompts.ReportError(this, e.what());
     return;
   }
   FPrompts.SqlMessage(this, created ? "Table created." : "Table create failed.", FCreator.GetSqlText());

@@ -1,5 +1,6 @@
 #include "ui/target/TargetPrompts.h"
 
+#include "ui/WindowApp.h"
 #include "ui/sqleditor/SqlEditorLauncher.h"
 #include "ui/target/SqlMessageForm.h"
 #include "ui/viewer/FileViewerLauncher.h"
@@ -10,6 +11,8 @@ TTargetPrompts* current = nullptr;
 }
 
 void TTargetPrompts::Message(QWidget* parent, const std::string& text) { ShowWizardMessage(parent, text); }
+
+void TTargetPrompts::ReportError(QWidget*, const std::string& message) { ReportWindowException(message); }
 
 void TTargetPrompts::SqlMessage(QWidget* parent, const std::string& message, const std::string& sql) {
   TSqlMessageForm form(message, sql, parent);

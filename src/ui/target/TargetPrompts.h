@@ -10,6 +10,8 @@ class TTargetPrompts {
  public:
   virtual ~TTargetPrompts() = default;
   virtual void Message(QWidget* parent, const std::string& text);
+  // An error of the database, as the application's error handler reports it.
+  virtual void ReportError(QWidget* parent, const std::string& message);
   virtual void SqlMessage(QWidget* parent, const std::string& message, const std::string& sql);
   // The SQL editor with the statement run, shown modally.
   virtual void ShowSql(QWidget* parent, const std::string& sql);

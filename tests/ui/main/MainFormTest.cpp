@@ -1,4 +1,6 @@
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QApplication>
@@ -6,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
@@ -28,6 +31,7 @@
 #include "ui/sqleditor/ConnectionLease.h"
 #include "ui/sqleditor/SqlEditorLauncher.h"
 #include "ui/sqleditor/SqlForm.h"
+#include "ui/wizard/ImportWizards.h"
 
 namespace {
 
@@ -156,7 +160,89 @@ TEST_F(MainFormTest, DropFailureIsShownAndTheTreeStays) {
   form_->ObjectView()->DropTable();
   ASSERT_EQ(prompts_.Messages.size(), 1u);
   EXPECT_NE(prompts_.Messages[0].find("no such table"), std::string::npos) << prompts_.Messages[0];
+  // As the application's error handler reports errors: the log and the error window.
+  EXPECT_EQ(prompts_.Reported, prompts_.Messages);
   EXPECT_NE(Find(form_->ObjectView()->TablesNode(), "customers"), nullptr);
+}
+
+TEST_F(MainFormTest, ADropWaitingForAnotherProcessKeepsTheWindowAliveAndStops) {
+  const std::string file = MakeDatabase("shop.db", kShop);
+  LogonTo(file);
+  form_->show();
+  // Another connection holds the file's write lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  struct Case {
+    bool stop;  // the user stops the wait; else the other one lets go
+    bool tableStays;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    int ticks = 0;  // the window's timers go on while the drop waits
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    bool boxShown = false;
+    QTimer::singleShot(800, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      boxShown = box && box->objectName() == "WaitBox";
+      if (c.stop && boxShown)
+        box->findChild<QPushButton*>("btnStop")->click();
+      else
+        sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+    });
+    Select(Find(form_->ObjectView()->TablesNode(), "customers"));
+    QElapsedTimer clock;
+    clock.start();
+    form_->ObjectView()->DropTable();
+    ticker.stop();
+    EXPECT_TRUE(boxShown);
+    EXPECT_GE(ticks, 10);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(Find(form_->ObjectView()->TablesNode(), "customers") != nullptr, c.tableStays);
+  }
+  EXPECT_TRUE(prompts_.Messages.empty()) << prompts_.Messages[0];
+  sqlite3_close(other);
+}
+
+TEST_F(MainFormTest, TheTreeShowsATableAWizardMade) {
+  const std::string file = MakeDatabase("shop.db", kShop);
+  LogonTo(file);
+  bool wizardShown = false;
+  QTimer::singleShot(50, [&] {
+    QWidget* wizard = QApplication::activeModalWidget();
+    wizardShown = wizard != nullptr;
+    // What an import into a new table leaves behind.
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    sqlite3_exec(other, "create table imported(x)", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    if (wizard) wizard->close();
+  });
+  form_->ImportNTo1();
+  EXPECT_TRUE(wizardShown);
+  EXPECT_NE(Find(form_->ObjectView()->TablesNode(), "imported"), nullptr);
+}
+
+TEST_F(MainFormTest, LogoffAsksBeforeUnsavedTextIsLost) {
+  LogonTo(MakeDatabase("shop.db", kShop));
+  form_->OpenStatementPage("select 1");  // the program's text, not the user's
+  TSqlForm* typed = form_->FormManager()->NewQueryPage();
+  typed->findChild<QsciScintilla*>("edtSql")->insert("select 'keep me'");
+  prompts_.Answer = false;
+  form_->Logoff();
+  Settle();
+  EXPECT_EQ(prompts_.Questions, std::vector<std::string>{"The SQL editor Query has unsaved text. Close it anyway?"});
+  EXPECT_TRUE(form_->IsLoggedOn());
+  EXPECT_EQ(form_->Pager()->Count(), 2);
+
+  prompts_.Answer = true;
+  form_->Logoff();
+  Settle();
+  EXPECT_FALSE(form_->IsLoggedOn());
+  EXPECT_EQ(form_->Pager()->Count(), 0);
+  EXPECT_EQ(prompts_.Questions.size(), 2u);
 }
 
 TEST_F(MainFormTest, TreeCommandsNeedTheRightNode) {

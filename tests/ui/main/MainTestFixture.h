@@ -26,6 +26,7 @@
 class TRecordingPrompts : public TUserPrompts {
  public:
   std::vector<std::string> Messages;  // infos and errors, in order
+  std::vector<std::string> Reported;  // errors for the error handler (also in Messages)
   std::vector<std::string> Questions;
   std::vector<std::string> Opened;  // documents handed to the desktop
   bool Answer = true;
@@ -33,6 +34,10 @@ class TRecordingPrompts : public TUserPrompts {
 
   void Info(QWidget*, const std::string& text) override { Messages.push_back(text); }
   void Error(QWidget*, const std::string&, const std::string& text) override { Messages.push_back(text); }
+  void ReportError(QWidget*, const std::string& message) override {
+    Messages.push_back(message);
+    Reported.push_back(message);
+  }
   bool Confirm(QWidget*, const std::string& text) override {
     Questions.push_back(text);
     return Answer;

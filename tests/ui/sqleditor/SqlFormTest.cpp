@@ -2,6 +2,7 @@
 // and macros, the grid's copy modes, fetching on demand and Stop.
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -9,14 +10,20 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "infra/Registry.h"
 #include "sqlite/SqliteConnection.h"
@@ -46,6 +53,14 @@ struct TFakePrompts : TSqlFormPrompts {
   void Message(QWidget*, const QString& text) override { messages.push_back(text); }
   std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return std::nullopt; }
 };
+
+// What the process holds in memory now, in bytes.
+long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
 
 bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
   QElapsedTimer clock;
@@ -103,6 +118,32 @@ class SqlFormTest : public ::testing::Test {
     return std::string(q.ValueText(0));
   }
   QStringList InfoLines() const { return form_->InfoText().split('\n'); }
+  // Keys as the user types them, into the editor.
+  void Type(const QString& text) {
+    for (QChar ch : text) {
+      const int key = ch.toUpper().unicode();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(editor_, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(editor_, &release);
+    }
+  }
+  // n rows: id 1..n, a number wider than the first ones, a text.
+  void MakeBig(int n) {
+    conn_.ExecSql("create table big(id integer primary key, n integer, name text)");
+    conn_.ExecSql("with recursive c(x) as (select 1 union all select x + 1 from c where x < " + std::to_string(n) +
+                  ") insert into big select x, x * 1000, 'row number ' || x || ' of the big table' from c");
+  }
+  // The sqlite3 shell in a process of its own, without a busy timeout.
+  int ShellWrites(const std::string& sql) {
+    const std::string command = "sqlite3 '" + (dir_ / "test.db").string() + "' \"" + sql + "\" 2>/dev/null";
+    return std::system(command.c_str());
+  }
+  QAction* NavigatorAction(const char* text) {
+    for (QAction* a : form_->findChild<QToolBar*>("dbnvgr1")->actions())
+      if (a->text() == text) return a;
+    return nullptr;
+  }
 
   std::filesystem::path dir_;
   TSqliteConnection conn_;
@@ -157,6 +198,151 @@ TEST_F(SqlFormTest, OnlyTheSelectionRuns) {
   Execute();
   EXPECT_EQ(InfoLines().value(0), "1 Affected");
   EXPECT_EQ(Scalar("select group_concat(name) from t where id > 3"), "y");
+}
+
+TEST_F(SqlFormTest, TypingOverASelectionRunsWhatWasTyped) {
+  editor_->setFocus();
+  Type("select 'first' as v");
+  Execute();
+  ASSERT_TRUE(form_->ShowsGrid()) << form_->InfoText().toStdString();
+  EXPECT_EQ(form_->ResultModel()->CellText(0, 0), "first");
+  struct Case {
+    const char* typed;
+    const char* cell;   // the query's answer
+    const char* error;  // or its error
+  } cases[] = {
+      {"select 'second' as v", "second", nullptr},
+      {"selec 2", nullptr, "near \"selec\": syntax error"},
+  };
+  for (const Case& c : cases) {
+    editor_->selectAll();
+    Type(c.typed);
+    ASSERT_EQ(form_->SqlText(), c.typed);
+    Execute();
+    EXPECT_EQ(form_->LastRunText(), c.typed);
+    if (c.cell) {
+      ASSERT_TRUE(form_->ShowsGrid()) << form_->InfoText().toStdString();
+      EXPECT_EQ(form_->ResultModel()->CellText(0, 0), c.cell);
+    } else {
+      EXPECT_TRUE(form_->InfoIsRed());
+      EXPECT_EQ(InfoLines().value(0), c.error) << form_->InfoText().toStdString();
+    }
+  }
+}
+
+TEST_F(SqlFormTest, AnOpenGridLeavesTheFileToOtherWriters) {
+  MakeBig(100000);
+  int table = 0;
+  for (const char* sql : {"select * from big", "select name, n from big where id % 2 = 0 order by n desc"}) {
+    Run(sql);
+    ASSERT_TRUE(form_->ShowsGrid()) << sql;
+    TSqlResultModel* model = form_->ResultModel();
+    form_->Grid()->viewport()->repaint();
+    ASSERT_TRUE(WaitFor([&] { return form_->StatusText().contains("record(s)"); })) << sql;
+    form_->Grid()->scrollToBottom();
+    ASSERT_TRUE(WaitFor([&] { return model->rowCount() > 50; })) << sql;
+    QApplication::processEvents();
+    // Another process writes while the rows are on the screen.
+    EXPECT_EQ(ShellWrites("create table other" + std::to_string(table++) + "(x)"), 0) << sql;
+    EXPECT_FALSE(model->AtEnd());
+    const int shown = model->rowCount();
+    form_->Grid()->scrollToBottom();
+    ASSERT_TRUE(WaitFor([&] { return model->rowCount() > shown; })) << sql;
+    // The rows go on where they stopped.
+    const int last = model->rowCount() - 1;
+    EXPECT_EQ(model->CellText(last, 0).toStdString(),
+              table == 1 ? std::to_string(last + 1)
+                         : "row number " + std::to_string(100000 - 2 * last) + " of the big table");
+  }
+}
+
+TEST_F(SqlFormTest, LastGoesToTheLastRowAndWideNumbersFit) {
+  MakeBig(100000);
+  Run("select n, name from big");
+  TSqlResultGrid* grid = form_->Grid();
+  const int firstWidth = grid->columnWidth(0);
+  NavigatorAction("Last")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !form_->IsRunning(); }));
+  QApplication::processEvents();
+  TSqlResultModel* model = form_->ResultModel();
+  EXPECT_EQ(model->rowCount(), 100000);
+  EXPECT_EQ(grid->currentIndex().row(), 99999);
+  EXPECT_TRUE(form_->ShowsGrid());
+  EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+  EXPECT_EQ(form_->StatusText().section(' ', 0, 1), "100000 record(s)");
+  EXPECT_GT(grid->columnWidth(0), firstWidth);
+  // As wide as the grid's own measure of the rows now on the screen: no number shows cut.
+  EXPECT_GE(grid->columnWidth(0), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(0));
+}
+
+TEST_F(SqlFormTest, ClosingTheEditorGivesItsRowsBack) {
+  MakeBig(300000);
+  const long before = ResidentBytes();
+  Run("select * from big");
+  NavigatorAction("Last")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !form_->IsRunning(); }));
+  ASSERT_EQ(form_->ResultModel()->rowCount(), 300000);
+  const long loaded = ResidentBytes();
+  ASSERT_GT(loaded - before, 30L << 20);
+  form_.reset();
+  EXPECT_LT(ResidentBytes() - before, (loaded - before) / 4) << (loaded - before) / 1024 << " KB held";
+}
+
+TEST_F(SqlFormTest, FetchingEveryRowAndEditsDoNotWaitForTheCount) {
+  // slow() sleeps while the test says so: the count of a query using it then takes seconds.
+  static std::atomic<int> sleepMs{0};
+  sqlite3_create_function(
+      conn_.Handle(), "slow", 1, SQLITE_UTF8, nullptr,
+      [](sqlite3_context* context, int, sqlite3_value** values) {
+        if (const int ms = sleepMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        sqlite3_result_value(context, values[0]);
+      },
+      nullptr, nullptr);
+  conn_.ExecSql(
+      "create table n(x integer primary key, name text); with recursive c(x) as (select 1 union all select x + 1 "
+      "from c where x < 3000) insert into n select x, 'n' || x from c");
+  // The first rows take a moment; their count, 3000 rows at 5 ms, 15 s.
+  sleepMs = 5;
+  Run("select * from n where slow(x) > 0");
+  ASSERT_TRUE(form_->ShowsGrid()) << form_->InfoText().toStdString();
+  TSqlResultModel* model = form_->ResultModel();
+  ASSERT_TRUE(model->Editable());
+  form_->Grid()->viewport()->repaint();
+  std::recursive_mutex& guard = conn_.Guard();
+  ASSERT_TRUE(WaitFor([&] {
+    const bool free = guard.try_lock();
+    if (free) guard.unlock();
+    return !free;
+  }));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(model->setData(model->index(0, 1), "edited"));
+  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_EQ(model->CellText(0, 1), "edited");
+
+  // Every row: the window goes on at once, Stop ends it and keeps what came.
+  clock.restart();
+  NavigatorAction("Last")->trigger();
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_TRUE(form_->IsRunning());
+  EXPECT_TRUE(form_->findChild<QAction*>("actStop")->isEnabled());
+  WaitFor([&] { return clock.elapsed() > 300; });
+  form_->findChild<QAction*>("actStop")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !form_->IsRunning(); }, 5000));
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_FALSE(model->AtEnd());
+  EXPECT_GE(model->rowCount(), 50);
+  EXPECT_EQ(form_->Grid()->currentIndex().row(), -1) << "stopped: the grid stays where it was";
+
+  // Without the wait, every row comes and Last goes there.
+  sleepMs = 0;
+  NavigatorAction("Last")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !form_->IsRunning() && model->AtEnd(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(model->rowCount(), 3000);
+  EXPECT_EQ(form_->Grid()->currentIndex().row(), 2999);
+  EXPECT_EQ(form_->StatusText().section(' ', 0, 1), "3000 record(s)");
+  EXPECT_EQ(Scalar("select name from n where x = 1"), "edited");
 }
 
 TEST_F(SqlFormTest, QueriesShowTheGridAndCountWhereTheyMay) {

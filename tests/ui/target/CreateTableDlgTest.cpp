@@ -276,6 +276,8 @@ TEST_F(CreateTable, AnEngineErrorIsShownAndTheDialogStaysOpen) {
   FDialog->Confirm();
   EXPECT_FALSE(FDialog->Created());
   EXPECT_NE(FPrompts.Last().find("already exists"), std::string::npos) << FPrompts.Last();
+  // As the error handler reports it, not as a plain message.
+  EXPECT_EQ(FPrompts.Reported, FPrompts.Messages);
   EXPECT_TRUE(FPrompts.SqlMessages.empty());
 }
 

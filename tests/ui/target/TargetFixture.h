@@ -14,12 +14,17 @@
 class TTargetRecordingPrompts : public TTargetPrompts {
  public:
   void Message(QWidget*, const std::string& text) override { Messages.push_back(text); }
+  void ReportError(QWidget*, const std::string& message) override {
+    Messages.push_back(message);
+    Reported.push_back(message);
+  }
   void SqlMessage(QWidget*, const std::string& message, const std::string& sql) override {
     SqlMessages.emplace_back(message, sql);
   }
   std::string Last() const { return Messages.empty() ? std::string() : Messages.back(); }
 
   std::vector<std::string> Messages;
+  std::vector<std::string> Reported;  // for the error handler (also in Messages)
   std::vector<std::pair<std::string, std::string>> SqlMessages;
 };
 
