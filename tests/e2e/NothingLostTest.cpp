@@ -104,10 +104,12 @@ TEST_F(E2eTest, DiskFullKeepsWholeBatchesAndSaysWhereToGoOn) {
   EXPECT_EQ(std::stol(rows) % 1000, 0) << rows;
   EXPECT_GE(std::stol(rows), 1000) << rows;
   EXPECT_FALSE(Exists("in_bad.txt"));
-  EXPECT_NE(log.find(rows + " records of this item are committed; a re-run continues from record " +
-                     std::to_string(std::stol(rows) + 1) + "."),
+  const TRunCounts counts = ParseRunCounts(log);
+  EXPECT_NE(counts.Line.find(". Failed: "), std::string::npos) << counts.Line;
+  EXPECT_NE(counts.Line.find(" A re-run with Skip Rows " + rows + " continues from record " +
+                             std::to_string(std::stol(rows) + 1) + "."),
             std::string::npos)
-      << log;
+      << counts.Line;
   ExpectNothingLost(log, exitCode, 5000, std::stol(rows), "");
 }
 
@@ -186,7 +188,9 @@ TEST_F(E2eTest, ReplaceStoppedByTheErrorLimitKeepsTheOldRows) {
   const std::string log = ReadFile("run.log");
   EXPECT_EQ(exitCode, 2) << log;
   EXPECT_EQ(Query("db.sqlite", "SELECT v FROM t ORDER BY rowid"), "10\n20\n30");
-  EXPECT_NE(log.find("the table keeps its old rows"), std::string::npos) << log;
+  EXPECT_NE(log.find("Rolled back: the table keeps its 3 old rows. A re-run starts again from record 1."),
+            std::string::npos)
+      << log;
   ExpectNothingLost(log, exitCode, 6, 0, ReadFile("in_bad.txt"));
 }
 
