@@ -61,6 +61,7 @@ bool TConvertSessionExecutor::Execute() {
   FAnyPartly = false;
   FWasStopped = false;
   FAccount = TRunAccount();
+  FAccount.SourceRecords = 0;  // the items add theirs
   try {
     if (!FConvertSession) throw EError("TConvertSessionExecutor.Execute: no convert session");
     if (!FUnattended) SaveTemplateCopy();
