@@ -189,6 +189,8 @@ void TQuickImport::ResolveSource() {
       total += static_cast<std::size_t>(got);
     }
     if (std::fclose(out) != 0) throw EInOutError("Cannot write \"" + FSourceFile + "\": " + std::strerror(errno));
+    // Ctrl+C in a pipeline also ends the writer: what came is not the source.
+    if (ProcessStopRequest().Requested()) throw ECancelled();
     if (total == 0) throw EError("Option source: standard input is empty.");
   } else if (IsUrl(s)) {
     FSourceUrl = s;

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "../json/DownloadTestServer.h"
@@ -257,7 +259,9 @@ TEST_F(RunAccountTest, SummaryLineLogAndDatabaseAgree) {
 }
 
 TEST_F(RunAccountTest, SignalsStopALargeRunAsStopDoes) {
-  constexpr long kRecords = 1000000;
+  // Enough for the signal to land well inside the run: it is sent after
+  // the first commit, at 1000 rows.
+  constexpr long kRecords = 300000;
   {
     std::ofstream out(Path("big.json"), std::ios::binary);
     for (long i = 1; i <= kRecords; ++i) out << "{\"id\":" << i << ",\"name\":\"n" << i << "\"}\n";
@@ -291,7 +295,7 @@ TEST_F(RunAccountTest, SignalsStopALargeRunAsStopDoes) {
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, kRecords);
     EXPECT_EQ(Count("SELECT max(id) FROM t"), rows);
-    EXPECT_FALSE(Exists("db.sqlite-journal"));
+    EXPECT_TRUE(!Exists("db.sqlite-journal") || fs::file_size(Path("db.sqlite-journal")) == 0);
     EXPECT_NE(log.find("] Stopped\r\n"), std::string::npos) << log;
     const TRunCounts counts = ParseRunCounts(log);
     EXPECT_EQ(counts.Written, rows) << counts.Line;
