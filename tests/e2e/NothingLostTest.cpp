@@ -116,9 +116,12 @@ TEST_F(E2eTest, DiskFullKeepsWholeBatchesAndSaysWhereToGoOn) {
 TEST_F(E2eTest, BadFileOnAFullDiskFailsTheRun) {
   std::string text;
   const std::string pad(4000, 'y');
-  for (int i = 1; i <= 100; ++i) text += "{\"id\": " + std::to_string(i) + ", \"pad\": \"" + pad + "\"}\n";
+  // Each record is refused for its id, which the log names, while the bad
+  // file takes the whole record: the bad file reaches the limit long
+  // before the log does.
+  for (int i = 1; i <= 100; ++i) text += "{\"id\": \"x" + std::to_string(i) + "\", \"pad\": \"" + pad + "\"}\n";
   WriteFile("in.json", text);
-  Exec("db.sqlite", "CREATE TABLE t (id INTEGER, pad TEXT CHECK (length(pad) < 10))");
+  Exec("db.sqlite", "CREATE TABLE t (id INTEGER, pad TEXT)");
   WriteSession("s.jif",
                {{"SourceFile", Path("in.json")}, {"ErrorsToAllow", "0"}, {"DestFields", "id*INTEGER**|pad*TEXT**"}});
   const int exitCode = Shell("trap '' XFSZ; ulimit -f 100; '" + std::string(FERROLUNE_EXE) +
