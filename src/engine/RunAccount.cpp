@@ -115,7 +115,7 @@ std::string RunCountsText(const TRunAccount& a, const TAccountWording& wording) 
   const int64_t notRead = a.NotRead();
   if (notRead > 0)
     text += ", " + N(notRead) + " not read";
-  else if (notRead < 0 && a.FilesNotRead == 0)
+  else if (notRead < 0 && a.FilesNotRead == 0 && a.Read > 0)
     text += ", the rest not read";
   if (a.FilesNotRead > 0) text += ", " + N(a.FilesNotRead) + (a.FilesNotRead == 1 ? " file" : " files") + " not read";
   return text;
@@ -123,7 +123,11 @@ std::string RunCountsText(const TRunAccount& a, const TAccountWording& wording) 
 
 std::string RunEndText(const TRunAccount& a, const TAccountWording& wording) {
   const std::string in = a.ResumeItem.empty() ? std::string() : " in " + a.ResumeItem;
-  const std::string at = a.ResumeRecord > 0 ? " at record " + N(a.ResumeRecord) + in : in;
+  std::string at = in;
+  if (a.Read == 0 && a.ResumeRecord <= a.FirstRecord)
+    at = " before the first record" + in;
+  else if (a.ResumeRecord > 0)
+    at = " at record " + N(a.ResumeRecord) + in;
   std::string text;
   switch (a.End) {
     case TRunEnd::Completed:

@@ -259,8 +259,8 @@ TEST_F(ConverterTest, NTo1RunSharesTheWriterAndSummarises) {
                                 "Succeeded 2 files", "Failed (partly) 1 files", "Failed (partly) files:", "b"));
   // Each file's account, then the run's.
   EXPECT_THAT(Log, ::testing::Contains("a: 2 records read, 2 rows written, 0 rejected, 0 not loaded. Completed."));
-  EXPECT_THAT(Log, ::testing::Contains(StartsWith("b: 0 records read, 0 rows written, 0 rejected, 0 not loaded, the "
-                                                  "rest not read. Failed in b: ")));
+  EXPECT_THAT(Log, ::testing::Contains(StartsWith("b: 0 records read, 0 rows written, 0 rejected, 0 not loaded. "
+                                                  "Failed in b: ")));
   EXPECT_THAT(Log.back(), StartsWith("5 records read, 5 rows written, 0 rejected, 0 not loaded, the rest not read. "
                                      "Failed in b: "));
   EXPECT_EQ(Executor->ExitStatus(), 1);

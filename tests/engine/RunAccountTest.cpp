@@ -87,6 +87,14 @@ TEST(RunAccountTest, WordsEveryWayARunEnds) {
     cases.push_back({"bad files of a folder", a, {},
                      "70 records read, 63 rows written, 7 rejected (bad files: 7 in /in), 0 not loaded. Completed."});
   }
+  {
+    TRunAccount a;
+    a.End = TRunEnd::StoppedBySignal;
+    a.Signal = SIGTERM;
+    cases.push_back({"stopped before the first record", a, {},
+                     "0 records read, 0 rows written, 0 rejected, 0 not loaded. Stopped by SIGTERM before the first "
+                     "record."});
+  }
   for (const Case& c : cases) EXPECT_EQ(RunAccountText(c.account, c.wording), c.text) << c.name;
 }
 

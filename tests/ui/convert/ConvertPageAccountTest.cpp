@@ -63,10 +63,13 @@ class ConvertPageAccountTest : public RunTest {
   TSessionTestPrompts prompts_;
 };
 
+// A file name in the test's folder.
+using TPathOf = std::function<std::string(const std::string&)>;
+
 struct TPageCase {
   const char* name;
   std::string tableSql;
-  std::function<void(ConvertPageAccountTest&)> files;
+  std::function<void(const TPathOf&)> files;
   bool folder;
   std::string keys;
   bool stop;        // Stop once the bar moves
@@ -87,7 +90,7 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) INSERT INTO t SELECT i, 'old' "
       "FROM n";
   auto in = [](std::string text) {
-    return [text](ConvertPageAccountTest& t) { Write(t.Path("in.json"), text); };
+    return [text](const TPathOf& path) { Write(path("in.json"), text); };
   };
   const std::string bad = Path("in_bad.txt");
   const std::vector<TPageCase> cases = {
@@ -156,9 +159,9 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
         " A re-run with Skip Rows {rows} continues from record {next}."}},
       {"folder Replace rolled back",
        "CREATE TABLE t (id INTEGER, name TEXT); " + old2000,
-       [](ConvertPageAccountTest& t) {
-         Write(t.Path("in/a.json"), Records(1, 1000));
-         Write(t.Path("in/b.json"), "[{\"id\": 4}, oops");
+       [](const TPathOf& path) {
+         Write(path("in/a.json"), Records(1, 1000));
+         Write(path("in/b.json"), "[{\"id\": 4}, oops");
        },
        true,
        "LoadType=1\r\n",
@@ -177,7 +180,7 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
     std::filesystem::create_directories(dir_);
     app_ = TFerrolune::Instance();
     LogOn(c.tableSql);
-    c.files(*this);
+    c.files([this](const std::string& name) { return Path(name); });
     if (c.pageCount > 0)
       TDBConvertApp::DestDBObjectFactory()->GetConnection()->ExecSql("PRAGMA max_page_count = " +
                                                                      std::to_string(c.pageCount));
