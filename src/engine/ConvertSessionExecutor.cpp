@@ -123,7 +123,7 @@ void TConvertSessionExecutor::AddItemAccount(TRunAccount item, const std::string
 void TConvertSessionExecutor::AddEndedItem(TRunEnd end, const std::string& error, const std::string& itemName) {
   TRunAccount item;
   item.End = end;
-  item.Error = error;
+  item.Error = FailureCause(error);
   item.Signal = FConverter->CancelRequest().Signal();
   AddItemAccount(item, itemName);
 }

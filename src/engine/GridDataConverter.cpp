@@ -289,19 +289,6 @@ void TGridDataConverter::Failed() {
   SettleCounts(true);
 }
 
-namespace {
-
-// The cause of a failure in one line: the last line of its message (a
-// statement's text comes first, the database's words last).
-std::string FailureCause(const std::string& message) {
-  std::string_view text = Trim(message);
-  const size_t cut = text.find_last_of("\r\n");
-  if (cut != std::string_view::npos) text = Trim(text.substr(cut + 1));
-  return std::string(text);
-}
-
-}  // namespace
-
 void TGridDataConverter::SettleUnstarted() {
   TRunAccount& a = FStatus.Account;
   a = TRunAccount();

@@ -93,6 +93,13 @@ void TRunAccount::TakeBackWrites() {
   RolledBack = true;
 }
 
+std::string FailureCause(const std::string& message) {
+  std::string_view text = Trim(message);
+  const size_t cut = text.find_last_of("\r\n");
+  if (cut != std::string_view::npos) text = Trim(text.substr(cut + 1));
+  return std::string(text);
+}
+
 std::string SignalName(int signal) {
   if (signal == SIGINT) return "SIGINT";
   if (signal == SIGTERM) return "SIGTERM";

@@ -72,5 +72,8 @@ std::string RunAccountText(const TRunAccount& account, const TAccountWording& wo
 std::string RunCountsText(const TRunAccount& account, const TAccountWording& wording = {});
 // Why the run ended and where a re-run continues.
 std::string RunEndText(const TRunAccount& account, const TAccountWording& wording = {});
+// The cause of a failure in one line: the last line of its message (a
+// statement's text comes first, the database's words last).
+std::string FailureCause(const std::string& message);
 // "SIGINT", "SIGTERM" or "signal N".
 std::string SignalName(int signal);
