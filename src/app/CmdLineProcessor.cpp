@@ -87,18 +87,12 @@ void TCmdLineProcessor::OpenLogFile() {
   FLogFile.clear();
 }
 
-std::string TCmdLineProcessor::SummaryText(const TJobCounts& counts) {
-  std::string text = "Summary: " + std::to_string(counts.Read) + " records read, " + std::to_string(counts.Written) +
-                     " rows written, " + std::to_string(counts.Rejected) + " rejected";
-  for (size_t i = 0; i < counts.BadFiles.size(); ++i) text += (i == 0 ? " (bad file: " : ", ") + counts.BadFiles[i];
-  if (!counts.BadFiles.empty()) text += ")";
-  if (counts.Stopped) text += "; the run was stopped";
-  return text + ".";
+std::string TCmdLineProcessor::SummaryText(const TRunAccount& account) {
+  return "Summary: " + RunAccountText(account);
 }
 
 bool TCmdLineProcessor::Execute(const std::vector<std::string>& arguments) {
   FExitStatus = jsSuccess;
-  FCounts = TJobCounts();
   if (arguments.empty()) {
     FExitStatus = jsFailed;
     return false;
@@ -128,6 +122,5 @@ bool TCmdLineProcessor::Execute(const std::vector<std::string>& arguments) {
     FExitStatus = jsFailed;
     result = false;
   }
-  if (FCounts.Rejected > 0 || FCounts.Stopped) FLogger->Log(llWarn, SummaryText(FCounts));
   return result;
 }

@@ -1,15 +1,14 @@
 #pragma once
 // The unattended job: collects the name=value arguments, opens the job log
 // and runs the job inside an error trap. Every error line of the job also
-// goes to the error output (standard error), and a run that rejected rows
-// or was stopped ends there with one summary line; a clean run prints
-// nothing.
+// goes to the error output (standard error), and a run whose exit status is
+// not 0 ends there with one summary line; a clean run prints nothing.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/CmdLineConvertOutputer.h"
 #include "engine/NameValueList.h"
+#include "engine/RunAccount.h"
 #include "engine/RunOutcome.h"
 
 class TConvertSessionObjectFactory;
@@ -39,8 +38,8 @@ class TCmdLineProcessor {
   // Every argument that has a name, in order; a repeated name keeps its first value.
   TNameValueList Params() const;
 
-  // "One summary line": records read, rows written, rejected and the bad files.
-  static std::string SummaryText(const TJobCounts& counts);
+  // "Summary: " and the run's account (its counts and why it ended).
+  static std::string SummaryText(const TRunAccount& account);
 
  protected:
   virtual bool ProcessCmd() { return false; }
@@ -59,7 +58,6 @@ class TCmdLineProcessor {
   TLogger* FLogger = nullptr;
   std::unique_ptr<TFileLogAppender> FAppender;
   TLogAppender* FErrorOutput = nullptr;
-  TJobCounts FCounts;
   int FExitStatus = jsSuccess;
 
  private:

@@ -6,9 +6,10 @@
 #include "engine/ConvertSessionObjectFactory.h"
 
 int TConvertSessionCmdHandler::Execute(const std::string& sessionPath, const std::string& logPath) {
+  FAccount = TRunAccount();
   std::unique_ptr<TConvertSession> session = FFactory->LoadSession(sessionPath);
-  // The conversion log, which also shows failures and keeps the job's counts.
-  auto outputer = std::make_unique<TCmdLineConvertOutputer>(FErrorOutput, FCounts, session->Item());
+  // The conversion log, which also shows failures.
+  auto outputer = std::make_unique<TCmdLineConvertOutputer>(FErrorOutput);
   outputer->SetLogFile(logPath);
   outputer->SetJobLog(FJobLog);
   std::unique_ptr<TConvertSessionExecutor> executor = FFactory->CreateExecutor();
@@ -18,7 +19,7 @@ int TConvertSessionCmdHandler::Execute(const std::string& sessionPath, const std
   executor->SetWorkControl(FWork);
   executor->Execute();
   const int status = executor->ExitStatus();
-  if (FCounts && executor->Outcome() == TRunOutcome::Stopped) FCounts->Stopped = true;
+  FAccount = executor->Account();
   // Freed in this order: the executor still refers to the outputer and the session.
   executor.reset();
   outputer.reset();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/DBConvertCmdLineProcessor.h"
+#include "app/SignalStop.h"
 #include "infra/Exception.h"
 #include "infra/StreamLogAppender.h"
 #include "sqlite/DBConvertObjectFactory.h"
@@ -137,6 +138,7 @@ std::string TDBConvertApp::GetSystemInfo() {
 
 int TDBConvertApp::ProcessCmdLine() {
   TStreamLogAppender errorOutput(stderr);
+  TSignalStop signals;
   TDBConvertCmdLineProcessor processor;
   processor.SetErrorOutput(&errorOutput);
   processor.SetSessionObjectFactory(SessionObjectFactory());

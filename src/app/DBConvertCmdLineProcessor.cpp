@@ -8,6 +8,7 @@
 #include "infra/Logger.h"
 #include "infra/MyIniFile.h"
 #include "infra/StrUtil.h"
+#include "infra/WorkControl.h"
 #include "json/TextFileUtil.h"
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/UniSqlExecutor.h"
@@ -150,6 +151,8 @@ void TDBConvertCmdLineProcessor::RunWorkspace() {
   }
   FLogger->Info(FWorkspace);
   for (const std::string& line : LoadTextLines(FWorkspace)) {
+    // A signal stops the job: no further session starts.
+    if (ProcessStopRequest().Requested()) break;
     FSession = line;
     RunSession();
   }
@@ -172,9 +175,12 @@ void TDBConvertCmdLineProcessor::RunSession() {
   try {
     TConvertSessionCmdHandler handler(FSessionObjectFactory);
     handler.SetErrorOutput(FErrorOutput);
-    handler.SetCounts(&FCounts);
     handler.SetJobLog(FAppender.get());
-    ReportStatus(handler.Execute(FSession, FLogFile));
+    handler.SetWorkControl(TWorkControl{nullptr, &ProcessStopRequest()});
+    const int status = handler.Execute(FSession, FLogFile);
+    ReportStatus(status);
+    // Whatever did not go through is said on the screen, too.
+    if (status != jsSuccess) FLogger->Log(llWarn, SummaryText(handler.Account()));
   } catch (const std::exception& e) {
     FLogger->Error(e.what());
     ReportStatus(jsFailed);

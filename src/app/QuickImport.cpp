@@ -18,12 +18,14 @@
 #include "engine/ConvertSessionObjectFactory.h"
 #include "engine/MockProgressMonitor.h"
 #include "engine/NItemSourceSetOptions.h"
+#include "engine/RunAccount.h"
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
 #include "infra/Logger.h"
 #include "infra/MyIniFile.h"
 #include "infra/Settings.h"
 #include "infra/StrUtil.h"
+#include "infra/WorkControl.h"
 #include "json/FileDownloader.h"
 #include "json/FolderChoiceOptions.h"
 #include "json/FolderScanner.h"
@@ -85,15 +87,6 @@ std::string BadFileOf(const std::string& source) {
 }
 
 bool IsDateType(const std::string& type) { return ContainsText(type, "DATE") || ContainsText(type, "TIME"); }
-
-std::int64_t CountRows(TDBObjectFactory* factory, const std::string& table) {
-  TSqliteQuery query(factory->GetConnection());
-  query.SetSql(factory->GetDictionary()->GetCountSql("", table));
-  query.Open();
-  const std::int64_t n = query.Eof() ? 0 : std::stoll(std::string(query.ValueText(0)));
-  query.Close();
-  return n;
-}
 
 std::string Seconds(std::int64_t ms) {
   char buf[32];
@@ -166,8 +159,14 @@ int TQuickImport::Run(const TNameValueList& params) {
     if (!FOptions.SaveSession.empty()) SaveSession();
     status = Execute();
   } catch (const std::exception& e) {
-    Say(e.what(), true);
-    status = 1;
+    if (const int signal = ProcessStopRequest().Signal()) {
+      // Interrupted while the source was fetched or looked at.
+      Say("Stopped by " + SignalName(signal) + " before the import began; nothing was written.");
+      status = 2;
+    } else {
+      Say(e.what(), true);
+      status = 1;
+    }
     RemoveCreatedDatabase();
   }
   Cleanup();
@@ -214,6 +213,8 @@ void TQuickImport::ResolveSource() {
       total += static_cast<std::size_t>(got);
     }
     if (std::fclose(out) != 0) throw EInOutError("Cannot write \"" + FSourceFile + "\": " + std::strerror(errno));
+    // Ctrl+C in a pipeline also ends the writer: what came is not the source.
+    if (ProcessStopRequest().Requested()) throw ECancelled();
     if (total == 0) throw EError("Option source: standard input is empty.");
   } else if (IsUrl(s)) {
     FSourceUrl = s;
@@ -381,7 +382,10 @@ void TQuickImport::PlanTable() {
   // A column with a given date format needs no detection.
   for (const auto& [column, format] : FOptions.DateFormats) scan.KnownDateColumns.push_back(LowerCase(column));
   TQuickImportProgress display(FTerminal, FOut);
-  scan.OnProgress = [&](std::int64_t n) { display.ShowScan(n); };
+  scan.OnProgress = [&](std::int64_t n) {
+    display.ShowScan(n);
+    if (ProcessStopRequest().Requested()) throw ECancelled();
+  };
   for (const std::string& file : FFiles) {
     TJsonReader reader;
     ConfigReader(reader, file);
@@ -566,20 +570,26 @@ void TQuickImport::SaveSession() {
 }
 
 int TQuickImport::Execute() {
-  const bool countRows = FOptions.DryRun && FTableExists;
-  const std::int64_t before = countRows ? CountRows(FDest, FTable) : 0;
   // A dry run leaves nothing beside the sources: bad files it makes move to
   // the temporary folder.
   std::vector<std::string> newBadFiles;
   if (FOptions.DryRun)
     for (const std::string& file : FFiles)
       if (!FileExists(BadFileOf(file))) newBadFiles.push_back(BadFileOf(file));
+  TAccountWording wording;
+  wording.Table = FTable;
+  wording.SkipName = "skip_rows=";
+  wording.LimitName = "errors_to_allow=";
+  wording.WouldBe = FOptions.DryRun;
   TQuickImportProgress progress(FTerminal, FOut);
   progress.SetLogFile(FLogFile);
+  progress.SetAccountWording(wording);
   std::unique_ptr<TConvertSessionExecutor> executor = FSessions->CreateExecutor();
   executor->SetSession(FSession.get());
   executor->SetOutputer(&progress);
   executor->SetUnattended(true);
+  // SIGINT and SIGTERM stop the run as the Stop button does.
+  executor->SetWorkControl(TWorkControl{nullptr, &ProcessStopRequest()});
   const std::int64_t start = TConvertStatus::NowMs();
   executor->Execute();
   const std::int64_t elapsed = TConvertStatus::NowMs() - start;
@@ -593,11 +603,8 @@ int TQuickImport::Execute() {
     Say("source columns without a field in table " + FTable + ", left out: " + list);
   }
   for (const std::string& failure : progress.Failures()) Say(failure);
-  const std::int64_t written = progress.Converted();
-  const std::int64_t rejected = progress.Errors();
-  std::string bad;
-  TBadFileCreator& badFile = FSession->Item()->BadFileCreator();
-  std::string badPath = badFile.FileName();
+  // The engine's account of the run, worded as everywhere else.
+  TRunAccount account = executor->Account();
   for (const std::string& path : newBadFiles) {
     if (!FileExists(path)) continue;
     const std::string moved = TempPath("dry-run-" + ExtractFileName(path));
@@ -607,28 +614,11 @@ int TQuickImport::Execute() {
       fs::copy_file(path, moved, fs::copy_options::overwrite_existing, ec);
       DeleteFile(path);
     }
-    if (path == badPath) badPath = moved;
+    std::replace(account.BadFiles.begin(), account.BadFiles.end(), path, moved);
   }
-  if (rejected > 0 && badFile.RowCount() > 0) bad = " (bad file: " + badPath + ")";
-  if (FOptions.ErrorsToAllow > 0 && rejected > FOptions.ErrorsToAllow)
-    bad += "; stopped after more than " + std::to_string(FOptions.ErrorsToAllow) + " rejected (errors_to_allow)";
-  if (FOptions.DryRun) {
-    const std::int64_t after = CountRows(FDest, FTable);
-    std::int64_t inserted = written, updated = 0;
-    if (FOptions.LoadType == "Update") {
-      inserted = 0;
-      updated = written;
-    } else if (FOptions.LoadType != "Replace") {
-      inserted = std::min(written, std::max<std::int64_t>(0, after - before));
-      updated = written - inserted;
-    }
-    Say("dry run: " + std::to_string(written + rejected) + " records read, " + std::to_string(inserted) +
-        " would be inserted, " + std::to_string(updated) + " updated, " + std::to_string(rejected) + " rejected" + bad +
-        "; nothing was written to " + FRealDb + ", " + Seconds(elapsed));
-  } else {
-    Say(std::to_string(written + rejected) + " records read, " + std::to_string(written) + " rows written to " +
-        FTable + ", " + std::to_string(rejected) + " rejected" + bad + ", " + Seconds(elapsed));
-  }
+  std::string summary = RunCountsText(account, wording);
+  if (FOptions.DryRun) summary = "dry run: " + summary + "; nothing was written to " + FRealDb;
+  Say(summary + ", " + Seconds(elapsed) + ". " + RunEndText(account, wording));
   return status;
 }
 

@@ -21,9 +21,6 @@ class TQuickImportProgress : public TLogConvertOutputer {
   void WriteLine(const std::string& text) override;
   const std::vector<std::string>& Failures() const { return FFailures; }
   void OnEndEvent() override;
-  // Records and errors of the items finished so far.
-  std::int64_t Converted() const { return FDoneConverted; }
-  std::int64_t Errors() const { return FDoneErrors; }
   std::int64_t Elapsed() const;
   void ClearLine();
   // The pass that looks at every record before a table is created.

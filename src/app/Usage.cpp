@@ -57,8 +57,9 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 the job ran and every record was written; 2 every item ran but\n"
     "some rows were rejected (see the bad file), some records were not loaded or the\n"
-    "run was stopped; 1 the logon failed, a file was missing or invalid, an item\n"
-    "failed or an SQL script failed. Details are in the log file.\n";
+    "run was stopped (Ctrl+C and SIGTERM stop it as the Stop button does); 1 the\n"
+    "logon failed, a file was missing or invalid, an item failed or an SQL script\n"
+    "failed. Details are in the log file; the last line on standard error sums up.\n";
 }  // namespace
 
 bool IsInformationRequest(int argc, char** argv, std::string& text) {

@@ -8,6 +8,16 @@ void TConvertOutputer::Attach() {
   FStatus->OnStart = [this] { OnStartEvent(); };
   FStatus->OnEnd = [this] { OnEndEvent(); };
   FStatus->OnProgress = [this] { OnProgressEvent(); };
+  FStatus->OnCommit = [this] { OnCommitEvent(); };
+}
+
+void TConvertOutputer::OnCommitEvent() {
+  try {
+    WriteFileLine(FStatus->CommitNote);
+  } catch (const std::exception&) {
+    // A note the log cannot take does not end the run; the end lines will
+    // report the log's failure.
+  }
 }
 
 std::string FormatElapsed(int64_t ms, bool withMilliseconds) {

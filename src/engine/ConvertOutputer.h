@@ -15,6 +15,9 @@ class TConvertOutputer : public TOutputer {
   virtual void OnStartEvent() = 0;
   virtual void OnEndEvent() = 0;
   virtual void OnProgressEvent() = 0;
+  // The commit note goes to the log file as the run goes, so that after a
+  // crash its last such line tells where a re-run continues.
+  virtual void OnCommitEvent();
 
  protected:
   TConvertStatus* FStatus = nullptr;

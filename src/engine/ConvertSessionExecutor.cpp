@@ -60,6 +60,8 @@ bool TConvertSessionExecutor::Execute() {
   FHardFailed = 0;
   FAnyPartly = false;
   FWasStopped = false;
+  FAccount = TRunAccount();
+  FAccount.SourceRecords = 0;  // the items add theirs
   try {
     if (!FConvertSession) throw EError("TConvertSessionExecutor.Execute: no convert session");
     if (!FUnattended) SaveTemplateCopy();
@@ -110,6 +112,22 @@ void TConvertSessionExecutor::ItemFailure(const std::string& place, const std::s
   Log()->Error("In " + place + ", " + message);
 }
 
+void TConvertSessionExecutor::AddItemAccount(TRunAccount item, const std::string& itemName) {
+  if (FItemCount > 1) {
+    item.ResumeItem = itemName;
+    Message(itemName + ": " + RunAccountText(item));
+  }
+  FAccount.Add(item);
+}
+
+void TConvertSessionExecutor::AddEndedItem(TRunEnd end, const std::string& error, const std::string& itemName) {
+  TRunAccount item;
+  item.End = end;
+  item.Error = FailureCause(error);
+  item.Signal = FConverter->CancelRequest().Signal();
+  AddItemAccount(item, itemName);
+}
+
 void TConvertSessionExecutor::ItemResultToBatch(TRunOutcome result) {
   if (!FBatchOutputer) return;
   std::string source, dest;
@@ -133,8 +151,9 @@ void TConvertSessionExecutor::ConvertItems() {
   Message("Start Convert");
   session.Item()->BeginRun();
   FConverter->SetRunFailed(false);
-  // A Stop before the run began is kept; one of an earlier run is not.
-  if (!FStopped) FConverter->ClearStop();
+  // A Stop before the run began is kept; one of an earlier run is not. A
+  // signal's stays: it ends the process's work.
+  if (!FStopped && !FConverter->CancelRequest().Signal()) FConverter->ClearStop();
   for (int i = 0; i < FItemCount && !FStopped && !FConverter->IsStopped(); ++i) {
     ++visited;
     std::string itemName;
@@ -142,6 +161,14 @@ void TConvertSessionExecutor::ConvertItems() {
       session.ConfigOne(i);
       itemName = session.SourceOptions()->GetSourceName();
     } catch (const std::exception& e) {
+      if (FConverter->IsStopped()) {
+        // Stopped while the item was set up (a download, say): not a failure.
+        NoteStop();
+        FAnyPartly = true;
+        AddEndedItem(FConverter->CancelRequest().Signal() ? TRunEnd::StoppedBySignal : TRunEnd::StoppedByUser, "",
+                     itemName);
+        break;
+      }
       ItemFailure("ConvertSession.ConfigOne(" + std::to_string(i) + ")", e.what());
       if (itemName.empty()) {
         try {
@@ -151,15 +178,18 @@ void TConvertSessionExecutor::ConvertItems() {
       }
       if (itemName.empty()) itemName = "Item on index: " + std::to_string(i);
       FFailed.push_back(itemName);
+      AddEndedItem(TRunEnd::Failed, e.what(), itemName);
       continue;
     }
-    if (session.CanConvertOne()) {
+    const bool convertible = session.CanConvertOne();
+    if (convertible) {
       try {
         FConverter->Execute();
       } catch (const ECancelled&) {
         // Stopped while the reader opened: nothing of the item was written.
         NoteStop();
         FFailed.push_back(itemName);
+        AddItemAccount(FConverter->Status().Account, itemName);
         FAnyPartly = true;
         break;
       } catch (const std::exception& e) {
@@ -170,6 +200,7 @@ void TConvertSessionExecutor::ConvertItems() {
                      ". ");
         ItemFailure("GridDataConverter.Execute", e.what());
         FFailed.push_back(itemName);
+        AddItemAccount(FConverter->Status().Account, itemName);
         if (FConverter->DestinationFailed() || FConverter->WorkDiscarded()) {
           // The destination cannot take more, or the load was undone as a
           // whole: later items would only add to the loss.
@@ -190,6 +221,7 @@ void TConvertSessionExecutor::ConvertItems() {
     }
     if (FConverter->IsStopped()) NoteStop();
     const TConvertStatus& status = FConverter->Status();
+    if (convertible) AddItemAccount(status.Account, itemName);
     FTotal += status.ConvertedCount;
     const TRunOutcome result = (FConverter->IsStopped() || status.ErrorCount > 0 || status.NotLoadedCount > 0)
                                    ? TRunOutcome::Partly
@@ -211,6 +243,7 @@ void TConvertSessionExecutor::ConvertItems() {
       FConverter->FinishWork(FHardFailed == 0 && !FStopped);
     } catch (const std::exception& e) {
       ItemFailure("GridDataConverter.FinishWork", e.what());
+      AddEndedItem(TRunEnd::Failed, e.what(), "");
       // The last records were not made final: no item counts as done.
       FFailed.insert(FFailed.end(), FSucceeded.begin(), FSucceeded.end());
       FSucceeded.clear();
@@ -222,12 +255,24 @@ void TConvertSessionExecutor::ConvertItems() {
       Message("Rolled back with the load: " + std::to_string(FTotal) + " records of earlier items are not loaded.");
     FAnyPartly = true;
     FTotal = 0;
+    FAccount.TakeBackWrites();
+    FAccount.OldRows = FConverter->KeptRows();
     FFailed.insert(FFailed.end(), FSucceeded.begin(), FSucceeded.end());
     FSucceeded.clear();
   }
-  if (FStopped || FConverter->IsStopped()) FWasStopped = true;
+  if (FStopped || FConverter->IsStopped()) {
+    FWasStopped = true;
+    // Stopped before an item could begin: the run says so all the same.
+    if (!FAccount.EndedEarly() && visited < FItemCount) {
+      NoteStop();
+      const int signal = FConverter->CancelRequest().Signal();
+      FAccount.End = signal ? TRunEnd::StoppedBySignal : TRunEnd::StoppedByUser;
+      FAccount.Signal = signal;
+    }
+  }
+  if (FItemCount > 1) FAccount.FilesNotRead += FItemCount - visited;
   FStopped = false;
-  FConverter->ClearStop();
+  if (!FConverter->CancelRequest().Signal()) FConverter->ClearStop();
   Message("Total Convert Records: " + std::to_string(FTotal));
   Message("End Convert");
   if (FItemCount > 1) {
@@ -243,6 +288,8 @@ void TConvertSessionExecutor::ConvertItems() {
   }
   if (FBatchOutputer) FBatchOutputer->ShowTotal(FTotal);
   session.SourceSet()->AfterConvertAll(FSucceeded);
+  Log()->Info(RunAccountText(FAccount));
+  if (FOutputer) FOutputer->WriteAccount(FAccount);
 }
 
 void TConvertSessionExecutor::Stop() {

@@ -39,6 +39,8 @@ class TConvertSessionExecutor : public TSessionExecutor {
   int HardFailedCount() const { return FHardFailed; }
   // Outcome of the last Execute.
   TRunOutcome Outcome() const { return FOutcome; }
+  // What became of the records of the last Execute and why it ended.
+  const TRunAccount& Account() const { return FAccount; }
   int ExitStatus() const;
 
  private:
@@ -47,6 +49,12 @@ class TConvertSessionExecutor : public TSessionExecutor {
   void ItemFailure(const std::string& place, const std::string& message);
   void ItemResultToBatch(TRunOutcome result);
   void SaveTemplateCopy();
+  // An item's account into the run's; named by the item in a run of
+  // several.
+  void AddItemAccount(TRunAccount item, const std::string& itemName);
+  // The account of an item that failed or stopped before its converter
+  // could settle one.
+  void AddEndedItem(TRunEnd end, const std::string& error, const std::string& itemName);
 
   int FItemCount = 0;
   int64_t FTotal = 0;
@@ -63,4 +71,5 @@ class TConvertSessionExecutor : public TSessionExecutor {
   std::vector<std::string> FSucceeded;
   int FHardFailed = 0;
   TRunOutcome FOutcome = TRunOutcome::Success;
+  TRunAccount FAccount;
 };

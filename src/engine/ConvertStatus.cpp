@@ -13,6 +13,8 @@ void TConvertStatus::Start() {
   NotLoadedCount = 0;
   Message.clear();
   ErrorText.clear();
+  CommitNote.clear();
+  Account = TRunAccount();
   StartTime = NowMs();
   EndTime = StartTime;
   Fire(OnStart);

@@ -5,10 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/RunAccount.h"
+
 class TConvertStatus {
  public:
   using TEvent = std::function<void()>;
   TEvent OnStart, OnEnd, OnError, OnMessage, OnProgress;
+  // A commit made records final: CommitNote says how far, for the log.
+  TEvent OnCommit;
 
   int64_t TotalRows = -1;  // -1 when unknown
   int64_t ConvertedCount = 0;
@@ -22,12 +26,17 @@ class TConvertStatus {
   std::string ErrorText;
   std::string SourceDescription;
   std::string DestDescription;
+  std::string CommitNote;
+  // What became of the item's records, settled when the item ends (also
+  // when it fails).
+  TRunAccount Account;
 
   void Start();
   void Finish();
   void NotifyError() { Fire(OnError); }
   void NotifyMessage() { Fire(OnMessage); }
   void NotifyProgress() { Fire(OnProgress); }
+  void NotifyCommit() { Fire(OnCommit); }
   int64_t Elapsed() const;
   // Takes ConvertedCount as the total when nothing failed.
   void SettleTotal();

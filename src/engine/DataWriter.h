@@ -59,6 +59,15 @@ class TDataWriter : public TObject {
   virtual int64_t CommittedCount() { return -1; }
   // The last Write changed no row (an update whose key matched nothing).
   virtual bool LastWriteChangedNothing() { return false; }
+  // The last Write updated a row that was there; otherwise, unless it
+  // changed nothing, it added one.
+  virtual bool LastWriteUpdated() { return false; }
+  // The load may update rows (Update, Upsert): its counts tell inserted
+  // and updated rows apart.
+  virtual bool UpdatesRows() { return false; }
+  // Rows the destination holds after StopWork discarded the run; -1 when
+  // not known.
+  virtual int64_t KeptRowCount() { return -1; }
   // What the writes did beyond the count ("2 updated, 1 matched no row").
   virtual std::string GetWriteSummary() { return {}; }
 

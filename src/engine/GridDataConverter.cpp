@@ -4,6 +4,7 @@
 
 #include "engine/BadFileCreator.h"
 #include "engine/ConvertItem.h"
+#include "engine/ConvertRowsSelectOptions.h"
 #include "engine/DataReader.h"
 #include "engine/DataWriter.h"
 #include "infra/Log.h"
@@ -24,6 +25,11 @@ bool TGridDataConverter::FirstItem() const { return FItem->IsFirstItem(); }
 bool TGridDataConverter::LastItem() const { return FItem->IsLastItem(); }
 
 void TGridDataConverter::Init() {
+  // An item that skips its loop must not show the counts of the one before.
+  FStatus.ConvertedCount = FStatus.ErrorCount = FStatus.NotLoadedCount = 0;
+  FStatus.Account = TRunAccount();
+  FStatus.Account.SourceRecords = 0;
+  FStatus.Account.FirstRecord = FirstRecord();
   FReader = nullptr;
   FWriter = nullptr;
   FBadFile = nullptr;
@@ -65,6 +71,9 @@ void TGridDataConverter::StartConvert() {
   FDestinationFailed = false;
   FWorkDiscarded = false;
   FWrites = FUnmatched = FUnmatchedCommitted = 0;
+  FUpdated = FUpdatedCommitted = 0;
+  FRecordsSeen = FRecordErrors = 0;
+  FSourceEnded = FLimitReached = false;
   FResumeRecNo = 1;
   CalcTotalRows();
   FStatus.Start();
@@ -75,6 +84,7 @@ void TGridDataConverter::StartConvert() {
       Log()->Debug("TGridDataConverter.StartConvert DataWriter.BeforeWork");
       FWorkWriter = nullptr;
       FRunWrites = 0;
+      FKeptRows = -1;
       FWriter->BeforeWork();
       FWorkWriter = FWriter;
     }
@@ -126,13 +136,31 @@ void TGridDataConverter::AfterWrite() {
     else if (FUnmatched == kDetailedWriteErrors + 1)
       FStatus.Message = "More records matched no row; their count follows at the end.";
     if (FUnmatched <= kDetailedWriteErrors + 1) FStatus.NotifyMessage();
+  } else if (FWriter->LastWriteUpdated()) {
+    ++FUpdated;
   }
   const int64_t committed = FWriter->CommittedCount();
   if (committed != FCommitted) {
     FCommitted = committed;
     FUnmatchedCommitted = FUnmatched;
+    FUpdatedCommitted = FUpdated;
     FResumeRecNo = FRecordsSeen + 1;
+    NoteCommit();
   }
+}
+
+int64_t TGridDataConverter::FirstRecord() const {
+  const TConvertRowsSelectOptions* rows = FItem ? FItem->RowsSelect : nullptr;
+  return rows && rows->IsPart() ? static_cast<int64_t>(rows->SkipRows) + 1 : 1;
+}
+
+void TGridDataConverter::NoteCommit() {
+  const int64_t itemCommitted = std::clamp<int64_t>(FCommitted - FRunWritesBase, 0, FWrites);
+  const int64_t resume = FirstRecord() - 1 + FResumeRecNo;
+  FStatus.CommitNote = "Committed: " + std::to_string(itemCommitted - FUnmatchedCommitted) +
+                       " rows written; a re-run with Skip Rows " + std::to_string(resume - 1) +
+                       " continues from record " + std::to_string(resume) + ".";
+  FStatus.NotifyCommit();
 }
 
 void TGridDataConverter::ConvertOneRecord() {
@@ -213,7 +241,10 @@ void TGridDataConverter::StopWork() {
   FWorkWriter = nullptr;
   if (!writer) return;
   Log()->Debug("TGridDataConverter.StopWork DataWriter.StopWork");
-  if (writer->StopWork()) FWorkDiscarded = true;
+  if (writer->StopWork()) {
+    FWorkDiscarded = true;
+    FKeptRows = writer->KeptRowCount();
+  }
 }
 
 void TGridDataConverter::EndConvert() {
@@ -243,7 +274,10 @@ void TGridDataConverter::EndConvert() {
 }
 
 void TGridDataConverter::Failed() {
-  if (!FStarted) return;
+  if (!FStarted) {
+    SettleUnstarted();
+    return;
+  }
   FStarted = false;
   // What was written stays unless the writer keeps the whole load in one
   // transaction (a Replace), which then keeps the old rows.
@@ -255,43 +289,87 @@ void TGridDataConverter::Failed() {
   SettleCounts(true);
 }
 
+void TGridDataConverter::SettleUnstarted() {
+  TRunAccount& a = FStatus.Account;
+  a = TRunAccount();
+  a.FirstRecord = FirstRecord();
+  a.SplitWrites = FWriter && FWriter->UpdatesRows();
+  if (FCancelled) {
+    a.Signal = FStop->Signal();
+    a.End = a.Signal ? TRunEnd::StoppedBySignal : TRunEnd::StoppedByUser;
+  } else {
+    a.End = TRunEnd::Failed;
+    a.Error = FailureCause(FFailureText);
+  }
+  a.RolledBack = FWorkDiscarded;
+  a.OldRows = FKeptRows;
+  FStatus.ConvertedCount = 0;
+}
+
 void TGridDataConverter::SettleCounts(bool failed) {
   FStarted = false;
+  const bool cancelled = failed && FCancelled;
+  if (cancelled) failed = false;
   const int64_t committed = FWriter ? FWriter->CommittedCount() : -1;
-  int64_t written = FWrites - FUnmatched;
-  const bool early = failed || IsStopped() || FLimitReached;
+  int64_t updated = FUpdated, unmatched = FUnmatched;
+  int64_t writes = FWrites;
+  const bool early = failed || cancelled || IsStopped() || FLimitReached;
   if (early && committed >= 0) {
     const int64_t itemCommitted = std::clamp<int64_t>(committed - FRunWritesBase, 0, FWrites);
-    written = itemCommitted - (itemCommitted == FWrites ? FUnmatched : FUnmatchedCommitted);
+    if (itemCommitted != FWrites) {
+      updated = FUpdatedCommitted;
+      unmatched = FUnmatchedCommitted;
+    }
+    writes = itemCommitted;
     // All writes stayed: only the record in hand when the item failed is open.
     if (failed && itemCommitted == FWrites) FResumeRecNo = std::max<int64_t>({FResumeRecNo, FRecordsSeen, 1});
   }
-  if (FWorkDiscarded) written = 0;
-  if (written < 0) written = 0;
-  const int64_t total = std::max<int64_t>(FStatus.TotalRows, FRecordsSeen);
-  const int64_t rejected = FBadFile ? FBadFile->RowCount() : 0;
-  const int64_t notLoaded = std::max<int64_t>(0, total - written - rejected);
-  FStatus.ConvertedCount = written;
-  FStatus.NotLoadedCount = notLoaded;
-  auto say = [&](const std::string& text) {
-    FStatus.Message = text;
-    Log()->Info(text);
-    FStatus.NotifyMessage();
-  };
+  if (!failed) FResumeRecNo = FRecordsSeen + 1;
+  int64_t inserted = std::max<int64_t>(0, writes - unmatched - updated);
+  if (FWorkDiscarded) inserted = updated = 0;
+
+  TRunAccount& a = FStatus.Account;
+  a = TRunAccount();
+  a.Read = FRecordsSeen;
+  a.FirstRecord = FirstRecord();
+  a.SourceRecords = FSourceEnded || !early ? FRecordsSeen
+                    : FStatus.TotalRows >= FRecordsSeen ? FStatus.TotalRows
+                                                        : -1;
+  a.Inserted = inserted;
+  a.Updated = updated;
+  a.SplitWrites = FWriter && FWriter->UpdatesRows();
+  a.Rejected = FBadFile ? FBadFile->RowCount() : 0;
+  if (FBadFile && FBadFile->HasRows()) a.BadFiles.push_back(FBadFile->FileName());
+  a.NotLoaded = std::max<int64_t>(0, a.Read - a.Written() - a.Rejected);
+  a.NotMatched = FWorkDiscarded ? 0 : std::min(unmatched, a.NotLoaded);
+  if (failed) {
+    a.End = TRunEnd::Failed;
+    a.Error = FailureCause(FFailureText);
+  } else if (FLimitReached) {
+    a.End = TRunEnd::ErrorLimit;
+    a.ErrorLimit = FErrorsToAllow;
+  } else if ((IsStopped() || cancelled) && !FSourceEnded) {
+    a.Signal = FStop->Signal();
+    a.End = a.Signal ? TRunEnd::StoppedBySignal : TRunEnd::StoppedByUser;
+  }
+  a.RolledBack = FWorkDiscarded;
+  a.OldRows = FKeptRows;
+  if (a.RolledBack)
+    a.ResumeRecord = a.FirstRecord;
+  else if (a.EndedEarly())
+    a.ResumeRecord = a.FirstRecord - 1 + FResumeRecNo;
+
+  FStatus.ConvertedCount = a.Written();
+  const int64_t notRead = a.NotRead();
+  FStatus.NotLoadedCount = a.NotLoaded + (notRead > 0 ? notRead : 0);
   if (FWriter) {
     const std::string summary = FWriter->GetWriteSummary();
-    if (!summary.empty()) say(summary);
+    if (!summary.empty()) {
+      FStatus.Message = summary;
+      Log()->Info(summary);
+      FStatus.NotifyMessage();
+    }
   }
-  if (FWorkDiscarded) {
-    say("The load was rolled back as a whole: the table keeps its old rows. A re-run starts from record 1.");
-  } else if (failed && committed >= 0) {
-    say(std::to_string(written) + " records of this item are committed; a re-run continues from record " +
-        std::to_string(FResumeRecNo) + ".");
-  } else if (early && notLoaded > 0 && FRecordsSeen < total) {
-    say("Records from " + std::to_string(FRecordsSeen + 1) + " on are not loaded: the run stopped.");
-  }
-  say("Records read: " + std::to_string(total) + ", written: " + std::to_string(written) +
-      ", rejected: " + std::to_string(rejected) + ", not loaded: " + std::to_string(notLoaded) + ".");
 }
 
 void TGridDataConverter::FinishWork(bool wentWell) {

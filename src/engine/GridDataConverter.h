@@ -28,6 +28,8 @@ class TGridDataConverter : public TIterativeConverter {
   // An earlier item of the run failed: the work ends as a stopped one, so a
   // Replace does not commit a load with a file missing.
   void SetRunFailed(bool failed) { FRunFailed = failed; }
+  // Rows the table kept when the writer discarded the run; -1 unknown.
+  int64_t KeptRows() const { return FKeptRows; }
 
  protected:
   void Init() override;
@@ -56,9 +58,14 @@ class TGridDataConverter : public TIterativeConverter {
   void AfterWrite();
   // Ends the writer's work early; notes when it discarded the run's records.
   void StopWork();
-  // The item's final counts into the status, and the lines that say what
-  // became of every record.
+  // The item's final counts and its account into the status.
   void SettleCounts(bool failed);
+  // The account of an item that ended before its row loop began.
+  void SettleUnstarted();
+  // The log's line at a commit: how far the item is final.
+  void NoteCommit();
+  // The item's first record in the source (Skip Rows + 1).
+  int64_t FirstRecord() const;
 
   TConvertItem* FItem = nullptr;
   int FColumnCount = 0;
@@ -79,6 +86,11 @@ class TGridDataConverter : public TIterativeConverter {
   int64_t FWrites = 0;
   int64_t FUnmatched = 0;
   int64_t FUnmatchedCommitted = 0;
+  // Writes that updated a row, in all and up to the last commit (the
+  // others inserted one).
+  int64_t FUpdated = 0;
+  int64_t FUpdatedCommitted = 0;
+  int64_t FKeptRows = -1;
   int64_t FRunWrites = 0;
   int64_t FRunWritesBase = 0;
   int64_t FCommitted = -1;

@@ -11,6 +11,16 @@ bool TIterativeConverter::Execute() {
       EndConvert();
     }
   } catch (...) {
+    FFailureText.clear();
+    FCancelled = false;
+    try {
+      throw;
+    } catch (const ECancelled&) {
+      FCancelled = true;
+    } catch (const std::exception& e) {
+      FFailureText = e.what();
+    } catch (...) {
+    }
     try {
       Failed();
     } catch (...) {
@@ -36,7 +46,10 @@ bool TIterativeConverter::StopTest() {
     FStatus.NotifyMessage();
     return true;
   }
-  if (!RowCountUnknown() && RecNo() > FStatus.TotalRows) return true;
+  if (!RowCountUnknown() && RecNo() > FStatus.TotalRows) {
+    FSourceEnded = true;
+    return true;
+  }
   return false;
 }
 
@@ -46,7 +59,13 @@ void TIterativeConverter::RowLoop() {
   FRecordsSeen = 0;
   FRecordErrors = 0;
   FStepName = "HasNext";
-  while (HasNext() && !StopTest()) {
+  FSourceEnded = false;
+  for (;;) {
+    if (!HasNext()) {
+      FSourceEnded = true;
+      break;
+    }
+    if (StopTest()) break;
     FStepName = "ConvertOneRecord";
     ++FRecordsSeen;
     ConvertOneRecord();

@@ -60,6 +60,11 @@ class TIterativeConverter : public TObject {
   int FLoggedErrors = 0;
   int64_t FProcessed = 0;
   std::string FStepName;
+  // The loop ended because the source had no more records.
+  bool FSourceEnded = false;
+  // Why the last Execute raised: the error's words, or a cancel.
+  std::string FFailureText;
+  bool FCancelled = false;
   // Records taken into the loop and those of them that failed; converted
   // counts come from these so that every record is either converted or an
   // error, whatever the reader's numbering.

@@ -5,3 +5,5 @@
 void TOutputer::WriteLine(const std::string& text) {
   if (!FLogFile.empty()) WriteLogLine(FLogFile, text);
 }
+
+void TOutputer::WriteAccount(const TRunAccount& account) { WriteLine(RunAccountText(account, FWording)); }

@@ -2,6 +2,7 @@
 // Where a run's lines go: the log file (when set) and, in subclasses, a page.
 #include <string>
 
+#include "engine/RunAccount.h"
 #include "infra/Object.h"
 
 class TOutputer : public TObject {
@@ -13,9 +14,17 @@ class TOutputer : public TObject {
   // A line that reports a failure (a rejected row, a failed item); the
   // command line also shows these.
   virtual void WriteErrorLine(const std::string& text) { WriteLine(text); }
+  // A line for the log file alone (notes a page does not show).
+  virtual void WriteFileLine(const std::string& text) { TOutputer::WriteLine(text); }
+  // What became of the run's records and why it ended, at its very end.
+  virtual void WriteAccount(const TRunAccount& account);
+  // How the account is worded (the command line names its own options).
+  void SetAccountWording(const TAccountWording& wording) { FWording = wording; }
+  const TAccountWording& AccountWording() const { return FWording; }
   void SetLogFile(const std::string& path) { FLogFile = path; }
   const std::string& LogFile() const { return FLogFile; }
 
  protected:
   std::string FLogFile;
+  TAccountWording FWording;
 };

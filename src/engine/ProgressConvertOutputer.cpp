@@ -1,5 +1,7 @@
 #include "engine/ProgressConvertOutputer.h"
 
+#include "engine/RunAccount.h"
+
 void TProgressConvertOutputer::Clear() {
   if (FMemo) FMemo->Clear();
   FMonitor->Reset();
@@ -11,6 +13,16 @@ void TProgressConvertOutputer::WriteLine(const std::string& text) {
 }
 
 void TProgressConvertOutputer::OnErrorEvent() { WriteLine(FStatus->ErrorText); }
+
+// Every notice of the run (the error limit, the write summary) is a line of
+// the memo, not only the last one.
+void TProgressConvertOutputer::OnMessageEvent() { WriteLine(FStatus->Message); }
+
+void TProgressConvertOutputer::WriteAccount(const TRunAccount& account) {
+  const std::string text = RunAccountText(account, FWording);
+  WriteLine(text);
+  FMonitor->SetHint(text);
+}
 
 void TProgressConvertOutputer::OnStartEvent() {
   FMonitor->StartTimer();

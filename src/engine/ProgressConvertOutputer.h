@@ -22,10 +22,12 @@ class TProgressConvertOutputer : public TConvertOutputer {
   void WriteLine(const std::string& text) override;
 
   void OnErrorEvent() override;
-  void OnMessageEvent() override {}
+  void OnMessageEvent() override;
   void OnStartEvent() override;
   void OnEndEvent() override;
   void OnProgressEvent() override;
+  // The memo's last line and the page's result line.
+  void WriteAccount(const TRunAccount& account) override;
 
  private:
   TGUIProgressMonitor* FMonitor;

@@ -10,6 +10,13 @@ std::int64_t MonotonicMs() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+namespace {
+// Constant-initialised: a signal handler may reach it before anything else.
+constinit TCancelRequest gProcessStop;
+}  // namespace
+
+TCancelRequest& ProcessStopRequest() { return gProcessStop; }
+
 void TWorkControl::Step(std::int64_t done, std::int64_t total, bool force) const {
   if (Sink) {
     const std::int64_t now = MonotonicMs();

@@ -17,13 +17,28 @@ class ECancelled : public EError {
 // One flag, set from any thread (or a signal handler), read by the work.
 class TCancelRequest {
  public:
-  void Request() { FRequested.store(true, std::memory_order_relaxed); }
-  void Clear() { FRequested.store(false, std::memory_order_relaxed); }
+  // signal: the signal that asks (SIGINT, SIGTERM), 0 for a user's Stop.
+  void Request(int signal = 0) {
+    if (signal != 0) FSignal.store(signal, std::memory_order_relaxed);
+    FRequested.store(true, std::memory_order_relaxed);
+  }
+  void Clear() {
+    FRequested.store(false, std::memory_order_relaxed);
+    FSignal.store(0, std::memory_order_relaxed);
+  }
   bool Requested() const { return FRequested.load(std::memory_order_relaxed); }
+  // The signal that requested the stop; 0 when none did.
+  int Signal() const { return FSignal.load(std::memory_order_relaxed); }
 
  private:
   std::atomic<bool> FRequested{false};
+  std::atomic<int> FSignal{0};
 };
+
+// The stop request of the whole process: the unattended job's SIGINT and
+// SIGTERM handlers set it, and its long work (the row loop, downloads)
+// reads it. The window application never sets it.
+TCancelRequest& ProcessStopRequest();
 
 class TProgressSink {
  public:

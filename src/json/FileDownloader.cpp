@@ -126,6 +126,9 @@ std::size_t TFileDownloader::OnWrite(char* data, std::size_t size, std::size_t c
   TFileDownloader& self = *t.Owner;
   std::size_t n = size * count;
   t.LastByte = TTransfer::TClock::now();
+  // The unattended job's SIGINT/SIGTERM stop a download as Stop does, so
+  // its partial file goes too.
+  if (ProcessStopRequest().Requested()) self.FStopped = true;
   if (self.FStopped) return 0;
   try {
     if (!t.Begun) self.WorkBegin(t);
@@ -150,6 +153,7 @@ std::size_t TFileDownloader::OnWrite(char* data, std::size_t size, std::size_t c
 
 int TFileDownloader::OnXferInfo(void* user, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
   auto& t = *static_cast<TTransfer*>(user);
+  if (ProcessStopRequest().Requested()) t.Owner->FStopped = true;
   if (t.Owner->FStopped) return 1;
   // Once connected, the time since the last byte (or since the connection,
   // while the server has said nothing yet) ends a stalled transfer. Kept

@@ -31,6 +31,8 @@ void TUniDBWriter::BeforeWork() {
   FRowCounter = 0;
   FCommittedAfterWork = 0;
   FUpdated = FUnmatched = FInserted = 0;
+  FLastUpdated = false;
+  FKeptRows = -1;
   FStop = false;
   if (FTableStruct->ColumnNames.empty()) throw EError("FieldNames is not init.");
   BeforeWorkHook();
@@ -39,7 +41,9 @@ void TUniDBWriter::BeforeWork() {
   // below and then be rolled back with it.
   TSqliteConnection* c = FQuery->Connection();
   if (c && c->InTransaction()) c->Rollback();
-  FSingleTransaction = LowerCase(FTableStruct->LoadType) == "replace";
+  const std::string loadType = LowerCase(FTableStruct->LoadType);
+  FSingleTransaction = loadType == "replace";
+  FUpdatesRows = loadType == "update" || loadType == "upsert";
   // Rolled back on every failure until the executor holds it.
   std::unique_ptr<TSqliteTransaction> replace;
   if (FSingleTransaction) {
@@ -90,8 +94,23 @@ bool TUniDBWriter::StopWork() {
     c->Rollback();
   }
   FCommittedAfterWork = 0;
+  FKeptRows = CountRows();
   AfterWorkHook();
   return true;
+}
+
+int64_t TUniDBWriter::CountRows() {
+  try {
+    TSqliteQuery query(FQuery->Connection());
+    query.SetSql("select count(*) from " + FCreator->GetQualifiedTableName());
+    query.Open();
+    const int64_t n = query.Eof() ? -1 : std::stoll(std::string(query.ValueText(0)));
+    query.Close();
+    return n;
+  } catch (const std::exception&) {
+    // Only said to the user; the rollback itself went through.
+    return -1;
+  }
 }
 
 void TUniDBWriter::CommitItem() {
@@ -119,12 +138,15 @@ void TUniDBWriter::SetValue(int i, std::string_view value) { FExecutor->SetValue
 void TUniDBWriter::Write() {
   FExecutor->WriteRow(FRowCounter);
   ++FRowCounter;
-  if (FExecutor->LastChangedNothing())
+  FLastUpdated = false;
+  if (FExecutor->LastChangedNothing()) {
     ++FUnmatched;
-  else if (FExecutor->LastInserted())
+  } else if (FExecutor->LastInserted()) {
     ++FInserted;
-  else
+  } else {
     ++FUpdated;
+    FLastUpdated = FUpdatesRows;
+  }
 }
 
 std::string TUniDBWriter::GetFailedRows() { return FExecutor ? FExecutor->RejectedData() : std::string(); }

@@ -31,6 +31,9 @@ class TUniDBWriter : public TDBWriter {
   void CommitItem() override;
   int64_t CommittedCount() override;
   bool LastWriteChangedNothing() override { return FExecutor && FExecutor->LastChangedNothing(); }
+  bool LastWriteUpdated() override { return FLastUpdated; }
+  bool UpdatesRows() override { return FUpdatesRows; }
+  int64_t KeptRowCount() override { return FKeptRows; }
   std::string GetWriteSummary() override;
 
   virtual std::string ChooseExecutorKind() { return "one_by_one"; }
@@ -54,7 +57,12 @@ class TUniDBWriter : public TDBWriter {
   int64_t FUpdated = 0;
   int64_t FUnmatched = 0;
   int64_t FInserted = 0;
+  bool FUpdatesRows = false;
+  bool FLastUpdated = false;
+  int64_t FKeptRows = -1;
 
  private:
   void EmptyTable();
+  // The table's rows now, or -1.
+  int64_t CountRows();
 };

@@ -88,7 +88,12 @@ TEST_F(StopTest, StopFromAProgressReportCommitsWhatWasWrittenAndEndsAsStopped) {
   EXPECT_EQ(Count(db, "SELECT max(id) FROM t"), rows);
   const std::string log = ReadFileToString(Path("run.log"));
   EXPECT_NE(log.find("Stopped"), std::string::npos) << log;
-  EXPECT_NE(log.find("written: " + std::to_string(rows) + ","), std::string::npos) << log;
+  EXPECT_NE(log.find(std::to_string(rows) + " rows written, 0 rejected, 0 not loaded, " +
+                     std::to_string(kRecords - rows) + " not read. Stopped by the user at record " +
+                     std::to_string(rows + 1) + ". A re-run with Skip Rows " + std::to_string(rows) +
+                     " continues from record " + std::to_string(rows + 1) + "."),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace

@@ -218,7 +218,8 @@ TEST_F(CmdLineTest, RejectedRowsEndWithASummaryLine) {
   EXPECT_TRUE(Contains(err, "[error]\tSet Value Error, at  Row 2, Col: 0 [id], Value: x\n")) << err;
   EXPECT_TRUE(Contains(err, "Please see the Bad File: " + Path("in_bad.txt"))) << err;
   const std::string summary =
-      "[warn]\tSummary: 3 records read, 2 rows written, 1 rejected (bad file: " + Path("in_bad.txt") + ").\n";
+      "[warn]\tSummary: 3 records read, 2 rows written, 1 rejected (bad file: " + Path("in_bad.txt") +
+      "), 0 not loaded. Completed.\n";
   ASSERT_GE(err.size(), summary.size());
   EXPECT_EQ(err.substr(err.size() - summary.size()), summary) << err;
   EXPECT_TRUE(Contains(ReadFile("run.log"), summary.substr(0, summary.size() - 1) + "\r\n"));

@@ -100,6 +100,25 @@ int E2eTest::RunPrinting(const std::vector<std::string>& args, std::string& err,
 }
 
 int E2eTest::Spawn(const std::vector<std::string>& args, bool capture) const {
+  const pid_t pid = StartChild(args, capture, {});
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+pid_t E2eTest::Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) const {
+  return StartChild(args, true, env);
+}
+
+int E2eTest::Wait(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+pid_t E2eTest::StartChild(const std::vector<std::string>& args, bool capture,
+                          const std::map<std::string, std::string>& env) const {
   const pid_t pid = fork();
   if (pid == 0) {
     if (capture) {
@@ -111,6 +130,7 @@ int E2eTest::Spawn(const std::vector<std::string>& args, bool capture) const {
     setenv("HOME", (dir_ / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (dir_ / "home" / "Documents").c_str(), 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(FERROLUNE_EXE));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -118,9 +138,7 @@ int E2eTest::Spawn(const std::vector<std::string>& args, bool capture) const {
     execv(FERROLUNE_EXE, argv.data());
     _exit(127);
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return pid;
 }
 
 int E2eTest::Shell(const std::string& command) const {

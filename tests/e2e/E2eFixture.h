@@ -3,6 +3,7 @@
 // temporary folder (its own HOME, so per-user files never leak).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
@@ -34,6 +35,12 @@ class E2eTest : public ::testing::Test {
   int RunPrinting(const std::vector<std::string>& args, std::string& err, std::string& out) const;
   // Runs a shell command line in the test folder; returns its exit status.
   int Shell(const std::string& command) const;
+  // Starts ferrolune like RunPrinting without waiting for it, with extra
+  // environment settings.
+  pid_t Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) const;
+  // Waits for a started ferrolune: its exit status, or 128 + the signal
+  // that ended it.
+  static int Wait(pid_t pid);
 
   // Executes SQL against a database file of the test folder.
   void Exec(const std::string& db, const std::string& sql) const;
@@ -44,4 +51,6 @@ class E2eTest : public ::testing::Test {
 
  private:
   int Spawn(const std::vector<std::string>& args, bool capture) const;
+  pid_t StartChild(const std::vector<std::string>& args, bool capture,
+                   const std::map<std::string, std::string>& env) const;
 };

@@ -1,32 +1,40 @@
 #pragma once
 // The import's promise, checked after every end-to-end run: each record of
-// the source is written, in the bad file, or named in the log as not
-// loaded, and the exit status is 0 only when every record was written.
+// the source is written, in the bad file, named in the log as not loaded or
+// not read, and the exit status is 0 only when every record was written.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
 struct TRunCounts {
-  long Read = 0, Written = 0, Rejected = 0, NotLoaded = 0;
+  bool Found = false;
+  long Read = 0, Source = -1, Written = 0, Rejected = 0, NotLoaded = 0;
+  // -1: the log says "the rest not read" without a number.
+  long NotRead = 0;
+  // The account line as written, from its counts to its end.
+  std::string Line;
 };
 
-// Sums the "Records read: ..." lines of a conversion log (one per item).
+// The run's account, the last line of a run in its conversion log ("12 of
+// 20 records read, 10 rows written, 2 rejected, 0 not loaded, 8 not read.
+// Stopped by ..."); the last run's when the log holds several.
 inline TRunCounts ParseRunCounts(const std::string& log) {
   TRunCounts c;
-  static const std::regex line(R"(Records read: (\d+), written: (\d+), rejected: (\d+), not loaded: (\d+)\.)");
+  static const std::regex line(
+      R"(\] ((\d+)(?: of (\d+))? records read, (\d+) rows written(?: to \S+)?(?: \(\d+ inserted, \d+ updated\))?, )"
+      R"((\d+) rejected(?: \([^)]*\))?, (\d+) not loaded(?: \(\d+ matched no row\))?(, (\d+) not read|, the rest not )"
+      R"(read)?[^\r\n]*))");
   for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
-    c.Read += std::stol((*it)[1]);
-    c.Written += std::stol((*it)[2]);
-    c.Rejected += std::stol((*it)[3]);
-    c.NotLoaded += std::stol((*it)[4]);
-  }
-  // A Replace over several files undone at the end takes back what the
-  // earlier files wrote.
-  static const std::regex undone(R"(Rolled back with the load: (\d+) records)");
-  for (auto it = std::sregex_iterator(log.begin(), log.end(), undone); it != std::sregex_iterator(); ++it) {
-    c.Written -= std::stol((*it)[1]);
-    c.NotLoaded += std::stol((*it)[1]);
+    const std::smatch& m = *it;
+    c.Found = true;
+    c.Line = m[1];
+    c.Read = std::stol(m[2]);
+    c.Source = m[3].matched ? std::stol(m[3]) : -1;
+    c.Written = std::stol(m[4]);
+    c.Rejected = std::stol(m[5]);
+    c.NotLoaded = std::stol(m[6]);
+    c.NotRead = !m[7].matched ? 0 : m[8].matched ? std::stol(m[8]) : -1;
   }
   return c;
 }
@@ -42,7 +50,11 @@ inline long BadFileRecords(const std::string& text) {
 inline void ExpectNothingLost(const std::string& log, int exitCode, long records, long written,
                               const std::string& badFile) {
   const TRunCounts c = ParseRunCounts(log);
-  EXPECT_EQ(c.Read, records) << log;
+  ASSERT_TRUE(c.Found) << log;
+  if (c.NotRead >= 0)
+    EXPECT_EQ(c.Read + c.NotRead, records) << log;
+  else
+    EXPECT_LE(c.Read, records) << log;
   EXPECT_EQ(c.Written, written) << log;
   EXPECT_EQ(c.Rejected, BadFileRecords(badFile)) << log;
   EXPECT_EQ(c.Read, c.Written + c.Rejected + c.NotLoaded) << log;

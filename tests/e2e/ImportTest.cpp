@@ -189,7 +189,11 @@ TEST_F(E2eTest, ErrorLimitStopsAndRejectedRowsGoToTheBadFile) {
   const std::string log = ReadFile("run.log");
   EXPECT_NE(log.find("Maxinum error count (2) exceeded. "), std::string::npos) << log;
   ExpectNothingLost(log, 2, 8, 2, ReadFile("data/in_bad.txt"));
-  EXPECT_NE(log.find("Records from 6 on are not loaded: the run stopped."), std::string::npos) << log;
+  EXPECT_NE(log.find("5 of 8 records read, 2 rows written, 3 rejected (bad file: " + Path("data/in_bad.txt") +
+                     "), 0 not loaded, 3 not read. Stopped by the error limit: more than 2 records rejected (Errors "
+                     "to allow 2). A re-run with Skip Rows 5 continues from record 6."),
+            std::string::npos)
+      << log;
   EXPECT_NE(log.find("Please see the Bad File: " + Path("data/in_bad.txt")), std::string::npos) << log;
   // Rows 1, 3 and 5 are rejected; the run stops after the third error.
   EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY id"), "2\n4");

@@ -104,19 +104,24 @@ TEST_F(E2eTest, DiskFullKeepsWholeBatchesAndSaysWhereToGoOn) {
   EXPECT_EQ(std::stol(rows) % 1000, 0) << rows;
   EXPECT_GE(std::stol(rows), 1000) << rows;
   EXPECT_FALSE(Exists("in_bad.txt"));
-  EXPECT_NE(log.find(rows + " records of this item are committed; a re-run continues from record " +
-                     std::to_string(std::stol(rows) + 1) + "."),
+  const TRunCounts counts = ParseRunCounts(log);
+  EXPECT_NE(counts.Line.find(". Failed: "), std::string::npos) << counts.Line;
+  EXPECT_NE(counts.Line.find(" A re-run with Skip Rows " + rows + " continues from record " +
+                             std::to_string(std::stol(rows) + 1) + "."),
             std::string::npos)
-      << log;
+      << counts.Line;
   ExpectNothingLost(log, exitCode, 5000, std::stol(rows), "");
 }
 
 TEST_F(E2eTest, BadFileOnAFullDiskFailsTheRun) {
   std::string text;
   const std::string pad(4000, 'y');
-  for (int i = 1; i <= 100; ++i) text += "{\"id\": " + std::to_string(i) + ", \"pad\": \"" + pad + "\"}\n";
+  // Each record is refused for its id, which the log names, while the bad
+  // file takes the whole record: the bad file reaches the limit long
+  // before the log does.
+  for (int i = 1; i <= 100; ++i) text += "{\"id\": \"x" + std::to_string(i) + "\", \"pad\": \"" + pad + "\"}\n";
   WriteFile("in.json", text);
-  Exec("db.sqlite", "CREATE TABLE t (id INTEGER, pad TEXT CHECK (length(pad) < 10))");
+  Exec("db.sqlite", "CREATE TABLE t (id INTEGER, pad TEXT)");
   WriteSession("s.jif",
                {{"SourceFile", Path("in.json")}, {"ErrorsToAllow", "0"}, {"DestFields", "id*INTEGER**|pad*TEXT**"}});
   const int exitCode = Shell("trap '' XFSZ; ulimit -f 100; '" + std::string(FERROLUNE_EXE) +
@@ -186,7 +191,9 @@ TEST_F(E2eTest, ReplaceStoppedByTheErrorLimitKeepsTheOldRows) {
   const std::string log = ReadFile("run.log");
   EXPECT_EQ(exitCode, 2) << log;
   EXPECT_EQ(Query("db.sqlite", "SELECT v FROM t ORDER BY rowid"), "10\n20\n30");
-  EXPECT_NE(log.find("the table keeps its old rows"), std::string::npos) << log;
+  EXPECT_NE(log.find("Rolled back: the table keeps its 3 old rows. A re-run starts again from record 1."),
+            std::string::npos)
+      << log;
   ExpectNothingLost(log, exitCode, 6, 0, ReadFile("in_bad.txt"));
 }
 

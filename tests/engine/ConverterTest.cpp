@@ -73,12 +73,12 @@ TEST_F(ConverterTest, CleanRunWritesEveryRowAndTheTabledLogLines) {
             "\"30\",\"31\",\"32\"\r\n");
   ASSERT_EQ(Log.size(), 7u);
   EXPECT_EQ(Log[0], "Start Convert");
-  EXPECT_EQ(Log[1], "Records read: 3, written: 3, rejected: 0, not loaded: 0.");
-  EXPECT_EQ(Log[2], "From Memory: orders");
-  EXPECT_EQ(Log[3], "To File: " + Path("out.txt"));
-  EXPECT_THAT(Log[4], ::testing::MatchesRegex("3 records    Elapsed: [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}"));
-  EXPECT_EQ(Log[5], "Total Convert Records: 3");
-  EXPECT_EQ(Log[6], "End Convert");
+  EXPECT_EQ(Log[1], "From Memory: orders");
+  EXPECT_EQ(Log[2], "To File: " + Path("out.txt"));
+  EXPECT_THAT(Log[3], ::testing::MatchesRegex("3 records    Elapsed: [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}"));
+  EXPECT_EQ(Log[4], "Total Convert Records: 3");
+  EXPECT_EQ(Log[5], "End Convert");
+  EXPECT_EQ(Log[6], "3 records read, 3 rows written, 0 rejected, 0 not loaded. Completed.");
   EXPECT_EQ(Executor->ExitStatus(), 0);
   EXPECT_FALSE(fs::exists(Path("orders_bad.txt")));
 }
@@ -129,9 +129,11 @@ TEST_F(ConverterTest, ErrorLimitStopsAfterTheErrorBeyondIt) {
   const TConvertStatus& status = Executor->Converter().Status();
   EXPECT_EQ(status.ErrorCount, 51);
   EXPECT_THAT(Log, ::testing::Contains("Maxinum error count (50) exceeded. "));
-  // The records after the stop are named as not loaded.
-  EXPECT_THAT(Log, ::testing::Contains("Records from 52 on are not loaded: the run stopped."));
-  EXPECT_THAT(Log, ::testing::Contains("Records read: 100, written: 0, rejected: 51, not loaded: 49."));
+  // Read is what was read; the records after the stop are not read, and a
+  // re-run continues after the last record read.
+  EXPECT_EQ(Log.back(), "51 of 100 records read, 0 rows written, 51 rejected (bad file: " + Path("orders_bad.txt") +
+                            "), 0 not loaded, 49 not read. Stopped by the error limit: more than 50 records rejected "
+                            "(Errors to allow 50). A re-run with Skip Rows 51 continues from record 52.");
   EXPECT_THAT(Log, ::testing::Contains("Read Data Error, at:  Row 1\r\nbad value"));
   EXPECT_EQ(Executor->ExitStatus(), 2);
 }
@@ -215,6 +217,9 @@ TEST_F(ConverterTest, StopEndsTheItemAsPartly) {
   }));
   EXPECT_EQ(OutputRows().size(), 7u);
   EXPECT_THAT(Log, ::testing::Contains("Stopped"));
+  EXPECT_EQ(Log.back(),
+            "7 of 50 records read, 7 rows written, 0 rejected, 0 not loaded, 43 not read. Stopped by the user at "
+            "record 8. A re-run with Skip Rows 7 continues from record 8.");
   EXPECT_EQ(Executor->ExitStatus(), 2);
   EXPECT_EQ(Executor->FailedItems().size(), 1u);
 }
@@ -249,9 +254,15 @@ TEST_F(ConverterTest, NTo1RunSharesTheWriterAndSummarises) {
   EXPECT_EQ(Dest(*session).Writer.AfterWorkCount, 1);
   EXPECT_EQ(OutputRows().size(), 5u);
   EXPECT_THAT(Log, ::testing::Contains("Convert Failed"));
-  std::vector<std::string> tail(Log.end() - 8, Log.end());
+  std::vector<std::string> tail(Log.end() - 9, Log.end() - 1);
   EXPECT_THAT(tail, ElementsAre("Total Convert Records: 5", "End Convert", "Total 3 files", "Converted 3 files",
                                 "Succeeded 2 files", "Failed (partly) 1 files", "Failed (partly) files:", "b"));
+  // Each file's account, then the run's.
+  EXPECT_THAT(Log, ::testing::Contains("a: 2 records read, 2 rows written, 0 rejected, 0 not loaded. Completed."));
+  EXPECT_THAT(Log, ::testing::Contains(StartsWith("b: 0 records read, 0 rows written, 0 rejected, 0 not loaded. "
+                                                  "Failed in b: ")));
+  EXPECT_THAT(Log.back(), StartsWith("5 records read, 5 rows written, 0 rejected, 0 not loaded, the rest not read. "
+                                     "Failed in b: "));
   EXPECT_EQ(Executor->ExitStatus(), 1);
 }
 

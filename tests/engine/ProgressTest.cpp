@@ -98,6 +98,16 @@ TEST(ProgressTest, ConvertOutputerEndTextsAndHint) {
             "2 rows can not convert.");
   EXPECT_EQ(view.Hint, "Error, please see log.    Maxinum error count (1) exceeded. ");
   EXPECT_EQ(view.Position, 4998);
+
+  // Every notice is a memo line; the run's account is the last one and the
+  // result line.
+  status.NotifyMessage();
+  EXPECT_EQ(memo.Lines.back(), "Maxinum error count (1) exceeded. ");
+  TRunAccount account;
+  account.Read = account.Inserted = 3;
+  outputer.WriteAccount(account);
+  EXPECT_EQ(memo.Lines.back(), "3 records read, 3 rows written, 0 rejected, 0 not loaded. Completed.");
+  EXPECT_EQ(view.Hint, memo.Lines.back());
 }
 
 TEST(ProgressTest, BatchOutputerCountsFinishedItems) {

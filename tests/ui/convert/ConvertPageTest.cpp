@@ -72,7 +72,9 @@ TEST_F(ConvertPageTest, OneFileRunFillsTheTableAndTheButtonsFollowTheRun) {
   EXPECT_EQ(Count("SELECT sum(id) FROM t"), 5000LL * 5001 / 2);
   const QString memo = Memo(pages);
   EXPECT_TRUE(memo.startsWith("Converting...\nStart Convert\n5000 records,")) << memo.toStdString();
-  EXPECT_TRUE(memo.endsWith("Total Convert Records: 5000\nEnd Convert")) << memo.toStdString();
+  EXPECT_TRUE(memo.endsWith("Total Convert Records: 5000\nEnd Convert\n5000 records read, 5000 rows written, 0 "
+                            "rejected, 0 not loaded. Completed."))
+      << memo.toStdString();
   EXPECT_EQ(pages.Find<QLabel>(pages.Convert.get(), "lblPercent")->text(), "100 %");
   // The run logged to the Summary page's log file and left its template copy.
   EXPECT_NE(ReadFileToString(Path("run.log")).find("] End Convert"), std::string::npos);

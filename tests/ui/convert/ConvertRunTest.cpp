@@ -60,8 +60,9 @@ TEST_F(ConvertRunTest, WholeRunWritesEveryRowAndShowsEveryLineInOrder) {
   EXPECT_EQ(lines[0], "Converting...");
   EXPECT_EQ(lines[1], "Start Convert");
   EXPECT_TRUE(lines[2].startsWith("30000 records,    Elapsed: ")) << lines[2].toStdString();
-  EXPECT_EQ(lines[lines.size() - 2], "Total Convert Records: 30000");
-  EXPECT_EQ(lines.back(), "End Convert");
+  EXPECT_EQ(lines[lines.size() - 3], "Total Convert Records: 30000");
+  EXPECT_EQ(lines[lines.size() - 2], "End Convert");
+  EXPECT_EQ(lines.back(), "30000 records read, 30000 rows written, 0 rejected, 0 not loaded. Completed.");
   EXPECT_EQ(controls_.Item.Bar->value(), controls_.Item.Bar->maximum());
   EXPECT_EQ(controls_.Item.Percent->text(), "100 %");
   EXPECT_TRUE(controls_.Item.Message->text().startsWith("30000 records,"))

@@ -79,7 +79,9 @@ TEST_F(WizardRunTest, OneFileSessionRunsFromTheSummaryPage) {
   EXPECT_EQ(wizard.CurrentPage(), wizard.ConvertPage());
   EXPECT_EQ(Count("SELECT count(*) FROM orders"), 5) << Memo(wizard).toStdString();
   EXPECT_EQ(Count("SELECT count(*) FROM orders WHERE customer_name = 'Grace Hopper' AND total = 15.5"), 1);
-  EXPECT_TRUE(Memo(wizard).endsWith("Total Convert Records: 5\nEnd Convert")) << Memo(wizard).toStdString();
+  EXPECT_TRUE(Memo(wizard).endsWith("Total Convert Records: 5\nEnd Convert\n5 records read, 5 rows written, 0 "
+                                    "rejected, 0 not loaded. Completed."))
+      << Memo(wizard).toStdString();
   EXPECT_TRUE(wizard.ConvertPage()->findChild<QPushButton*>("btnBack")->isEnabled());
 
   // Back reaches the Summary page; Next runs again (the load replaces the rows).
