@@ -307,12 +307,16 @@ void TBlockTextReader::TakeLongLine() {
     FEnded = true;
     return;
   }
-  PassLongLine();
+  SkipLongRest();
 }
 
 void TBlockTextReader::PassLongLine() {
   if (!FEnded || !FLineTooLong) return;
   FEnded = false;
+  SkipLongRest();
+}
+
+void TBlockTextReader::SkipLongRest() {
   for (;;) {
     if (!LoadBlock()) {
       FTextPos = FText.size();

@@ -70,6 +70,7 @@ class TBlockTextReader {
   bool MoreRaw() const;
   std::size_t CutBlock(const char* raw, std::size_t n) const;
   void TakeLongLine();
+  void SkipLongRest();
   void KeepLongHead(std::string_view line);
 
   std::string FFileName;

@@ -49,7 +49,9 @@ TEST_F(RecordLimitTest, OverLongRecordIsRejectedAndTheNextLoadsInEveryLayout) {
       EXPECT_EQ(status, 2) << file << "\n" << ReadFile("err.txt");
       EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY id"), "1\n3") << file;
       EXPECT_NE(log.find(std::string("record longer than 200 bytes, ") + c.Line), std::string::npos) << file << log;
-      EXPECT_NE(bad.find("xxxx ... record longer than 200 bytes"), std::string::npos) << file << bad;
+      // The record's head, then the note.
+      EXPECT_NE(bad.find("\"id\":2,"), std::string::npos) << file << bad;
+      EXPECT_NE(bad.find(" ... record longer than 200 bytes\r\n"), std::string::npos) << file << bad;
     }
   }
 }

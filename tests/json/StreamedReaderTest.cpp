@@ -9,6 +9,7 @@
 #include "CompressTestSupport.h"
 #include "TestFiles.h"
 #include "infra/Settings.h"
+#include "json/BlockTextReader.h"
 #include "json/JsonNodeCache.h"
 #include "json/JsonReader.h"
 #include "json/StreamedJsonObjectReader.h"
@@ -256,5 +257,30 @@ TEST_F(StreamedReaderTest, CompressedBombEndsAtTheLimit) {
     const std::string file = FDir.Write(name, name.ends_with("zst") ? Zstd(zeros) : Gzip(zeros));
     const TOutcome o = Read(file, {""}, true);
     EXPECT_NE(o.Error.find("record longer than 65536 bytes"), std::string::npos) << name << ": " << o.Error;
+  }
+}
+
+// A line over the limit that spans many blocks is one line: its head, then
+// the line after it.
+TEST_F(StreamedReaderTest, LongLineAcrossBlocksIsHandedOutAsItsHead) {
+  const std::string text = "{\"a\":1}\r\n{\"s\":\"" + std::string(5000, ' ') + "\"}\r\n{\"a\":3}";
+  for (const bool gz : {false, true}) {
+    TBlockTextReader r;
+    r.SetBlockSize(256);
+    r.SetLineLimit(1000);
+    r.Open(FDir.Write(gz ? "long.gz" : "long.txt", gz ? Gzip(text) : text));
+    r.Seek(0);
+    std::vector<std::string> lines;
+    std::vector<bool> tooLong;
+    while (r.HasMoreLines()) {
+      r.ReadLine();
+      lines.emplace_back(r.CurrentLine());
+      tooLong.push_back(r.LineTooLong());
+    }
+    ASSERT_EQ(lines.size(), 3u) << gz;
+    EXPECT_EQ(lines[0], "{\"a\":1}");
+    EXPECT_EQ(lines[1], "{\"s\":\"" + std::string(1024 - 6, ' '));
+    EXPECT_EQ(lines[2], "{\"a\":3}");
+    EXPECT_EQ(tooLong, (std::vector<bool>{false, true, false}));
   }
 }
