@@ -68,10 +68,16 @@ bool TJsonStreamScanner::PathSteps(const std::string& dataItem, std::vector<TSte
   return true;
 }
 
-void TJsonStreamScanner::Start(std::vector<TStep> steps, std::int64_t target) {
+void TJsonStreamScanner::Start(std::vector<TStep> steps, std::int64_t target, bool hold) {
   *this = TJsonStreamScanner();
   FSteps = std::move(steps);
   FTarget = target;
+  FHold = hold;
+}
+
+void TJsonStreamScanner::ElementRead(std::size_t end) {
+  EndValue(end);
+  FPending = evNeedMore;
 }
 
 bool TJsonStreamScanner::Fail(const std::string& why) {
@@ -91,7 +97,10 @@ bool TJsonStreamScanner::BeginValue(int c, std::size_t at) {
   bool onPath = false;
   std::uint32_t level = 0;
   bool knownLevel = false;
-  if (FStack.empty()) {
+  if (FResume) {
+    // A held element, counted when it was met.
+    FResume = false;
+  } else if (FStack.empty()) {
     FRootKind = static_cast<char>(c);
     onPath = true;
     knownLevel = true;
@@ -101,7 +110,10 @@ bool TJsonStreamScanner::BeginValue(int c, std::size_t at) {
       ++FFoundElements;
       if (c != '{') FFoundAllObjects = false;
     }
-    if (parent.Report) {
+    // The first pass holds the elements of every array the path reaches
+    // (to check them); a later one those of its target only.
+    const bool held = FHold && (FTarget < 0 ? parent.Candidate : parent.Report);
+    if (parent.Report || held) {
       FPending = evElementBegin;
       FOffset = at;
     }
@@ -118,6 +130,7 @@ bool TJsonStreamScanner::BeginValue(int c, std::size_t at) {
       }
     }
     ++parent.Count;
+    if (held) return false;
   }
   bool candidate = false;
   bool report = false;

@@ -33,7 +33,16 @@ class TJsonStreamScanner {
   // Target: which of the values the path reaches is the container whose
   // elements are reported (0 for the first); -1 reports none (a first pass
   // that only finds where the container is).
-  void Start(std::vector<TStep> steps, std::int64_t target = -1);
+  // hold: the elements of containers are left to the caller (evElementBegin
+  // stops before their first character), who then calls ElementRead or
+  // ElementScan.
+  void Start(std::vector<TStep> steps, std::int64_t target = -1, bool hold = false);
+  // The held element ends just before end (the caller checked it).
+  void ElementRead(std::size_t end);
+  // The held element is checked here after all, character by character.
+  void ElementScan() { FResume = true; }
+  // Containers open around the current place.
+  int Depth() const { return static_cast<int>(FStack.size()); }
   // Scans text[pos, size) and stops after an event, with pos just past
   // what was read. end: no text follows this piece.
   TEvent Scan(const char* text, std::size_t size, std::size_t& pos, bool end);
@@ -102,6 +111,8 @@ class TJsonStreamScanner {
 
   std::vector<TStep> FSteps;
   std::int64_t FTarget = -1;
+  bool FHold = false;
+  bool FResume = false;
   std::vector<TFrame> FStack;
   TState FRootState = sRootValue;
   TToken FToken = tkNone;

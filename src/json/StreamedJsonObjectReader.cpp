@@ -61,61 +61,22 @@ TStreamedJsonObjectReader::TStreamedJsonObjectReader(const std::string& fileName
 TStreamedJsonObjectReader::~TStreamedJsonObjectReader() = default;
 
 void TStreamedJsonObjectReader::FirstPass(const TWorkControl* work) {
-  FScanner.Start(FSteps, -1);
-  std::string buf(kPiece + 4, '\0');
-  std::size_t carry = 0;  // bytes of an open UTF-8 sequence at the front of buf
-  bool utf8 = true;
-  bool first = true;
-  TJsonStreamScanner::TEvent ev = TJsonStreamScanner::evNeedMore;
-  for (;;) {
-    const std::size_t got = FInput->Read(buf.data() + carry, kPiece);
-    std::size_t start = carry;
-    std::size_t n = carry + got;
-    if (first && got > 0) {
-      first = false;
-      const auto* u = reinterpret_cast<const unsigned char*>(buf.data());
-      if (got >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
-        FProblem = "it is UTF-16 text";
-        return;
-      }
-      if (got >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) start = 3;
-    }
-    if (got == 0) {
-      if (carry) utf8 = false;
-      std::size_t pos = 0;
-      ev = FScanner.Scan(buf.data(), 0, pos, true);
-      break;
-    }
-    if (utf8) {
-      const std::size_t tail = OpenTail(buf.data() + start, n - start);
-      if (!IsValidUtf8(std::string_view(buf.data() + (carry ? 0 : start), n - tail - (carry ? 0 : start))))
-        utf8 = false;
-      // The open sequence is checked with the next piece.
-      std::size_t pos = carry ? carry : start;
-      for (;;) {
-        ev = FScanner.Scan(buf.data(), n, pos, false);
-        if (ev == TJsonStreamScanner::evNeedMore || ev == TJsonStreamScanner::evError) break;
-      }
-      if (ev == TJsonStreamScanner::evError) break;
-      std::memmove(buf.data(), buf.data() + n - tail, tail);
-      carry = utf8 ? tail : 0;
-    } else {
-      std::size_t pos = start;
-      for (;;) {
-        ev = FScanner.Scan(buf.data(), n, pos, false);
-        if (ev == TJsonStreamScanner::evNeedMore || ev == TJsonStreamScanner::evError) break;
-      }
-      if (ev == TJsonStreamScanner::evError) break;
-      carry = 0;
-    }
-    if (work) work->Step(FInput->FileBytesRead(), FInput->FileSize());
+  FChecking = true;
+  Rewind();
+  FScanner.Start(FSteps, -1, true);
+  std::int64_t elements = 0;
+  while (NextElement(false)) {
+    if (work && (++elements & 0x3FFF) == 0) work->Step(FInput->FileBytesRead(), FInput->FileSize());
+    if (!FProblem.empty()) break;
   }
-  FAnsi = !utf8;
+  FChecking = false;
+  FAnsi = !FUtf8;
   FRootKind = FScanner.RootKind();
   FRootNames = FScanner.RootNames();
-  FRootNamesComplete = FScanner.RootNamesComplete() && ev == TJsonStreamScanner::evDone;
-  if (ev != TJsonStreamScanner::evDone)
-    FProblem = FScanner.Error();
+  FRootNamesComplete = FScanner.RootNamesComplete() && FReachedEnd;
+  if (!FProblem.empty()) return;
+  if (!FReachedEnd)
+    FProblem = FScanner.Error().empty() ? std::string("the document ends too early") : FScanner.Error();
   else if (!FScanner.PathProblem().empty())
     FProblem = "the data item's path reaches " + FScanner.PathProblem();
   else if (!FScanner.Found())
@@ -135,17 +96,37 @@ void TStreamedJsonObjectReader::Rewind() {
   FPos = 0;
   FEnd = false;
   FFirstPiece = true;
-  FDone = !FProblem.empty();
+  FDone = !FChecking && !FProblem.empty();
   FKeep = std::string::npos;
-  FInElement = false;
   FLines = 0;
   FCounted = 0;
-  FScanner.Start(FSteps, FTarget);
+  FUtf8Carry.clear();
+  FReachedEnd = false;
+  FScanner.Start(FSteps, FTarget, true);
 }
 
 void TStreamedJsonObjectReader::Reset() {
   TJsonObjectReader::Reset();
   Rewind();
+}
+
+// Checks a piece's bytes as UTF-8, an open sequence at its end together
+// with the next piece.
+void TStreamedJsonObjectReader::CheckUtf8(std::string_view raw) {
+  if (!FUtf8) return;
+  if (!FUtf8Carry.empty()) {
+    const unsigned lead = static_cast<unsigned char>(FUtf8Carry[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const std::size_t need = std::min(length - FUtf8Carry.size(), raw.size());
+    FUtf8Carry.append(raw.substr(0, need));
+    raw.remove_prefix(need);
+    if (FUtf8Carry.size() < length) return;
+    if (!IsValidUtf8(FUtf8Carry)) FUtf8 = false;
+    FUtf8Carry.clear();
+  }
+  const std::size_t tail = OpenTail(raw.data(), raw.size());
+  if (!IsValidUtf8(raw.substr(0, raw.size() - tail))) FUtf8 = false;
+  FUtf8Carry.assign(raw.substr(raw.size() - tail));
 }
 
 bool TStreamedJsonObjectReader::ReadMore() {
@@ -154,13 +135,21 @@ bool TStreamedJsonObjectReader::ReadMore() {
   FRaw.resize(FInput->Read(FRaw.data(), kPiece));
   if (FRaw.empty()) {
     FEnd = true;
+    if (FChecking && !FUtf8Carry.empty()) FUtf8 = false;
     return false;
   }
   std::string_view raw = FRaw;
   if (FFirstPiece) {
     FFirstPiece = false;
+    const auto* u = reinterpret_cast<const unsigned char*>(raw.data());
+    if (raw.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+      FProblem = "it is UTF-16 text";
+      FEnd = true;
+      return false;
+    }
     if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
   }
+  if (FChecking) CheckUtf8(raw);
   // A record that grows long gets room for the limit at once, so that it
   // is not copied again and again while it grows.
   const std::size_t need = FBuf.size() + raw.size() * (FAnsi ? 3 : 1);
@@ -197,11 +186,105 @@ void TStreamedJsonObjectReader::DropConsumed() {
   if (FKeep != std::string::npos) FKeep -= drop;
 }
 
-void TStreamedJsonObjectReader::ReadNext() {
-  FCurrentText.clear();
-  FCurrentTooLong = false;
-  ++FIndex;
-  if (FDone) return;
+namespace {
+// Classes of bytes outside strings for FastElementEnd.
+enum : unsigned char { kcPlain, kcQuote, kcOpen, kcClose, kcOther };
+struct TByteClasses {
+  unsigned char C[256];
+  TByteClasses() {
+    for (int c = 0; c < 256; ++c) C[c] = kcPlain;
+    C['"'] = kcQuote;
+    C['{'] = C['['] = kcOpen;
+    C['}'] = C[']'] = kcClose;
+    // Comments and bare words: only the parser knows where they end.
+    C['/'] = kcOther;
+    for (int c = 'A'; c <= 'Z'; ++c) C[c] = kcOther;
+    for (int c = 'a'; c <= 'z'; ++c) C[c] = kcOther;
+    for (const char* p = "truefalsnE"; *p; ++p) C[static_cast<unsigned char>(*p)] = kcPlain;
+  }
+};
+const TByteClasses kClasses;
+
+// The end of an element already checked: brackets counted outside strings.
+// 1 found, 0 the text ends first, -1 the parser must tell.
+int FastElementEnd(std::string_view v, std::size_t& end) {
+  const auto* u = reinterpret_cast<const unsigned char*>(v.data());
+  const std::size_t n = v.size();
+  int depth = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char k = kClasses.C[u[i]];
+    if (k == kcPlain) {
+      ++i;
+      continue;
+    }
+    if (k == kcQuote) {
+      ++i;
+      for (;;) {
+        const char* q = static_cast<const char*>(std::memchr(v.data() + i, '"', n - i));
+        if (!q) return 0;
+        std::size_t j = static_cast<std::size_t>(q - v.data());
+        // A quote after an odd number of backslashes is escaped.
+        std::size_t b = j;
+        while (b > i && v[b - 1] == '\\') --b;
+        i = j + 1;
+        if (((j - b) & 1) == 0) break;
+      }
+      continue;
+    }
+    if (k == kcOther) return -1;
+    ++i;
+    if (k == kcOpen) {
+      ++depth;
+    } else if (--depth == 0) {
+      end = i;
+      return 1;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+// The element that starts at FKeep: its end (checked by the parser in the
+// first pass), reading more text as needed. False when it is too long to
+// hold or damaged: the scanner then goes through it.
+bool TStreamedJsonObjectReader::ElementEnd(std::size_t& end) {
+  const auto limit = static_cast<std::size_t>(FRecordLimit);
+  for (;;) {
+    const std::string_view v(FBuf.data() + FKeep, FBuf.size() - FKeep);
+    std::size_t e = 0;
+    int found = FChecking ? -1 : FastElementEnd(v, e);
+    if (found < 0) {
+      try {
+        e = FCheckDoc.CheckValue(v, FScanner.Depth());
+        found = 1;
+      } catch (const EdwsJSONParseError& x) {
+        if (x.Offset < v.size() || FEnd) {
+          // The parser's word on the record; read whole, the document
+          // gives the error with its place.
+          if (FChecking) FProblem = x.Reason.empty() ? std::string(x.what()) : x.Reason;
+          return false;
+        }
+        found = 0;
+      }
+    }
+    if (found == 1) {
+      end = FKeep + e;
+      return true;
+    }
+    if (FEnd || (limit && v.size() > limit)) return false;
+    // Read on until the element's text has doubled, so that a long one
+    // is not looked through again for every piece.
+    const std::size_t want = v.size() * 2 + kPiece;
+    DropConsumed();
+    while (FBuf.size() - FKeep < want && ReadMore()) {
+    }
+  }
+}
+
+// Scans on to the end of the container's next element; false when there is
+// none (or, in the first pass, at the end of the document).
+bool TStreamedJsonObjectReader::NextElement(bool take) {
   const auto limit = static_cast<std::size_t>(FRecordLimit);
   auto keepHead = [&](std::size_t from, std::size_t to) {
     const std::string_view text(FBuf.data() + from, to - from);
@@ -213,50 +296,84 @@ void TStreamedJsonObjectReader::ReadNext() {
       case TJsonStreamScanner::evNeedMore:
         // An over-long record keeps only its head; the rest is passed over.
         if (FKeep != std::string::npos && limit && FBuf.size() - FKeep > limit) {
-          keepHead(FKeep, FBuf.size());
+          if (take) keepHead(FKeep, FBuf.size());
           FKeep = std::string::npos;
         }
         DropConsumed();
         ReadMore();
+        if (!FProblem.empty()) return false;
         continue;
-      case TJsonStreamScanner::evElementBegin:
+      case TJsonStreamScanner::evElementBegin: {
         FKeep = FScanner.Offset();
-        FCurrentLine = LineAt(FKeep);
-        FInElement = true;
+        if (take) FCurrentLine = LineAt(FKeep);
+        std::size_t end = 0;
+        if (ElementEnd(end)) {
+          const std::size_t from = FKeep;
+          FKeep = std::string::npos;
+          FScanner.ElementRead(end);
+          FPos = end;
+          if (take) TakeElement(from, end);
+          return true;
+        }
+        if (!FProblem.empty()) return false;
+        FScanner.ElementScan();
+        FPos = FKeep;
+        if (!take) FKeep = std::string::npos;
         continue;
+      }
       case TJsonStreamScanner::evElementEnd: {
         const std::size_t end = FScanner.Offset();
-        FInElement = false;
-        if (FKeep == std::string::npos) return;  // too long, head kept
+        if (!take) return true;
+        if (FKeep == std::string::npos) return true;  // too long, head kept
         const std::size_t from = FKeep;
         FKeep = std::string::npos;
-        if (limit && end - from > limit) {
-          keepHead(from, end);
-          return;
-        }
-        if (end - from < kMoveRecord) {
-          FCurrentText.assign(FBuf, from, end - from);
-          return;
-        }
-        LineAt(end);
-        FCurrentText.swap(FBuf);
-        FBuf.assign(FCurrentText, end, std::string::npos);
-        FCurrentText.resize(end);
-        FCurrentText.erase(0, from);
-        FPos -= end;
-        FCounted = 0;
-        return;
+        TakeElement(from, end);
+        return true;
       }
       case TJsonStreamScanner::evContainerEnd:
-      case TJsonStreamScanner::evDone:
+        if (FChecking) continue;
         FDone = true;
-        return;
+        return false;
+      case TJsonStreamScanner::evDone:
+        FReachedEnd = true;
+        FDone = true;
+        return false;
       case TJsonStreamScanner::evError:
         FDone = true;
+        if (FChecking) return false;
         throw EError("File \"" + FFileName + "\" changed while it was read: " + FScanner.Error() + ", on line " +
                      std::to_string(LineAt(std::min(FPos, FBuf.size()))));
     }
   }
+}
+
+void TStreamedJsonObjectReader::TakeElement(std::size_t from, std::size_t end) {
+  const auto limit = static_cast<std::size_t>(FRecordLimit);
+  if (limit && end - from > limit) {
+    const std::string_view text(FBuf.data() + from, end - from);
+    FCurrentText.assign(text.substr(0, CharBoundary(text, 1024)));
+    FCurrentTooLong = true;
+    return;
+  }
+  if (end - from < kMoveRecord) {
+    FCurrentText.assign(FBuf, from, end - from);
+    return;
+  }
+  LineAt(end);
+  FCurrentText.swap(FBuf);
+  FBuf.assign(FCurrentText, end, std::string::npos);
+  FCurrentText.resize(end);
+  FCurrentText.erase(0, from);
+  FPos -= end;
+  FCounted = 0;
+}
+
+void TStreamedJsonObjectReader::ReadNext() {
+  FCurrentText.clear();
+  FCurrentTooLong = false;
+  ++FIndex;
+  if (FDone) return;
+  NextElement(true);
 }
 
 std::shared_ptr<TStreamedJsonObjectReader> TStreamedJsonObjectReader::Get(const std::string& fileName,

@@ -48,6 +48,10 @@ class TStreamedJsonObjectReader : public TJsonObjectReader {
  private:
   // The next piece of text after the buffer's end; false at the end.
   bool ReadMore();
+  void CheckUtf8(std::string_view raw);
+  bool NextElement(bool take);
+  bool ElementEnd(std::size_t& end);
+  void TakeElement(std::size_t from, std::size_t end);
   void Rewind();
   void DropConsumed();
   std::int64_t LineAt(std::size_t offset);
@@ -73,7 +77,12 @@ class TStreamedJsonObjectReader : public TJsonObjectReader {
   bool FDone = false;
   // Start of the element being read in FBuf (npos: none kept).
   std::size_t FKeep = std::string::npos;
-  bool FInElement = false;
+  // The first pass: checks the text and reads it as UTF-8.
+  bool FChecking = false;
+  bool FUtf8 = true;
+  std::string FUtf8Carry;
+  bool FReachedEnd = false;
+  TdwsJSONDocument FCheckDoc;
   // Lines (line feeds) before FBuf[FCounted].
   std::int64_t FLines = 0;
   std::size_t FCounted = 0;
