@@ -377,15 +377,22 @@ void TStreamedJsonObjectReader::ReadNext() {
 }
 
 std::shared_ptr<TStreamedJsonObjectReader> TStreamedJsonObjectReader::Get(const std::string& fileName,
-                                                                          const std::string& dataItem,
+                                                                          const std::string& item,
                                                                           const TWorkControl* work) {
   const std::string stamp = FileStampText(fileName);
+  // Paths that name the same value ("", "[]", "{}") share one pass.
+  std::vector<TJsonStreamScanner::TStep> steps;
+  std::string dataItem = item;
+  if (TJsonStreamScanner::PathSteps(item, steps)) {
+    dataItem = "\x01";
+    for (const auto& step : steps) dataItem += step.Index ? "^" + std::to_string(step.Position) : "|" + step.Name;
+  }
   {
     std::lock_guard<std::mutex> g(gCacheLock);
     for (const TCached& c : gCache)
       if (c.FileName == fileName && c.DataItem == dataItem && c.Stamp == stamp) return c.Reader;
   }
-  auto reader = std::make_shared<TStreamedJsonObjectReader>(fileName, dataItem, work);
+  auto reader = std::make_shared<TStreamedJsonObjectReader>(fileName, item, work);
   std::lock_guard<std::mutex> g(gCacheLock);
   gCache.erase(std::remove_if(gCache.begin(), gCache.end(),
                               [&](const TCached& c) { return c.FileName == fileName && c.DataItem == dataItem; }),
