@@ -102,8 +102,8 @@ def bench_string():
             f.write('"}\n{"id": 3, "s": "c"}\n')
     r = timed(["source=" + path])
     got = sqlite3.connect(r["db"]).execute("SELECT length(s) FROM t WHERE id = 2").fetchone()
-    print("| %d MB string record | %.2f s | %.0f MB | stored length %s (%s) |" % (
-        BIG_MB, r["wall"], r["rss"], got[0] if got else None, "intact" if got and got[0] == size else "NOT intact"))
+    print("| %d MB string record | %.2f s | %.2f s | %.0f MB | stored length %s (%s) |" % (
+        BIG_MB, r["wall"], r["cpu"], r["rss"], got[0] if got else None, "intact" if got and got[0] == size else "NOT intact"))
 
 
 def bench_bombs():
@@ -123,7 +123,7 @@ def bench_bombs():
                        ("%.0f GiB record, .gz (%.1f MB)" % (RECORD_GB, os.path.getsize(rec) / 1e6), rec)):
         r = timed(["source=" + path], allow_fail=True)
         said = " / ".join(r["said"])[:160]
-        print("| %s | %.2f s | %.0f MB | exit %d: %s |" % (name, r["wall"], r["rss"], r["status"], said))
+        print("| %s | %.2f s | %.2f s | %.0f MB | exit %d: %s |" % (name, r["wall"], r["cpu"], r["rss"], r["status"], said))
 
 
 def main():
@@ -131,8 +131,8 @@ def main():
     if "array" in ONLY:
         bench_array()
     if "string" in ONLY or "bombs" in ONLY:
-        print("| input | wall | peak RSS | outcome |")
-        print("|---|---|---|---|")
+        print("| input | wall | CPU | peak RSS | outcome |")
+        print("|---|---|---|---|---|")
     if "string" in ONLY:
         bench_string()
     if "bombs" in ONLY:

@@ -278,7 +278,9 @@ void TBlockTextReader::TakeLine(std::string& out, std::string_view part) {
     return;
   }
   const std::size_t from = static_cast<std::size_t>(part.data() - b);
-  out.swap(FText);
+  // The old buffer of out goes now, not with the next long line.
+  const std::string old = std::move(out);
+  out = std::move(FText);
   FText.assign(out, FTextPos, std::string::npos);
   FTextPos = 0;
   out.resize(from + part.size());

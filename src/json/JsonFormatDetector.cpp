@@ -114,6 +114,9 @@ bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
     if (!MoreText(f, end)) return false;
   }
   TBlockTextReader reader;
+  // A line this long is judged by its head; none is held whole to look at.
+  if (reader.LineLimit() == 0 || reader.LineLimit() > static_cast<std::int64_t>(kDocumentProbe))
+    reader.SetLineLimit(kDocumentProbe);
   reader.SetSkipLongLines(false);
   reader.Open(fileName);
   reader.Seek(0);
@@ -194,6 +197,9 @@ bool TJsonFormatDetector::IsMultipleLineObjects(const std::string& fileName) {
   // A first line that long is not "{".
   if (LongFirstLine(ReadProbe(fileName)) >= 0) return false;
   TBlockTextReader reader;
+  // A line this long is judged by its head; none is held whole to look at.
+  if (reader.LineLimit() == 0 || reader.LineLimit() > static_cast<std::int64_t>(kDocumentProbe))
+    reader.SetLineLimit(kDocumentProbe);
   reader.SetSkipLongLines(false);
   reader.Open(fileName);
   reader.Seek(0);

@@ -9,9 +9,16 @@ TJsonObjectReader::TJsonObjectReader(std::string fileName)
 
 std::string RecordTooLongNote(std::int64_t limit) { return "record longer than " + std::to_string(limit) + " bytes"; }
 
+void TJsonObjectReader::ClearCurrentText() {
+  if (FCurrentText.capacity() > (1u << 20))
+    std::string().swap(FCurrentText);
+  else
+    FCurrentText.clear();
+}
+
 void TJsonObjectReader::Reset() {
   FIndex = 0;
-  FCurrentText.clear();
+  ClearCurrentText();
   FCurrentTooLong = false;
 }
 

@@ -48,6 +48,8 @@ class TJsonObjectReader {
   std::int64_t FRecordLimit;
   TdwsJSONDocumentPtr FFirstDoc;
 
+  // Empties CurrentText; the buffer of a long record is given back.
+  void ClearCurrentText();
   // FirstValue from the first of the leading records that parses: one
   // damaged record must not cost the file; raises when none does.
   void ParseFirstRecord();

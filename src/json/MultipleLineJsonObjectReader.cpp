@@ -66,7 +66,7 @@ bool TMultipleLineJsonObjectReader::NextSignificantLine(std::string_view& line, 
 // a record of their own, which does not parse and is rejected rather than
 // dropped. Comment lines inside an object are kept in its text.
 bool TMultipleLineJsonObjectReader::Segment() {
-  FCurrentText.clear();
+  ClearCurrentText();
   FCurrentTooLong = false;
   FObjectLines = 0;
   std::string_view line;

@@ -129,7 +129,7 @@ void TOneLineJsonObjectReader::Reset() {
 }
 
 void TOneLineJsonObjectReader::ReadNext() {
-  FCurrentText.clear();
+  ClearCurrentText();
   FCurrentTooLong = false;
   while (FLines.HasMoreLines()) {
     FLines.ReadLine();

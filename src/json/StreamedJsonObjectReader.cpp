@@ -360,7 +360,8 @@ void TStreamedJsonObjectReader::TakeElement(std::size_t from, std::size_t end) {
     return;
   }
   LineAt(end);
-  FCurrentText.swap(FBuf);
+  const std::string old = std::move(FCurrentText);
+  FCurrentText = std::move(FBuf);
   FBuf.assign(FCurrentText, end, std::string::npos);
   FCurrentText.resize(end);
   FCurrentText.erase(0, from);
@@ -369,7 +370,7 @@ void TStreamedJsonObjectReader::TakeElement(std::size_t from, std::size_t end) {
 }
 
 void TStreamedJsonObjectReader::ReadNext() {
-  FCurrentText.clear();
+  ClearCurrentText();
   FCurrentTooLong = false;
   ++FIndex;
   if (FDone) return;
