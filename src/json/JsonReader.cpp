@@ -255,6 +255,18 @@ void TJsonReader::ComputeCounts() {
   FRowCountUnknown = false;
   if (RecordOn.empty() || FContainerCount <= 0) {
     FTotalRecords = FContainerCount;
+  } else if (FStreamed) {
+    // The run stops after the counted rows: count every record's elements,
+    // as for a document in memory, one record at a time.
+    FTotalRecords = 0;
+    FObjectReader->Reset();
+    for (int64_t i = 0; i < FContainerCount && FObjectReader->HasMoreRecords(); ++i) {
+      FObjectReader->ReadNext();
+      FTotalRecords += ParseRecordText() ? CountRecordOn(LocateRecordOnContainer(FContainer)) : 1;
+      FWork.Step(i + 1, FContainerCount);
+    }
+    FObjectReader->GotoRecord(0);
+    ParseRecordText();
   } else if (IsRecordsOfFile()) {
     // Records are read one at a time: the product is only an estimate.
     FTotalRecords = FContainerCount * CountRecordOn(LocateRecordOnContainer(RecordNodeAt(0)));

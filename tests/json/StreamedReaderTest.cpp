@@ -176,7 +176,7 @@ TEST_F(StreamedReaderTest, SameRecordsOrTheSameErrorAsTheDocumentInMemory) {
         const TOutcome memory = Read(file, s, false);
         const TOutcome streamed = Read(file, s, true);
         ExpectSame(memory, streamed, what);
-        if (s.RecordOn.empty()) EXPECT_EQ(streamed.RowCount, memory.RowCount) << what;
+        EXPECT_EQ(streamed.RowCount, memory.RowCount) << what;
         if (k == 0) EXPECT_EQ(streamed.Streamed, c.Streams) << what << " " << streamed.Error;
       }
     }
