@@ -33,6 +33,7 @@
 #include "json/JsonObjectReader.h"
 #include "json/JsonReader.h"
 #include "json/JsonSourceOptions.h"
+#include "json/StreamedJsonObjectReader.h"
 #include "sqlite/DBDictionary.h"
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqliteBackup.h"
@@ -281,13 +282,19 @@ void TQuickImport::Logon(const TNameValueList& params) {
 }
 
 std::string TQuickImport::DefaultDataItem(const std::string& file) const {
-  // The object reader the run will use tells the layout: records one after
-  // another, or a document whose root is an array, are the root "[]".
-  const std::shared_ptr<TJsonObjectReader> objects = TJsonNodeCache::GetReader(file);
-  if (objects->IsMultiRecord()) return "[]";
-  const TdwsJSONValue* root = objects->FirstValue();
-  if (root && root->Kind() == jvtArray) return "[]";
+  // Records one after another, or a document whose root is an array, are
+  // the root "[]". A document is looked at as a stream, not read whole.
+  if (!TJsonNodeCache::IsWholeDocument(file)) return "[]";
+  if (!TJsonNodeCache::HoldsDocument(file)) {
+    const auto root = TStreamedJsonObjectReader::Get(file, "{}");
+    if (root->RootKind() == '[') return "[]";
+    if (root->RootKind() == '{' && root->RootNamesComplete())
+      return root->RootNames().size() == 1 ? "{}|" + root->RootNames().front() : "{}";
+  } else if (const TdwsJSONValue* r = TJsonNodeCache::GetReader(file)->FirstValue(); r && r->Kind() == jvtArray) {
+    return "[]";
+  }
   TJsonReader reader;
+  reader.StreamDocuments = true;
   reader.SetFileName(file);
   reader.DataItem = "{}";
   reader.Open();
@@ -317,6 +324,7 @@ void TQuickImport::ConfigReader(TJsonReader& reader, const std::string& file) co
   reader.RecordOn = FOptions.RecordOn;
   reader.ArrayDataMode = FOptions.ArrayDataMode;
   reader.DataItem = FDataItem;
+  reader.StreamDocuments = true;
 }
 
 std::vector<std::string> TQuickImport::SourceColumns() {

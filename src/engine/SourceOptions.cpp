@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kSampleRowCount = 10;
+constexpr std::size_t kSampleValueBytes = 1u << 20;
 
 // An empty stored value is an empty list (so an unchanged session compares
 // equal after a save and a load).
@@ -92,7 +93,9 @@ void TSourceOptions::LoadColumns() {
       if (!reader->RecordBroken()) {
         TSampleRow row;
         row.reserve(count);
-        for (int i = 0; i < count; ++i) row.emplace_back(reader->GetValue(i));
+        // A sample shows what a value looks like; a huge one is not kept
+        // whole beside the record being written.
+        for (int i = 0; i < count; ++i) row.emplace_back(reader->GetValue(i).substr(0, kSampleValueBytes));
         SampleRows.push_back(std::move(row));
       }
       reader->Next();

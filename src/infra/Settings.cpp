@@ -1,6 +1,7 @@
 #include "infra/Settings.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "infra/AppFolders.h"
 #include "infra/Exception.h"
@@ -20,6 +21,19 @@ constexpr int kMaxTimeout = 86400;
 int gConnectTimeout = kDefaultConnectTimeout;
 int gStallTimeout = kDefaultStallTimeout;
 std::string gDownloadSettingsError;
+std::int64_t gMaxRecordBytes = TSettings::kDefaultMaxRecordBytes;
+
+// A byte count; a wrong or negative value keeps the default.
+std::int64_t ReadByteCount(TIniFile& ini, const char* section, const char* key, std::int64_t def) {
+  const std::string text(Trim(ini.ReadString(section, key, "")));
+  if (text.empty()) return def;
+  std::int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || v > (INT64_MAX - 9) / 10) return def;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
 
 // "-1" / "0" as the registry keeps them; also "true"/"false"; else false.
 bool TextToBool(std::string_view text) {
@@ -49,11 +63,13 @@ void TSettings::Load() {
   gConnectTimeout = kDefaultConnectTimeout;
   gStallTimeout = kDefaultStallTimeout;
   gDownloadSettingsError.clear();
+  gMaxRecordBytes = kDefaultMaxRecordBytes;
   try {
     TIniFile ini(GetConfigIniPath());
     gDefaultFieldType = ini.ReadString("DBImport", "DefaultFieldType", "");
     gNotCreateEmptyExportFile = ini.ReadBool("DBExport", "NotCreateEmptyExportFile", false);
     gBusyTimeout = std::max(0, ini.ReadInteger("DBImport", "BusyTimeout", 5000));
+    gMaxRecordBytes = ReadByteCount(ini, "Import", "MaxRecordBytes", kDefaultMaxRecordBytes);
     try {
       gConnectTimeout = ReadCheckedInteger(ini, "Download", "ConnectTimeout", kDefaultConnectTimeout, 1, kMaxTimeout);
       gStallTimeout = ReadCheckedInteger(ini, "Download", "StallTimeout", kDefaultStallTimeout, 1, kMaxTimeout);
@@ -77,6 +93,8 @@ void TSettings::SetDefaultFieldType(const std::string& value) {
 bool TSettings::NotCreateEmptyExportFile() { return gNotCreateEmptyExportFile; }
 
 int TSettings::BusyTimeout() { return gBusyTimeout; }
+std::int64_t TSettings::MaxRecordBytes() { return gMaxRecordBytes; }
+void TSettings::SetMaxRecordBytes(std::int64_t value) { gMaxRecordBytes = value < 0 ? 0 : value; }
 int TSettings::DownloadConnectTimeout() { return gConnectTimeout; }
 int TSettings::DownloadStallTimeout() { return gStallTimeout; }
 const std::string& TSettings::DownloadSettingsError() { return gDownloadSettingsError; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // Per-user settings read once at start-up from config.ini and the registry store.
@@ -18,6 +19,12 @@ class TSettings {
   static int DownloadConnectTimeout();
   static int DownloadStallTimeout();
   static const std::string& DownloadSettingsError();
+  // config.ini [Import] MaxRecordBytes: the longest record (a line, an
+  // object, an array element) a source may hand out; longer ones are
+  // rejected. Default 256 MiB, 0 for no limit. Set for tests.
+  static std::int64_t MaxRecordBytes();
+  static void SetMaxRecordBytes(std::int64_t value);
+  static constexpr std::int64_t kDefaultMaxRecordBytes = std::int64_t(256) << 20;
   static bool ShowLaunch();
   // Stores the value and writes NotShowLaunch ("-1" / "0").
   static void SetShowLaunch(bool value);

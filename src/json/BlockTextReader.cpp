@@ -5,10 +5,11 @@
 
 #include "infra/Exception.h"
 #include "infra/Log.h"
+#include "infra/Settings.h"
 #include "json/CharsetUtil.h"
 #include "json/CompressedInput.h"
 
-TBlockTextReader::TBlockTextReader() = default;
+TBlockTextReader::TBlockTextReader() { SetLineLimit(TSettings::MaxRecordBytes()); }
 TBlockTextReader::~TBlockTextReader() { Close(); }
 
 void TBlockTextReader::Open(const std::string& fileName) {
@@ -66,6 +67,8 @@ void TBlockTextReader::Reset() {
   FFirstBlock = true;
   FLine = {};
   FLinesRead = 0;
+  FLineTooLong = false;
+  FEnded = false;
 }
 
 void TBlockTextReader::Close() {
@@ -86,7 +89,7 @@ bool TBlockTextReader::MoreRaw() const {
   return FFile && FPos < FFileSize;
 }
 
-bool TBlockTextReader::HasMoreLines() const { return FTextPos < FText.size() || MoreRaw(); }
+bool TBlockTextReader::HasMoreLines() const { return !FEnded && (FTextPos < FText.size() || MoreRaw()); }
 
 // Ends the block after its last line feed so that no character is cut;
 // a block without one ends on a character boundary.
@@ -176,6 +179,11 @@ bool TBlockTextReader::LoadBlock() {
   }
   const std::size_t base = FText.size();
   const std::string_view raw(FRaw.data(), n);
+  // A line that grows long gets room for the limit at once: doubling the
+  // text again and again would hold two copies of it while it moves.
+  const std::size_t need = base + n * (FDecoder == dcUtf8 ? 1 : 3);
+  if (need > FText.capacity() && need > (16u << 20))
+    FText.reserve(FLineLimit && need <= FLineLimit + FBlockSize ? FLineLimit + 2 * FBlockSize : need + need / 2);
   switch (FDecoder) {
     case dcUtf16LE:
       AppendDecodedUtf16(FText, raw, false);
@@ -208,22 +216,50 @@ bool TBlockTextReader::LoadBlock() {
   return true;
 }
 
+namespace {
+bool HasContent(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) > ' ') return true;
+  return false;
+}
+}  // namespace
+
 void TBlockTextReader::ReadLine() {
+  FLineTooLong = false;
+  // Bytes after FTextPos known to hold no line end: a long line is
+  // searched once, not again with every block added to it.
+  std::size_t searched = 0;
   for (;;) {
     const char* b = FText.data() + FTextPos;
     const std::size_t avail = FText.size() - FTextPos;
-    const char* lf = static_cast<const char*>(std::memchr(b, '\n', avail));
-    const std::size_t span = lf ? static_cast<std::size_t>(lf - b) : avail;
-    const char* cr = static_cast<const char*>(std::memchr(b, '\r', span));
+    const char* from = b + searched;
+    const std::size_t left = avail - searched;
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', left));
+    const std::size_t span = lf ? static_cast<std::size_t>(lf - from) : left;
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', span));
     const char* eol = cr ? cr : lf;
     if (eol) {
       std::size_t skip = 1;
       if (*eol == '\r') {
-        if (eol + 1 == FText.data() + FText.size() && MoreRaw() && LoadBlock()) continue;
+        if (eol + 1 == FText.data() + FText.size() && MoreRaw()) {
+          searched = static_cast<std::size_t>(eol - b);
+          if (LoadBlock()) continue;
+        }
         if (eol + 1 < FText.data() + FText.size() && eol[1] == '\n') skip = 2;
       }
-      FLine = std::string_view(b, static_cast<std::size_t>(eol - b));
+      const std::size_t length = static_cast<std::size_t>(eol - b);
+      if (FLineLimit && length > FLineLimit) {
+        KeepLongHead(std::string_view(b, length));
+        FLine = FLongHead;
+      } else {
+        FLine = std::string_view(b, length);
+      }
       FTextPos = static_cast<std::size_t>(eol - FText.data()) + skip;
+      break;
+    }
+    searched = avail;
+    if (FLineLimit && avail > FLineLimit) {
+      TakeLongLine();
       break;
     }
     if (LoadBlock()) continue;
@@ -232,4 +268,74 @@ void TBlockTextReader::ReadLine() {
     break;
   }
   ++FLinesRead;
+}
+
+void TBlockTextReader::TakeLine(std::string& out, std::string_view part) {
+  constexpr std::size_t kMoveLine = 1u << 20;
+  const char* b = FText.data();
+  if (part.size() < kMoveLine || FLineTooLong || part.data() < b || part.data() + part.size() > b + FText.size()) {
+    out.assign(part);
+    return;
+  }
+  const std::size_t from = static_cast<std::size_t>(part.data() - b);
+  // The old buffer of out goes now, not with the next long line.
+  const std::string old = std::move(out);
+  out = std::move(FText);
+  FText.assign(out, FTextPos, std::string::npos);
+  FTextPos = 0;
+  out.resize(from + part.size());
+  out.erase(0, from);
+  FLine = out;
+}
+
+void TBlockTextReader::KeepLongHead(std::string_view line) {
+  std::size_t head = std::min(kLongLineHead, line.size());
+  // Not in the middle of a UTF-8 sequence.
+  while (head > 0 && head < line.size() && (static_cast<unsigned char>(line[head]) & 0xC0) == 0x80) --head;
+  FLongHead.assign(line.substr(0, head));
+  FLongLineContent = HasContent(line);
+  FLineTooLong = true;
+}
+
+// The line at FTextPos has no end within the limit: its head is kept, the
+// rest passed over without being held (or not read at all).
+void TBlockTextReader::TakeLongLine() {
+  KeepLongHead(std::string_view(FText).substr(FTextPos));
+  FText.clear();
+  FText.shrink_to_fit();
+  FTextPos = 0;
+  FLine = FLongHead;
+  if (!FSkipLongLines) {
+    FEnded = true;
+    return;
+  }
+  SkipLongRest();
+}
+
+void TBlockTextReader::PassLongLine() {
+  if (!FEnded || !FLineTooLong) return;
+  FEnded = false;
+  SkipLongRest();
+}
+
+void TBlockTextReader::SkipLongRest() {
+  for (;;) {
+    if (!LoadBlock()) {
+      FTextPos = FText.size();
+      return;
+    }
+    const std::size_t eol = FText.find_first_of("\r\n");
+    if (eol == std::string::npos) {
+      if (!FLongLineContent) FLongLineContent = HasContent(FText);
+      FText.clear();
+      FTextPos = 0;
+      continue;
+    }
+    if (!FLongLineContent) FLongLineContent = HasContent(std::string_view(FText).substr(0, eol));
+    FText.erase(0, eol);
+    // A CR that ends the block may be followed by its LF in the next one.
+    if (FText.size() == 1 && FText[0] == '\r' && MoreRaw()) LoadBlock();
+    FTextPos = FText.size() > 1 && FText[0] == '\r' && FText[1] == '\n' ? 2 : 1;
+    return;
+  }
 }

@@ -2,7 +2,9 @@
 // Reads a text file line by line in blocks of 4 MiB, decoding each block to
 // UTF-8 from the file's encoding. Lines end at CR LF, CR or LF; a line that
 // straddles a block boundary is handed out whole. A gzip or zstd file is
-// read as its original text, streamed.
+// read as its original text, streamed. A line longer than the line limit
+// is not kept: only its head is handed out (LineTooLong), so one endless
+// line costs no more memory than the limit.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +33,26 @@ class TBlockTextReader {
   void ReadLine();
   // Valid until the next ReadLine.
   std::string_view CurrentLine() const { return FLine; }
+  // Gives out part (a piece of CurrentLine) as a string of its own; a
+  // long line hands over the reader's buffer instead of being copied.
+  // CurrentLine then shows out.
+  void TakeLine(std::string& out, std::string_view part);
+  // The current line is longer than the line limit; CurrentLine is then
+  // its first kLongLineHead bytes (cut at a character boundary).
+  bool LineTooLong() const { return FLineTooLong; }
+  // Whether the over-long line holds anything above a blank.
+  bool LongLineHasContent() const { return FLongLineContent; }
+  static constexpr std::size_t kLongLineHead = 1024;
+  // Bytes of decoded text a line may have; 0 for no limit. Defaults to
+  // config.ini [Import] MaxRecordBytes.
+  void SetLineLimit(std::int64_t limit) { FLineLimit = limit > 0 ? static_cast<std::size_t>(limit) : 0; }
+  std::int64_t LineLimit() const { return static_cast<std::int64_t>(FLineLimit); }
+  // Off: reading ends at an over-long line instead of passing over the
+  // rest of it (a look at the first lines needs nothing beyond it).
+  void SetSkipLongLines(bool skip) { FSkipLongLines = skip; }
+  // With skipping off: passes over the rest of the over-long line after
+  // all, so that the lines after it can be read.
+  void PassLongLine();
   std::int64_t LinesRead() const { return FLinesRead; }
   void Close();
 
@@ -47,6 +69,9 @@ class TBlockTextReader {
   bool LoadStreamBlock();
   bool MoreRaw() const;
   std::size_t CutBlock(const char* raw, std::size_t n) const;
+  void TakeLongLine();
+  void SkipLongRest();
+  void KeepLongHead(std::string_view line);
 
   std::string FFileName;
   std::unique_ptr<TFileHandle> FFile;
@@ -60,6 +85,12 @@ class TBlockTextReader {
   bool FFirstBlock = true;
   std::string_view FLine;
   std::int64_t FLinesRead = 0;
+  std::size_t FLineLimit = 0;
+  bool FSkipLongLines = true;
+  bool FLineTooLong = false;
+  bool FLongLineContent = false;
+  bool FEnded = false;
+  std::string FLongHead;
   std::string FEncoding;
   std::string FBom;
   TDecoder FDecoder = dcAnsi;

@@ -153,6 +153,19 @@ std::string ReadOriginalHead(const std::string& fileName, std::size_t n) {
   }
 }
 
+bool OriginalSizeOver(const std::string& fileName, std::int64_t limit) {
+  TRawInput in(fileName);
+  if (!in.Compressed()) return in.FileSize() > limit;
+  std::string buf(1u << 20, '\0');
+  std::int64_t total = 0;
+  while (total <= limit) {
+    const std::size_t got = in.Read(buf.data(), buf.size());
+    if (got == 0) break;
+    total += static_cast<std::int64_t>(got);
+  }
+  return total > limit;
+}
+
 std::string ReadOriginalBytes(const std::string& fileName, const TWorkControl* work) {
   TRawInput in(fileName);
   std::string all;

@@ -51,6 +51,9 @@ class TRawInput {
 // The first n original bytes (fewer when the data is shorter); empty when
 // the file cannot be read.
 std::string ReadOriginalHead(const std::string& fileName, std::size_t n);
+// Whether the file's original bytes number more than limit; a compressed
+// file is inflated no further than that.
+bool OriginalSizeOver(const std::string& fileName, std::int64_t limit);
 // Every original byte of the file; work hears of the file bytes taken and
 // may cancel.
 std::string ReadOriginalBytes(const std::string& fileName, const TWorkControl* work = nullptr);

@@ -114,6 +114,10 @@ bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
     if (!MoreText(f, end)) return false;
   }
   TBlockTextReader reader;
+  // A line this long is judged by its head; none is held whole to look at.
+  if (reader.LineLimit() == 0 || reader.LineLimit() > static_cast<std::int64_t>(kDocumentProbe))
+    reader.SetLineLimit(kDocumentProbe);
+  reader.SetSkipLongLines(false);
   reader.Open(fileName);
   reader.Seek(0);
   // The first lines are judged together: one damaged line among object
@@ -123,6 +127,18 @@ bool TJsonFormatDetector::IsOneObjectPerLine(const std::string& fileName) {
   while (reader.HasMoreLines() && objects + others < kLookLines) {
     reader.ReadLine();
     const std::string_view line = TrimJsonText(reader.CurrentLine());
+    if (reader.LineTooLong()) {
+      // Its end is out of sight: an over-long record when it starts like
+      // one, and then the lines after it count too. Anything else (one
+      // endless line) is not looked at further.
+      if (line.empty() || line.front() != '{') {
+        ++others;
+        break;
+      }
+      ++objects;
+      reader.PassLongLine();
+      continue;
+    }
     if (line.empty() || IsCommentLine(line)) continue;
     if (objects + others == 0 && line.front() == '[') return false;
     if (line.front() == '{' && (EndsWith(line, "}") || EndsWith(line, "},")))
@@ -148,11 +164,20 @@ bool TJsonFormatDetector::IsOneDocument(const std::string& fileName) {
       return false;
     }
   }
-  std::ifstream in(fileName, std::ios::binary);
-  std::string head(kDocumentProbe, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(kDocumentProbe));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  const bool whole = !in.eof() ? in.peek() == std::char_traits<char>::eof() : true;
+  std::string head;
+  bool whole = true;
+  if (IsCompressedFile(fileName)) {
+    // Its original text, not the compressed bytes.
+    head = ReadOriginalHead(fileName, kDocumentProbe + 1);
+    whole = head.size() <= kDocumentProbe;
+    if (!whole) head.resize(kDocumentProbe);
+  } else {
+    std::ifstream in(fileName, std::ios::binary);
+    head.resize(kDocumentProbe);
+    in.read(head.data(), static_cast<std::streamsize>(kDocumentProbe));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    whole = !in.eof() ? in.peek() == std::char_traits<char>::eof() : true;
+  }
   std::string_view text = head;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   TdwsJSONDocument doc;
@@ -172,6 +197,10 @@ bool TJsonFormatDetector::IsMultipleLineObjects(const std::string& fileName) {
   // A first line that long is not "{".
   if (LongFirstLine(ReadProbe(fileName)) >= 0) return false;
   TBlockTextReader reader;
+  // A line this long is judged by its head; none is held whole to look at.
+  if (reader.LineLimit() == 0 || reader.LineLimit() > static_cast<std::int64_t>(kDocumentProbe))
+    reader.SetLineLimit(kDocumentProbe);
+  reader.SetSkipLongLines(false);
   reader.Open(fileName);
   reader.Seek(0);
   // Looks as far as the end of the first object, however many lines it
@@ -181,6 +210,13 @@ bool TJsonFormatDetector::IsMultipleLineObjects(const std::string& fileName) {
   bool afterClose = false;
   while (reader.HasMoreLines() && bytes < kDocumentProbe) {
     reader.ReadLine();
+    if (reader.LineTooLong()) {
+      // Not the "{" that opens such a file; inside an object, a long line.
+      if (first) return false;
+      reader.PassLongLine();
+      afterClose = false;
+      continue;
+    }
     bytes += reader.CurrentLine().size() + 1;
     std::string_view line = TrimRight(reader.CurrentLine());
     while (first && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);

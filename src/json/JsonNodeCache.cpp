@@ -14,6 +14,13 @@ struct TEntry {
 };
 std::recursive_mutex gLock;
 std::vector<TEntry> gEntries;
+// Layouts told without making a reader (whole documents read as streams).
+struct TLayout {
+  std::string FileName;
+  std::string Stamp;
+  bool Whole;
+};
+std::vector<TLayout> gLayouts;
 
 TEntry* Find(const std::string& fileName) {
   for (TEntry& e : gEntries)
@@ -58,4 +65,29 @@ bool TJsonNodeCache::Contains(const std::string& fileName) {
 void TJsonNodeCache::Clear() {
   std::lock_guard<std::recursive_mutex> g(gLock);
   gEntries.clear();
+  gLayouts.clear();
+}
+
+bool TJsonNodeCache::IsWholeDocument(const std::string& fileName) {
+  const std::string stamp = FileStampText(fileName);
+  {
+    std::lock_guard<std::recursive_mutex> g(gLock);
+    if (TEntry* e = Find(fileName); e && e->Stamp == stamp) return !e->Reader->IsMultiRecord();
+    for (const TLayout& l : gLayouts)
+      if (l.FileName == fileName && l.Stamp == stamp) return l.Whole;
+  }
+  const bool whole =
+      !TJsonFormatDetector::IsOneObjectPerLine(fileName) && !TJsonFormatDetector::IsMultipleLineObjects(fileName);
+  std::lock_guard<std::recursive_mutex> g(gLock);
+  std::erase_if(gLayouts, [&](const TLayout& l) { return l.FileName == fileName; });
+  if (gLayouts.size() > kMaxReaders) gLayouts.erase(gLayouts.begin());
+  gLayouts.push_back(TLayout{fileName, stamp, whole});
+  return whole;
+}
+
+bool TJsonNodeCache::HoldsDocument(const std::string& fileName) {
+  const std::string stamp = FileStampText(fileName);
+  std::lock_guard<std::recursive_mutex> g(gLock);
+  const TEntry* e = Find(fileName);
+  return e && e->Stamp == stamp && !e->Reader->IsMultiRecord();
 }

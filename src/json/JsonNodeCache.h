@@ -17,4 +17,9 @@ class TJsonNodeCache {
   static std::size_t Count();
   static bool Contains(const std::string& fileName);
   static void Clear();
+  // The file is one whole document (not records by lines), told by the
+  // cached reader or by a look at the file's first lines; nothing is parsed.
+  static bool IsWholeDocument(const std::string& fileName);
+  // A reader of the file's whole document, parsed in memory, is at hand.
+  static bool HoldsDocument(const std::string& fileName);
 };

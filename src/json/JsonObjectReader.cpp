@@ -2,9 +2,24 @@
 
 #include <exception>
 
+#include "infra/Settings.h"
+
+TJsonObjectReader::TJsonObjectReader(std::string fileName)
+    : FFileName(std::move(fileName)), FRecordLimit(TSettings::MaxRecordBytes()) {}
+
+std::string RecordTooLongNote(std::int64_t limit) { return "record longer than " + std::to_string(limit) + " bytes"; }
+
+void TJsonObjectReader::ClearCurrentText() {
+  if (FCurrentText.capacity() > (1u << 20))
+    std::string().swap(FCurrentText);
+  else
+    FCurrentText.clear();
+}
+
 void TJsonObjectReader::Reset() {
   FIndex = 0;
-  FCurrentText.clear();
+  ClearCurrentText();
+  FCurrentTooLong = false;
 }
 
 void TJsonObjectReader::GotoRecord(std::int64_t n) {
@@ -42,6 +57,8 @@ void TJsonObjectReader::ParseFirstRecord() {
       if (!HasMoreRecords()) break;
       ReadNext();
     }
+    // The head of an over-long record may parse, but it is not the record.
+    if (FCurrentTooLong) continue;
     try {
       FFirstDoc = ParseString(TrimJsonText(FCurrentText), jdoOverwrite);
       if (k == 0 || (FFirstDoc && FFirstDoc->Root()->Kind() == jvtObject)) break;

@@ -9,7 +9,7 @@
 
 class TJsonObjectReader {
  public:
-  explicit TJsonObjectReader(std::string fileName) : FFileName(std::move(fileName)) {}
+  explicit TJsonObjectReader(std::string fileName);
   virtual ~TJsonObjectReader() = default;
   TJsonObjectReader(const TJsonObjectReader&) = delete;
   TJsonObjectReader& operator=(const TJsonObjectReader&) = delete;
@@ -20,6 +20,10 @@ class TJsonObjectReader {
   const std::string& CurrentText() const { return FCurrentText; }
   // The file line on which the current record's text starts.
   std::int64_t CurrentTextLine() const { return FCurrentLine; }
+  // The current record is longer than RecordLimit: CurrentText holds only
+  // its first bytes, and the record is to be rejected.
+  bool CurrentTooLong() const { return FCurrentTooLong; }
+  std::int64_t RecordLimit() const { return FRecordLimit; }
   const TdwsJSONValue* FirstValue() const { return FFirstDoc ? FFirstDoc->Root() : nullptr; }
   const TdwsJSONDocument* FirstDocument() const { return FFirstDoc.get(); }
 
@@ -39,12 +43,20 @@ class TJsonObjectReader {
   std::int64_t FIndex = 0;
   std::string FCurrentText;
   std::int64_t FCurrentLine = 1;
+  bool FCurrentTooLong = false;
+  // config.ini [Import] MaxRecordBytes when the reader was made; 0: none.
+  std::int64_t FRecordLimit;
   TdwsJSONDocumentPtr FFirstDoc;
 
+  // Empties CurrentText; the buffer of a long record is given back.
+  void ClearCurrentText();
   // FirstValue from the first of the leading records that parses: one
   // damaged record must not cost the file; raises when none does.
   void ParseFirstRecord();
 };
+
+// "record longer than N bytes"
+std::string RecordTooLongNote(std::int64_t limit);
 
 // Blanks and control characters off both ends, and a leading U+FEFF.
 std::string_view TrimJsonText(std::string_view text);

@@ -6,7 +6,9 @@
 #include "infra/Log.h"
 #include "infra/RttiUtil.h"
 #include "infra/StrUtil.h"
+#include "json/CompressedInput.h"
 #include "json/JsonNodeCache.h"
+#include "json/StreamedJsonObjectReader.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ TJsonReader::~TJsonReader() = default;
 bool TJsonReader::IsTopLevelItem() const { return DataItem.empty() || DataItem == "[]"; }
 
 bool TJsonReader::IsRecordsOfFile() const {
-  return IsTopLevelItem() && FObjectReader && FObjectReader->IsMultiRecord();
+  return FStreamed || (IsTopLevelItem() && FObjectReader && FObjectReader->IsMultiRecord());
 }
 
 // A record of a line-based file is one object and nothing else: a line
@@ -62,8 +64,21 @@ bool TJsonReader::ParseRecordText() {
   FBrokenError.clear();
   const std::string_view text = TrimJsonText(FObjectReader->CurrentText());
   std::string error;
+  if (FObjectReader->CurrentTooLong()) {
+    // Rejected unread: only its head was kept.
+    FRecordDoc.Clear();
+    FBroken = true;
+    FBrokenError = RecordTooLongNote(FObjectReader->RecordLimit()) + ", on line " +
+                   std::to_string(FObjectReader->CurrentTextLine());
+    TLog::GetLogger()->Debug("TJsonReader.ParseRecordText, " + FBrokenError);
+    return false;
+  }
   try {
-    if (!FRecordDoc.Parse(text, jdoOverwrite)) {
+    // Records read one at a time are parsed where they lie: the object
+    // reader keeps the text until the next record, as the values need.
+    const bool found =
+        IsRecordsOfFile() ? FRecordDoc.ParseBorrowed(text, jdoOverwrite) : FRecordDoc.Parse(text, jdoOverwrite);
+    if (!found) {
       error = text.empty() ? std::string("No JSON object")
                            : "Invalid value start character \"" + std::string(1, text.front()) + "\"";
     } else if (FRecordDoc.Root()->Kind() != jvtObject) {
@@ -109,6 +124,11 @@ void TJsonReader::LocateDataItemContainer() {
       if (segment == "{}" || segment == "[]") continue;
       std::vector<std::string> indexes;
       const std::size_t caret = segment.find('^');
+      // The stream found the container; only the names are taken here.
+      if (FStreamed) {
+        if (caret != std::string::npos) FItemName = segment.substr(0, caret);
+        continue;
+      }
       if (caret != std::string::npos) {
         FItemName = segment.substr(0, caret);
         indexes = SplitString(std::string_view(segment).substr(caret + 1), '^');
@@ -123,6 +143,15 @@ void TJsonReader::LocateDataItemContainer() {
         if (IsArray(FContainer))
           FContainer = Unlazy(FContainer->ElementAt(static_cast<int>(std::clamp<std::int64_t>(i, -1, INT32_MAX))));
       }
+    }
+    if (FStreamed) {
+      // Like a file of records: the first one stands for the container.
+      FContainer = nullptr;
+      if (FObjectReader->RecordCount() > 0) {
+        FObjectReader->GotoRecord(0);
+        ParseRecordText();
+      }
+      return;
     }
     UnlazyContainer();
   } catch (const std::exception& e) {
@@ -140,6 +169,23 @@ bool HoldsLazy(const TdwsJSONValue* v) {
   return false;
 }
 }  // namespace
+
+// The records of a whole document from the stream, when it can be read so;
+// otherwise (not a whole document, or one that must be read whole) nothing.
+std::shared_ptr<TJsonObjectReader> TJsonReader::OpenStreamed() {
+  if (!TJsonNodeCache::IsWholeDocument(FFileName) || TJsonNodeCache::HoldsDocument(FFileName)) return nullptr;
+  std::shared_ptr<TStreamedJsonObjectReader> reader = TStreamedJsonObjectReader::Get(FFileName, DataItem, &FWork);
+  if (reader->Streamable()) return reader;
+  TLogger* log = TLog::GetLogger();
+  const std::string note = "File \"" + FFileName + "\" is read whole, not record by record: " + reader->Problem() + ".";
+  log->Info(note);
+  // Read whole, the document is one record: it may not outgrow the limit.
+  const std::int64_t limit = reader->RecordLimit();
+  if (limit > 0 && OriginalSizeOver(FFileName, limit))
+    throw EError("File \"" + FFileName + "\": " + RecordTooLongNote(limit) + ", on line 1 (the document is read whole: " +
+                 reader->Problem() + ").");
+  return nullptr;
+}
 
 // A lazy value on the data item's path: the path goes on in its tree.
 const TdwsJSONValue* TJsonReader::Unlazy(const TdwsJSONValue* value) {
@@ -197,7 +243,9 @@ int64_t TJsonReader::CountRecordOn(const TdwsJSONValue* c) const {
 }
 
 void TJsonReader::ComputeCounts() {
-  if (IsArray(FContainer)) {
+  if (FStreamed) {
+    FContainerCount = FObjectReader->RecordCount();
+  } else if (IsArray(FContainer)) {
     const int n = FContainer->ElementCount();
     // An empty array holds no record (not one empty record).
     FContainerCount = n == 0 ? 0 : IsObject(FContainer->ElementAt(0)) ? n : 1;
@@ -207,6 +255,18 @@ void TJsonReader::ComputeCounts() {
   FRowCountUnknown = false;
   if (RecordOn.empty() || FContainerCount <= 0) {
     FTotalRecords = FContainerCount;
+  } else if (FStreamed) {
+    // The run stops after the counted rows: count every record's elements,
+    // as for a document in memory, one record at a time.
+    FTotalRecords = 0;
+    FObjectReader->Reset();
+    for (int64_t i = 0; i < FContainerCount && FObjectReader->HasMoreRecords(); ++i) {
+      FObjectReader->ReadNext();
+      FTotalRecords += ParseRecordText() ? CountRecordOn(LocateRecordOnContainer(FContainer)) : 1;
+      FWork.Step(i + 1, FContainerCount);
+    }
+    FObjectReader->GotoRecord(0);
+    ParseRecordText();
   } else if (IsRecordsOfFile()) {
     // Records are read one at a time: the product is only an estimate.
     FTotalRecords = FContainerCount * CountRecordOn(LocateRecordOnContainer(RecordNodeAt(0)));
@@ -226,7 +286,9 @@ void TJsonReader::ComputeCounts() {
 
 void TJsonReader::Open() {
   DescribeFile();
-  std::shared_ptr<TJsonObjectReader> objectReader = TJsonNodeCache::GetReader(FFileName, &FWork);
+  std::shared_ptr<TJsonObjectReader> objectReader = StreamDocuments ? OpenStreamed() : nullptr;
+  FStreamed = objectReader != nullptr;
+  if (!objectReader) objectReader = TJsonNodeCache::GetReader(FFileName, &FWork);
   std::string settings = DataItem + '\n' + std::to_string(SubLevel) + '\n' + RecordOn + '\n' + ArrayDataMode;
   for (const std::string& wanted : WantedColumns) settings += '\n' + wanted;
   if (GrowColumns) settings += "\ngrow";
@@ -278,8 +340,13 @@ void TJsonReader::Open() {
   }
   if (IsRecordsOfFile()) {
     FObjectReader->Reset();
+    // A whole document's columns are those of all its records, unless the
+    // caller names the columns it wants or lets them grow while reading.
+    const std::int64_t sample =
+        FStreamed && WantedColumns.empty() && !GrowColumns ? INT64_MAX : kColumnSampleRecords;
     // Broken records show no columns; the run rejects them one by one.
-    for (int k = 0; k < kColumnSampleRecords && FObjectReader->HasMoreRecords(); ++k) {
+    for (std::int64_t k = 0; k < sample && FObjectReader->HasMoreRecords(); ++k) {
+      if (sample > kColumnSampleRecords) FWork.Step(k, FObjectReader->RecordCount());
       FObjectReader->ReadNext();
       if (ParseRecordText()) CollectColumns(0, FRecordDoc.Root(), SubLevel);
     }
@@ -291,7 +358,7 @@ void TJsonReader::Open() {
 
   AddWantedColumns();
 
-  if (IsTopLevelItem()) {
+  if (IsTopLevelItem() || FStreamed) {
     FTopNames.emplace_back("{}");
   } else if (IsObject(FContainer)) {
     for (int i = 0; i < FContainer->ElementCount(); ++i) FTopNames.emplace_back(FContainer->NameViewAt(i));
@@ -409,6 +476,12 @@ std::string_view TJsonReader::GetFieldValue(int i) {
   if (i < 0 || i >= static_cast<int>(FRowSlots.size())) return {};
   if (!RecordOn.empty() && !FRecordOnSlots[i].View.empty()) return FRecordOnSlots[i].View;
   return FRowSlots[i].View;
+}
+
+std::string TJsonReader::BrokenRecordText() const {
+  if (!FObjectReader) return {};
+  if (!FObjectReader->CurrentTooLong()) return FObjectReader->CurrentText();
+  return FObjectReader->CurrentText() + " ... " + RecordTooLongNote(FObjectReader->RecordLimit());
 }
 
 bool TJsonReader::TryDataItem(const std::string& path) {

@@ -34,6 +34,12 @@ class TJsonReader : public TFileReader {
   // Records of a file add the members they bring as new columns while they
   // are read (a pass that finds every column).
   bool GrowColumns = false;
+  // A run reads the records of a whole document one at a time from the
+  // file when the data item names an array of objects; the source page
+  // keeps the document in memory to show its tree.
+  bool StreamDocuments = false;
+  // Whether the last Open reads its records from the stream.
+  bool Streamed() const { return FStreamed; }
 
   int64_t RecNo() const override { return FRowIndex + 1; }
   bool HasHeader() const override { return true; }
@@ -47,7 +53,8 @@ class TJsonReader : public TFileReader {
   std::string_view GetFieldValue(int i) override;
   bool RecordBroken() const override { return FBroken; }
   std::string BrokenRecordError() const override { return FBrokenError; }
-  std::string BrokenRecordText() const override { return FObjectReader ? FObjectReader->CurrentText() : std::string(); }
+  // An over-long record: its head and the note why it stops there.
+  std::string BrokenRecordText() const override;
 
   bool TryDataItem(const std::string& path);
   std::string GetFirstMemberName();
@@ -117,7 +124,9 @@ class TJsonReader : public TFileReader {
   void NextDataItem();
   void SkipInMemory(int64_t target);
 
+  std::shared_ptr<TJsonObjectReader> OpenStreamed();
   std::shared_ptr<TJsonObjectReader> FObjectReader;
+  bool FStreamed = false;
   TdwsJSONDocument FRecordDoc;
   // Whole documents keep their records as text (lazy values): the
   // container, when it is inside one, and the current record are parsed

@@ -54,7 +54,12 @@ std::string TJsonSourceOptions::Describe() const {
          "\r\nRecordOn: " + RecordOn + "\r\nArrayDataMode: " + ArrayDataMode;
 }
 
-void TJsonSourceOptions::CreateDataReader() { FDataReader = std::make_unique<TJsonReader>(); }
+void TJsonSourceOptions::CreateDataReader() {
+  auto reader = std::make_unique<TJsonReader>();
+  // The options' reader serves runs: a whole document streams.
+  reader->StreamDocuments = true;
+  FDataReader = std::move(reader);
+}
 
 TJsonReader* TJsonSourceOptions::JsonReader() { return static_cast<TJsonReader*>(Reader()); }
 

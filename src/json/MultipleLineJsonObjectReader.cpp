@@ -13,6 +13,7 @@ bool IsClosing(std::string_view line) { return line == "}" || line == "},"; }
 
 TMultipleLineJsonObjectReader::TMultipleLineJsonObjectReader(const std::string& fileName)
     : TJsonObjectReader(fileName) {
+  FLines.SetLineLimit(FRecordLimit);
   FLines.Open(fileName);
   FLines.Seek(0);
   CountRecords();
@@ -65,7 +66,8 @@ bool TMultipleLineJsonObjectReader::NextSignificantLine(std::string_view& line, 
 // a record of their own, which does not parse and is rejected rather than
 // dropped. Comment lines inside an object are kept in its text.
 bool TMultipleLineJsonObjectReader::Segment() {
-  FCurrentText.clear();
+  ClearCurrentText();
+  FCurrentTooLong = false;
   FObjectLines = 0;
   std::string_view line;
   std::int64_t lineNo = 0;
@@ -76,6 +78,14 @@ bool TMultipleLineJsonObjectReader::Segment() {
     ++FObjectLines;
     // "}," closes the object; its comma belongs to no record.
     if (l == "},") l = "}";
+    if (FLines.LineTooLong() || (FRecordLimit > 0 && static_cast<std::int64_t>(FCurrentText.size() + l.size()) >
+                                                         FRecordLimit)) {
+      // Only the head of an over-long object is kept; it is rejected whole.
+      if (!FCurrentTooLong && FCurrentText.size() < TBlockTextReader::kLongLineHead)
+        FCurrentText.append(l.substr(0, TBlockTextReader::kLongLineHead - FCurrentText.size()));
+      FCurrentTooLong = true;
+    }
+    if (FCurrentTooLong) return;
     FCurrentText.append(l);
     FCurrentText += "\r\n";
   };
@@ -86,7 +96,7 @@ bool TMultipleLineJsonObjectReader::Segment() {
       std::int64_t nextNo = 0;
       if (!NextSignificantLine(line, nextNo)) break;
       bool ends = line == "{";
-      if (!ends && object) {
+      if (!ends && object && !FCurrentTooLong) {
         try {
           ends = FCheckDoc.ParseBorrowed(FCurrentText) && FCheckDoc.TrailingStart() == FCurrentText.size();
         } catch (const std::exception&) {

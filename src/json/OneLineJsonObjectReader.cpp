@@ -9,6 +9,7 @@
 #include "json/CompressedInput.h"
 
 TOneLineJsonObjectReader::TOneLineJsonObjectReader(const std::string& fileName) : TJsonObjectReader(fileName) {
+  FLines.SetLineLimit(FRecordLimit);
   FLines.Open(fileName);
   FLines.SetEncoding(GetFileEncodingName(fileName));
   FLines.Seek(0);
@@ -25,7 +26,7 @@ void TOneLineJsonObjectReader::CountRecords() {
   if (enc != kEncodingUnicode && enc != kEncodingUnicodeBE) {
     // Byte encodings keep CR, LF, blanks and "#" as single ASCII bytes, so
     // the raw bytes tell the same as the decoded lines, only faster.
-    FRecordCount = CountRawRecords(FFileName, FCommentLines);
+    FRecordCount = CountRawRecords(FFileName, FCommentLines, FRecordLimit);
     Reset();
     return;
   }
@@ -35,8 +36,8 @@ void TOneLineJsonObjectReader::CountRecords() {
   while (FLines.HasMoreLines()) {
     FLines.ReadLine();
     const std::string_view line = TrimJsonText(FLines.CurrentLine());
-    if (line.empty()) continue;
-    if (leading && line.front() == '#') {
+    if (line.empty() && !FLines.LineTooLong()) continue;
+    if (leading && !line.empty() && line.front() == '#') {
       ++FCommentLines;
       continue;
     }
@@ -47,7 +48,8 @@ void TOneLineJsonObjectReader::CountRecords() {
   Reset();
 }
 
-std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileName, std::int64_t& commentLines) {
+std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileName, std::int64_t& commentLines,
+                                                       std::int64_t limit) {
   // Plain files are read as they are; compressed ones through their stream.
   std::unique_ptr<TRawInput> stream;
   if (IsCompressedFile(fileName)) stream = std::make_unique<TRawInput>(fileName);
@@ -59,8 +61,17 @@ std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileNa
   bool leading = true;
   bool content = false;  // the current line has a character above blank
   char first = 0;
+  // Bytes of the current line: one over the limit is a record (rejected)
+  // whatever it holds. Counted on the raw bytes, as the line reader counts
+  // a byte encoding's text.
+  std::int64_t lineBytes = 0;
   auto endLine = [&] {
-    if (content) {
+    const bool tooLong = limit > 0 && lineBytes > limit;
+    lineBytes = 0;
+    if (tooLong && !content) {
+      leading = false;
+      ++records;
+    } else if (content) {
       if (leading && first == '#') {
         ++commentLines;
       } else {
@@ -82,6 +93,7 @@ std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileNa
         const char* stop = lf ? lf : end;
         const char* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
         if (cr) stop = cr;
+        lineBytes += stop - p;
         if (stop == end) {
           p = end;
           break;
@@ -92,14 +104,18 @@ std::int64_t TOneLineJsonObjectReader::CountRawRecords(const std::string& fileNa
       }
       if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
         p += 3;  // U+FEFF before the text is trimmed like a blank
+        lineBytes += 3;
         continue;
       }
       const unsigned char c = static_cast<unsigned char>(*p++);
       if (c == '\n' || c == '\r') {
         endLine();
       } else if (c > ' ') {
+        ++lineBytes;
         content = true;
         first = static_cast<char>(c);
+      } else {
+        ++lineBytes;
       }
     }
   }
@@ -113,13 +129,16 @@ void TOneLineJsonObjectReader::Reset() {
 }
 
 void TOneLineJsonObjectReader::ReadNext() {
-  FCurrentText.clear();
+  ClearCurrentText();
+  FCurrentTooLong = false;
   while (FLines.HasMoreLines()) {
     FLines.ReadLine();
+    const bool tooLong = FLines.LineTooLong();
     const std::string_view line = TrimJsonText(FLines.CurrentLine());
-    if (line.empty()) continue;
-    if (FIndex == 0 && line.front() == '#') continue;
-    FCurrentText.assign(line);
+    if (line.empty() && !tooLong) continue;
+    if (FIndex == 0 && !line.empty() && line.front() == '#') continue;
+    FLines.TakeLine(FCurrentText, line);
+    FCurrentTooLong = tooLong;
     FCurrentLine = FLines.LinesRead();
     break;
   }

@@ -16,7 +16,7 @@ class TOneLineJsonObjectReader : public TJsonObjectReader {
   std::int64_t CommentLines() const { return FCommentLines; }
 
  private:
-  static std::int64_t CountRawRecords(const std::string& fileName, std::int64_t& commentLines);
+  static std::int64_t CountRawRecords(const std::string& fileName, std::int64_t& commentLines, std::int64_t limit);
   TBlockTextReader FLines;
   std::int64_t FCommentLines = 0;
 };

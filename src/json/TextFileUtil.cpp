@@ -34,10 +34,19 @@ void AppendCrLfLines(std::string& out, std::string_view text) {
   }
 }
 
+// Lines to look at: a long one is cut to its head and ends the reading,
+// so that a look at a file never reads much of it.
+void LookOnly(TBlockTextReader& reader) {
+  constexpr std::int64_t kLongestLook = 16 << 20;
+  if (reader.LineLimit() == 0 || reader.LineLimit() > kLongestLook) reader.SetLineLimit(kLongestLook);
+  reader.SetSkipLongLines(false);
+}
+
 }  // namespace
 
 std::string ReadFirstLine(const std::string& fileName) {
   TBlockTextReader reader;
+  LookOnly(reader);
   reader.Open(fileName);
   reader.Seek(0);
   reader.ReadLine();
@@ -47,6 +56,7 @@ std::string ReadFirstLine(const std::string& fileName) {
 std::vector<std::string> ReadFirstLines(const std::string& fileName, int count, const std::string& encodingName) {
   std::vector<std::string> lines;
   TBlockTextReader reader;
+  LookOnly(reader);
   reader.Open(fileName);
   reader.SetEncoding(encodingName);
   reader.Seek(0);

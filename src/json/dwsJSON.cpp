@@ -93,6 +93,17 @@ class TdwsJSONParser {
         // Lazy values are parsed again later with keep-last duplicates.
         FLazy(lazy && dup == jdoOverwrite) {}
 
+  // Checks the first value of the text as a parse at that depth would,
+  // building nothing; gives the offset just past it.
+  std::size_t CheckRoot(int depth) {
+    FCheckOnly = true;
+    FLazy = false;
+    FDepth = depth;
+    TdwsJSONValue v;
+    if (!ParseValue(v)) Fail("No JSON value");
+    return static_cast<std::size_t>(FValueEnd - FStart);
+  }
+
   bool ParseRoot(TdwsJSONValue& root) {
     const bool found = ParseValue(root);
     FDoc.FRootEnd = found ? static_cast<std::size_t>(FValueEnd - FStart) : 0;
@@ -888,6 +899,21 @@ bool TdwsJSONDocument::ParseLoaded(std::size_t skip, TdwsJSONDuplicatesOptions d
   FTextData += skip;
   FTextSize -= skip;
   return DoParse(duplicates, FLazyElements);
+}
+
+std::size_t TdwsJSONDocument::CheckValue(std::string_view text, int depth) {
+  Clear();
+  FTextData = text.data();
+  FTextSize = text.size();
+  try {
+    TdwsJSONParser parser(*this, jdoOverwrite, false);
+    const std::size_t end = parser.CheckRoot(depth);
+    Clear();
+    return end;
+  } catch (...) {
+    Clear();
+    throw;
+  }
 }
 
 bool TdwsJSONDocument::ParseBorrowed(std::string_view text, TdwsJSONDuplicatesOptions duplicates) {

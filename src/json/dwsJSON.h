@@ -191,6 +191,11 @@ class TdwsJSONDocument {
   // On EdwsJSONParseError the document is left empty.
   bool Parse(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
   bool ParseOwned(std::string&& text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
+  // Checks the first value of text exactly as a parse would, as if it stood
+  // depth containers deep, and builds nothing; returns the offset just past
+  // it. Raises EdwsJSONParseError (its Offset is text.size() when the text
+  // ended too early).
+  std::size_t CheckValue(std::string_view text, int depth = 0);
   // Parses without copying: the caller keeps text alive while the tree is used.
   bool ParseBorrowed(std::string_view text, TdwsJSONDuplicatesOptions duplicates = jdoOverwrite);
   // The tree of a lazy value, which is checked text, so this cannot fail.
