@@ -6,8 +6,12 @@
 #include <cstring>
 
 #include "infra/StrUtil.h"
+#include "json/JsonTextScan.h"
 
 namespace {
+
+using json_scan::FindQuoteOrBackslash;
+using json_scan::IsNumberChar;
 
 // As deep as the parser goes.
 constexpr std::size_t kMaxDepth = 1000;
@@ -17,30 +21,7 @@ constexpr int kEnd = -1;
 
 inline bool IsBlank(int c) { return c == ' ' || (c >= 9 && c <= 13); }
 
-inline bool IsNumberChar(int c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
 inline bool IsHex(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// The first quote or backslash from p on, or end.
-inline const char* FindQuoteOrBackslash(const char* p, const char* end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    while (end - p >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      const std::uint64_t q = w ^ (kOnes * '"');
-      const std::uint64_t b = w ^ (kOnes * '\\');
-      const std::uint64_t hits = (((q - kOnes) & ~q) | ((b - kOnes) & ~b)) & kHighs;
-      if (hits) return p + (__builtin_ctzll(hits) >> 3);
-      p += 8;
-    }
-  }
-  while (p < end && *p != '"' && *p != '\\') ++p;
-  return p;
-}
 
 }  // namespace
 
