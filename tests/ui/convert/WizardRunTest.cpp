@@ -106,4 +106,49 @@ TEST_F(WizardRunTest, FolderSessionRunsEveryFileIntoOneTable) {
       << Memo(wizard).toStdString();
 }
 
+// A loaded session counts as changed only when the user changed something:
+// closing an example after a run, with or without a look at the Target page,
+// asks nothing; and the example is stored as the wizard writes it.
+TEST_F(WizardRunTest, UnchangedExamplesCloseWithoutAsking) {
+  struct Case {
+    const char* session;
+    const char* key;
+    const char* data;
+  } cases[] = {{"orders.jif", "SourceFile", "orders.json"},
+               {"orders-lines.jif", "SourceFile", "orders.jsonl"},
+               {"orders-folder.jin", "DataFolder", "orders-folder"}};
+  for (const Case& c : cases) {
+    for (bool visitTarget : {false, true}) {
+      SCOPED_TRACE(std::string(c.session) + (visitTarget ? ", through the Target page" : ", straight"));
+      prompts_.Asked.clear();
+      const std::string session = Example(c.session, c.key, c.data);
+      std::unique_ptr<TConvertWizard> wizard;
+      if (std::string(c.session).ends_with(".jin")) {
+        wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"));
+      } else {
+        TConvertTypeOptions type("JsonToTable");
+        type.SourceStoreType = "File";
+        wizard = std::make_unique<T1To1Wizard>(type);
+      }
+      wizard->SetShowModal(false);
+      wizard->LoadSession(session);
+      ASSERT_EQ(wizard->CurrentPage(), wizard->SummaryPage());
+      if (visitTarget) {
+        wizard->Window()->BackButton()->click();
+        ASSERT_EQ(wizard->CurrentPage(), wizard->TargetPage());
+        wizard->Window()->NextButton()->click();
+        ASSERT_EQ(wizard->CurrentPage(), wizard->SummaryPage());
+      }
+      wizard->Window()->NextButton()->click();
+      ASSERT_EQ(Count("SELECT count(*) FROM orders"), 5) << Memo(*wizard).toStdString();
+      wizard->ConvertPage()->findChild<QPushButton*>("btnClose")->click();
+      EXPECT_TRUE(prompts_.Asked.empty()) << prompts_.Asked[0];
+
+      // What the wizard writes for the loaded session is the example's text.
+      wizard->Session()->SaveToFile(Path("resaved"));
+      EXPECT_EQ(ReadFileToString(Path("resaved")), ReadFileToString(session));
+    }
+  }
+}
+
 }  // namespace
