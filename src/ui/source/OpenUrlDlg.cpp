@@ -140,7 +140,8 @@ std::string TOpenUrlDlg::ReceivedText(std::int64_t bytes, std::int64_t total, st
   std::string text = "Received " + english.toString(static_cast<qlonglong>(bytes)).toStdString();
   if (total > 0) text += " of " + english.toString(static_cast<qlonglong>(total)).toStdString();
   text += " bytes";
-  if (ms > 0) {
+  // A rate needs a moment of transfer to mean anything.
+  if (ms >= 250) {
     const double rate = static_cast<double>(bytes) * 1000.0 / static_cast<double>(ms);
     char buffer[32];
     if (rate < 1024)

@@ -141,9 +141,10 @@ TEST_F(TUrlPageTest, ConnectingThenBytesAndRateAreShown) {
   Page.SetUrl(Server.Url("/slow"));
   Page.SetDataFile(Path("slow.json"));
   ASSERT_TRUE(Page.StartDownload());
-  while (Status().rfind("Received ", 0) != 0 && Page.Downloading())
+  while (Status().find("/s") == std::string::npos && Page.Downloading())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const std::string received = Status();
+  EXPECT_EQ(received.rfind("Received ", 0), 0u) << received;
   EXPECT_NE(received.find(" of 1,000,000 bytes, "), std::string::npos) << received;
   EXPECT_NE(received.find("/s"), std::string::npos) << received;
   EXPECT_GT(Bar()->maximum(), 0);

@@ -1,5 +1,7 @@
 #include <QComboBox>
 #include <QToolButton>
+#include <chrono>
+#include <filesystem>
 
 #include "engine/ConvertSession.h"
 #include "engine/DestSetOptions.h"
@@ -19,6 +21,7 @@
 #include "ui/wizard/SourceController.h"
 #include "ui/source/OpenUrlDlg.h"
 #include "ui/wizard/SourceSetControllers.h"
+#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/WizardTestSupport.h"
 
 namespace {
@@ -139,6 +142,10 @@ TEST_F(TargetWizard, ReplayedUrlSessionKeepsItsTable) {
                             Path("orders.json") + "\r\nSourceUrl=" + url +
                             "\r\nDataItem=[]\r\nSublevel=1\r\nRecordOn=\r\nArrayDataMode=Use First Item\r\n"
                             "DestTable=people\r\nLoadType=0\r\nDestFields=id*INTEGER**|name*TEXT**|placed*DATETIME**\r\n");
+  // The file of an earlier download is there: the URL page fetches it anew.
+  const std::string older = Put("orders.json", R"([{"id": 0, "Name": "old", "placed": "2019-01-01"}])");
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(older, anHourAgo);
   TConvertTypeOptions type("JsonToTable");
   type.SourceStoreType = "Url";
   T1To1Wizard w(type);
@@ -164,6 +171,7 @@ TEST_F(TargetWizard, ReplayedUrlSessionKeepsItsTable) {
   w.TargetPage()->Back();
   w.SourcePage()->Back();
   ASSERT_EQ(w.CurrentPage(), w.UrlPage());
+  std::filesystem::last_write_time(older, anHourAgo);
   w.UrlPage()->SetUrl(server.Url("/again/orders.json"));
   w.UrlPage()->Next();
   ASSERT_EQ(w.CurrentPage(), w.SourcePage()) << (Messages.empty() ? "" : Messages.back());
