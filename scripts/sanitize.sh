@@ -45,11 +45,12 @@ configure() {
     "-DCMAKE_EXE_LINKER_FLAGS=$flags" "-DCMAKE_SHARED_LINKER_FLAGS=$flags" >/dev/null
 }
 
-# build DIR LAYER...: the test executables of those layers (and the program).
+# build DIR LAYER...: the test executables of those layers (the window's and
+# the end-to-end tests bring the program with them).
 build() {
   local dir=$1
   shift
-  local targets=(ferrolune)
+  local targets=()
   for layer in "$@"; do targets+=("test_$layer"); done
   nice -n "$nice_level" cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 }

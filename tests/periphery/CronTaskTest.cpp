@@ -350,7 +350,8 @@ class TCrontabRestore {
 // for (FERROLUNE_TEST_REAL_CRONTAB=1); the table is restored in any case.
 TEST_F(CrontabTest, RealCrontabRoundTrip) {
   const char* wanted = std::getenv("FERROLUNE_TEST_REAL_CRONTAB");
-  if (!wanted || std::string(wanted) != "1") GTEST_SKIP() << "set FERROLUNE_TEST_REAL_CRONTAB=1 to use the real crontab";
+  if (!wanted || std::string(wanted) != "1")
+    GTEST_SKIP() << "set FERROLUNE_TEST_REAL_CRONTAB=1 to use the real crontab";
   TProcessResult before;
   try {
     before = TProcess::Run({"crontab", "-l"});

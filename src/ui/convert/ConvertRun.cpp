@@ -34,8 +34,7 @@ TConvertRun::~TConvertRun() {
   FRunConnection.reset();
 }
 
-TSqliteConnection* TConvertRun::Connection() const {
-  if (FConnection) return FConnection;
+TSqliteConnection* TConvertRun::Connection() {
   TDBObjectFactory* db = GetDestDBObjectFactory();
   return db ? db->GetConnection() : nullptr;
 }

@@ -39,9 +39,8 @@ class TConvertRun : public QObject, private TErrorReportView {
   TConvertSessionExecutor& Executor() { return *FExecutor; }
   TProgressConvertOutputer& Outputer() { return *FOutputer; }
 
-  // The connection the run writes to; by default the destination's.
-  void SetConnection(TSqliteConnection* connection) { FConnection = connection; }
-  TSqliteConnection* Connection() const;
+  // The connection the run writes to: the destination's.
+  static TSqliteConnection* Connection();
 
   // Clears the output, names the session's log file, says "Converting..."
   // and starts the worker. False when a run is going or there is no session.
@@ -76,7 +75,6 @@ class TConvertRun : public QObject, private TErrorReportView {
   TConvertSession* FSession = nullptr;
   TCancelRequest FCancel;
   QThread* FThread = nullptr;
-  TSqliteConnection* FConnection = nullptr;
   std::unique_ptr<TWorkerConnection> FRunConnection;
   bool FRunning = false;
   bool FResult = false;

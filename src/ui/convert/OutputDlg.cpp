@@ -161,14 +161,14 @@ void TOutputDlg::CloseDuringRun(TPendingClose how) {
     FPendingClose = how;
     return;
   }
-  QWidget* question = SessionPrompts().Ask(this, kStopQuestion, [self = QPointer<TOutputDlg>(this), this, how](bool yes) {
+  auto answered = [self = QPointer<TOutputDlg>(this), this, how](bool yes) {
     if (!self) return;
     FStopQuestion = nullptr;
     if (!yes || !FRunning) return;
     StopClicked();
     FPendingClose = how;
-  });
-  if (question) FStopQuestion = question;
+  };
+  if (QWidget* question = SessionPrompts().Ask(this, kStopQuestion, answered)) FStopQuestion = question;
 }
 
 void TOutputDlg::WithdrawStopQuestion() {

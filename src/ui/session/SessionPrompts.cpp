@@ -35,8 +35,9 @@ QWidget* TSessionPrompts::Ask(QWidget* parent, const QString& text, std::functio
   auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                               QMessageBox::Yes | QMessageBox::No, parent ? parent->window() : nullptr);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(box, &QMessageBox::finished, box,
-                   [box, answered = std::move(answered)](int) { answered(box->clickedButton() == box->button(QMessageBox::Yes)); });
+  QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)](int) {
+    answered(box->clickedButton() == box->button(QMessageBox::Yes));
+  });
   box->open();
   return box;
 }

@@ -132,8 +132,9 @@ void TTaskListForm::DeleteSelected() {
     TCrontab table;
     table.Load();
     std::vector<TCronTask> removed;
+    // One already gone is skipped.
     for (int row : rows)
-      if (table.Remove(FModel->TaskAt(row).Name)) removed.push_back(FModel->TaskAt(row));  // one already gone is skipped
+      if (table.Remove(FModel->TaskAt(row).Name)) removed.push_back(FModel->TaskAt(row));
     table.Save();
     // A later task of the same name starts without the old runs.
     for (const TCronTask& task : removed) RemoveTaskStamp(task);

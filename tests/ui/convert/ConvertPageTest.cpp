@@ -227,9 +227,10 @@ TEST_F(ConvertPageTest, ARunThatEndsByItselfWithdrawsTheStopQuestion) {
   prompts_.AskWithBoxes = true;
   auto questionBoxes = [] {
     int shown = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == TOutputDlg::kStopQuestion)
-        ++shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (box && box->isVisible() && box->text() == TOutputDlg::kStopQuestion) ++shown;
+    }
     return shown;
   };
   int shownDuringRun = 0;

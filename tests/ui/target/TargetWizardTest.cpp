@@ -141,7 +141,8 @@ TEST_F(TargetWizard, ReplayedUrlSessionKeepsItsTable) {
                         "SourceStoreType=Url\r\nColumns=\r\nSelectedColumnNames=\r\nMapColumns=0\r\nSourceFile=" +
                             Path("orders.json") + "\r\nSourceUrl=" + url +
                             "\r\nDataItem=[]\r\nSublevel=1\r\nRecordOn=\r\nArrayDataMode=Use First Item\r\n"
-                            "DestTable=people\r\nLoadType=0\r\nDestFields=id*INTEGER**|name*TEXT**|placed*DATETIME**\r\n");
+                            "DestTable=people\r\nLoadType=0\r\n"
+                            "DestFields=id*INTEGER**|name*TEXT**|placed*DATETIME**\r\n");
   // The file of an earlier download is there: the URL page fetches it anew.
   const std::string older = Put("orders.json", R"([{"id": 0, "Name": "old", "placed": "2019-01-01"}])");
   const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
