@@ -126,8 +126,10 @@ std::string TApp::ApplicationNameFromPath(std::string_view exePath) {
 
 void TApp::HandleException(const std::string& message) {
   TLog::GetLogger()->Error(message);
-  if (gApp && gApp->GUIMode()) TExceptionStat::ShowErrors(gApp->ApplicationName(), gApp->FWindowMode);
-  TExceptionStat::ClearErrors();
+  if (gApp && gApp->GUIMode())
+    TExceptionStat::ShowErrors(gApp->ApplicationName(), gApp->FWindowMode);
+  else
+    TExceptionStat::ClearErrors();
 }
 
 bool TApp::IsCmdLineMode() { return !gArguments.empty(); }
@@ -145,8 +147,7 @@ int TApp::Run() {
   }
   FGUIMode = true;
   TLogger* global = TLog::GetLogger();
-  FFileLogAppender =
-      std::make_unique<TFileLogAppender>(JoinPath(GetAppDataFolderFor(FApplicationName), "exception.log"), llError);
+  FFileLogAppender = std::make_unique<TFileLogAppender>(GetExceptionLogPath(), llError);
   global->AddAppender(FFileLogAppender.get());
   TExceptionStat::InitErrorLog();
   int status = 1;

@@ -297,6 +297,11 @@ void TConvertSessionExecutor::Stop() {
   NoteStop();
 }
 
+void TConvertSessionExecutor::ClearStop() {
+  FStopped = false;
+  FConverter->ClearStop();
+}
+
 void TConvertSessionExecutor::NoteStop() {
   // Said once, whether Stop was called or the cancel request set directly.
   if (FStopped.exchange(true)) return;

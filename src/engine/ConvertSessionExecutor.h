@@ -23,6 +23,9 @@ class TConvertSessionExecutor : public TSessionExecutor {
   void SetSession(TTaskSession* session) override;
   bool Execute() override;
   void Stop() override;
+  // Forgets a Stop that came after the last run had ended, so that it does
+  // not end the next run (the window calls it before each run it starts).
+  void ClearStop();
   virtual void ConvertItems();
   void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
   // Progress of the items' long work goes to work's sink; its cancel

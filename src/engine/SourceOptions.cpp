@@ -74,9 +74,28 @@ void TSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) {
   MapColumns = ReadCheckedBool(ini, section, "MapColumns", false);
 }
 
+namespace {
+
+// Every column of the source, in its order: what a session that stores no
+// selection means (written by hand, "MapColumns=0" and empty lists), and what
+// the columns map stores when nothing was left out.
+bool SelectsEveryColumnInOrder(const TSourceOptions& s) {
+  if (s.SelectedColumns.empty() && s.SelectedColumnNames.empty()) return true;
+  const std::size_t n = s.ColumnNames.size();
+  if (n == 0 || s.SelectedColumns.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (s.SelectedColumns[i] != static_cast<int>(i)) return false;
+  return s.SelectedColumnNames.empty() || s.SelectedColumnNames == s.ColumnNames;
+}
+
+}  // namespace
+
 bool TSourceOptions::Equals(const TDataConvertModel& other) const {
   auto* o = dynamic_cast<const TSourceOptions*>(&other);
-  return o && SelectedColumns == o->SelectedColumns && SelectedColumnNames == o->SelectedColumnNames &&
+  if (!o) return false;
+  // The same columns written two ways is no change of the session.
+  if (SelectsEveryColumnInOrder(*this) && SelectsEveryColumnInOrder(*o)) return true;
+  return SelectedColumns == o->SelectedColumns && SelectedColumnNames == o->SelectedColumnNames &&
          MapColumns == o->MapColumns;
 }
 

@@ -33,11 +33,9 @@ std::string GetUserConfigFolder() {
   return JoinPath(HomeFolder(), ".config");
 }
 
-std::string GetAppDataFolderFor(const std::string& appName) {
-  return EnsureFolder(JoinPath(GetUserConfigFolder(), appName));
-}
+std::string GetAppDataFolder() { return EnsureFolder(JoinPath(GetUserConfigFolder(), "Ferrolune")); }
 
-std::string GetAppDataFolder() { return GetAppDataFolderFor("Ferrolune"); }
+std::string GetExceptionLogPath() { return JoinPath(GetAppDataFolder(), "exception.log"); }
 
 std::string GetDocumentsFolder() {
   if (const char* docs = std::getenv("XDG_DOCUMENTS_DIR"); docs && *docs) return ExcludeTrailingPathDelimiter(docs);

@@ -5,8 +5,8 @@
 // created on first use; throws EError "Cannot create \"<folder>\"".
 // Returned without a trailing "/".
 std::string GetAppDataFolder();
-// Same for a folder named appName beside it (window-mode error log).
-std::string GetAppDataFolderFor(const std::string& appName);
+// "exception.log" in the per-user application folder (window mode's error log).
+std::string GetExceptionLogPath();
 // The roaming application-data folder itself ($XDG_CONFIG_HOME or ~/.config).
 std::string GetUserConfigFolder();
 // $XDG_DOCUMENTS_DIR, else ~/Documents (not created).

@@ -28,11 +28,11 @@ void TExceptionStat::ClearErrors() {
   if (gErrorLog) gErrorLog->Clear();
 }
 std::string TExceptionStat::GetErrors() { return gErrorLog ? gErrorLog->GetText() : std::string(); }
+std::string TExceptionStat::TakeErrors() { return gErrorLog ? gErrorLog->Take() : std::string(); }
 
 void TExceptionStat::ShowErrors(const std::string& title, TErrorReportView* view) {
-  if (!HasErrors()) return;
-  if (view) view->ShowErrorReport(title, GetErrors());
-  ClearErrors();
+  const std::string errors = TakeErrors();
+  if (!errors.empty() && view) view->ShowErrorReport(title, errors);
 }
 
 TMemoryLogAppender* TExceptionStat::Appender() { return gErrorLog.get(); }

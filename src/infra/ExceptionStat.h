@@ -13,7 +13,10 @@ class TExceptionStat {
   static bool HasErrors();
   static void ClearErrors();
   static std::string GetErrors();
-  // Shows the errors in view (when one is handed in and there are errors), then clears them.
+  // The errors so far, cleared in the same step (the worker of a run and the
+  // window may both report).
+  static std::string TakeErrors();
+  // Takes the errors and shows them in view (when one is handed in and there were any).
   static void ShowErrors(const std::string& title, TErrorReportView* view);
   static TMemoryLogAppender* Appender();
 };

@@ -40,6 +40,14 @@ std::string TMemoryLogAppender::GetText() const {
   return TextLocked();
 }
 
+std::string TMemoryLogAppender::Take() {
+  std::lock_guard<std::mutex> guard(FLock);
+  std::string text = TextLocked();
+  FLines.clear();
+  FAppendCount = 0;
+  return text;
+}
+
 void TMemoryLogAppender::Clear() {
   std::lock_guard<std::mutex> guard(FLock);
   FLines.clear();

@@ -15,6 +15,9 @@ class TMemoryLogAppender : public TLogAppender {
   void Append(const std::string& text) override;
   std::string GetText() const;  // lines joined by CRLF
   void Clear();
+  // The text and an empty log in one step: a line appended meanwhile is in
+  // this text or stays for the next take, never lost and never taken twice.
+  std::string Take();
   bool IsEmpty() const;
   // A copy: the list may grow while it is read.
   std::vector<std::string> Lines() const;

@@ -232,10 +232,29 @@ TTaskRunInfo ReadTaskRunInfo(const TCronTask& task) {
   return info;
 }
 
+std::string TaskTimeText(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
 std::string TaskStatusText(const TCronTask& task, const TTaskRunInfo& run, std::time_t now) {
   if (!task.Enabled) return "Disabled";
   if (run.Running) return "Running";
+  // A failed last run is what the user needs to see, before any schedule state.
+  if (run.LastRun && run.ExitCode != 0) {
+    // The command line's status 2: every item ran, but not every record was written.
+    const char* what = run.ExitCode == 2 ? "partly done" : "failed";
+    return "Last run " + TaskTimeText(*run.LastRun) + ": " + what + " (exit " + std::to_string(run.ExitCode) + ")";
+  }
   if (task.Trigger.Kind == TTriggerKind::Once && !task.Trigger.NextRun(now)) return "No more runs";
   if (!run.LastRun) return "Has not run";
   return "Ready";
+}
+
+void RemoveTaskStamp(const TCronTask& task) {
+  std::error_code ec;
+  std::filesystem::remove(task.StampFile(), ec);
 }

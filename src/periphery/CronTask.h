@@ -43,7 +43,13 @@ struct TTaskRunInfo {
   int ExitCode = 0;
 };
 TTaskRunInfo ReadTaskRunInfo(const TCronTask& task);
-// Status text for the list: "Disabled", "Running", "Has not run", "No more runs" or "Ready".
+// Status text for the list: "Disabled", "Running", "Has not run", "No more runs", "Ready", or,
+// when the last run did not end with exit status 0, its time and status
+// ("Last run 2026-12-13 03:46: failed (exit 1)").
 std::string TaskStatusText(const TCronTask& task, const TTaskRunInfo& run, std::time_t now);
+// Local date and time as "yyyy-mm-dd hh:mm".
+std::string TaskTimeText(std::time_t when);
+// Deletes the stamp of a task that is gone (none there is no failure).
+void RemoveTaskStamp(const TCronTask& task);
 // The folder of the stamp files (created when missing).
 std::string TaskStampFolder();

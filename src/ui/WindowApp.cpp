@@ -45,8 +45,7 @@ void ReportWindowException(const std::string& message) {
     return;
   }
   TLog::GetLogger()->Error(message);
-  ShowExceptionReport(QApplication::activeWindow(), message, TExceptionStat::GetErrors());
-  TExceptionStat::ClearErrors();
+  ShowExceptionReport(QApplication::activeWindow(), message, TExceptionStat::TakeErrors());
 }
 
 int TWindowApplication::Run(int argc, char** argv) { return RunWindowApplication(argc, argv); }

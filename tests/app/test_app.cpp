@@ -154,7 +154,7 @@ TEST_F(AppTest, AnyArgumentRunsTheCommandLineJobWithoutAWindow) {
   EXPECT_NE(ReadFileToString(log).find("] [error]\t"), std::string::npos) << ReadFileToString(log);
   EXPECT_FALSE(window.Started);
   EXPECT_TRUE(window.Reports.empty());
-  EXPECT_FALSE(FileExists(Path("config/test_app/exception.log")));
+  EXPECT_FALSE(FileExists(Path("config/Ferrolune/exception.log")));
 }
 
 TEST_F(AppTest, WindowModeSetsTheGuiFlagAndTheErrorLogs) {
@@ -170,9 +170,10 @@ TEST_F(AppTest, WindowModeSetsTheGuiFlagAndTheErrorLogs) {
   EXPECT_EQ(window.Reports[0].rfind("test_app|", 0), 0u) << window.Reports[0];
   EXPECT_NE(window.Reports[0].find("[error]\twindow failure"), std::string::npos);
   EXPECT_NE(window.Reports[0].find("[error]\tescaped the event loop"), std::string::npos);
-  // The folder is named after the executable (this test's own file name).
-  const std::string errorLog = Path("config/test_app/exception.log");
+  // One per-user folder for every file, whatever the executable is called.
+  const std::string errorLog = Path("config/Ferrolune/exception.log");
   EXPECT_NE(ReadFileToString(errorLog).find("[error]\twindow failure"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Path("config/test_app")));
   EXPECT_NE(TDebugHelper::GetDebugLog().find("[debug]\tStart test_app"), std::string::npos);
 
   EXPECT_EQ(Main({}), 1);  // a build without windows

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <sstream>
 #include <thread>
 
+#include "infra/ErrorReportView.h"
+#include "infra/ExceptionStat.h"
+#include "infra/Log.h"
 #include "infra/Logger.h"
 #include "infra/MemoryLogAppender.h"
 
@@ -37,6 +44,68 @@ TEST(LoggingThreads, WorkerLogsWhileTheMemoryLogIsRead) {
   // The size limit trimmed the text now and then, never mid-append.
   EXPECT_LE(text.size(), 4096u + 1001u * 64u);
   EXPECT_FALSE(memory.IsEmpty());
+}
+
+// A run's worker reports the errors at its end while the window reports its
+// own: every error reaches exactly one report.
+TEST(LoggingThreads, EveryErrorIsReportedOnceWhileTwoThreadsReport) {
+  struct TCollector : TErrorReportView {
+    void ShowErrorReport(const std::string&, const std::string& text) override {
+      // Showing takes a while (a window opens): errors arrive meanwhile.
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::lock_guard<std::mutex> guard(Lock);
+      Text += text + "\r\n";
+      ++Reports;
+    }
+    std::mutex Lock;
+    std::string Text;
+    int Reports = 0;
+  } view;
+  TExceptionStat::InitErrorLog();
+  constexpr int kErrors = 3000;
+  constexpr int kBatch = 200;  // a few batches stay below the size check's 1001 appends
+  std::atomic<int> taken{0};
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int i = 0; i < kErrors; ++i) {
+      TLog::GetLogger()->Error("error " + std::to_string(i) + ";");
+      if (i % kBatch == kBatch - 1) {
+        const int before = taken.load();
+        while (taken.load() == before) std::this_thread::yield();
+      }
+    }
+    done = true;
+  });
+  std::thread other([&] {
+    while (!done) {
+      TExceptionStat::ShowErrors("Convert Has Exception.", &view);
+      ++taken;
+    }
+  });
+  while (!done) {
+    TExceptionStat::ShowErrors("Window", &view);
+    ++taken;
+  }
+  worker.join();
+  other.join();
+  TExceptionStat::ShowErrors("Window", &view);
+  TExceptionStat::DoneErrorLog();
+
+  std::multiset<int> seen;
+  std::size_t at = 0;
+  while ((at = view.Text.find("error ", at)) != std::string::npos) {
+    at += 6;
+    seen.insert(std::stoi(view.Text.substr(at)));
+  }
+  EXPECT_EQ(view.Text.find("......"), std::string::npos) << "trimmed between reports";
+  int lost = 0, twice = 0;
+  for (int i = 0; i < kErrors; ++i) {
+    lost += seen.count(i) == 0;
+    twice += seen.count(i) > 1;
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(twice, 0);
+  EXPECT_GT(view.Reports, 1);
 }
 
 }  // namespace

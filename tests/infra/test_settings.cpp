@@ -191,7 +191,7 @@ TEST_F(SettingsTest, UncreatableFolder) {
 TEST_F(SettingsTest, FoldersFollowXdgVariables) {
   EXPECT_EQ(GetAppDataFolder(), Path("config") + "/Ferrolune");
   EXPECT_TRUE(DirectoryExists(GetAppDataFolder()));
-  EXPECT_EQ(GetAppDataFolderFor("Tool"), Path("config") + "/Tool");
+  EXPECT_EQ(GetExceptionLogPath(), Path("config") + "/Ferrolune/exception.log");
   EXPECT_EQ(GetDocumentsFolder(), Path("home") + "/Documents");
   setenv("XDG_DOCUMENTS_DIR", "/docs/", 1);
   EXPECT_EQ(GetDocumentsFolder(), "/docs");

@@ -87,8 +87,19 @@ TEST_F(SourceTest, EqualsByUrlFileAndSetType) {
   b.RecordOn = "items";
   EXPECT_FALSE(a.Equals(b));
   b.RecordOn.clear();
+  // No selection stored means every column in order, whether or not the map was used.
   b.MapColumns = true;
-  EXPECT_FALSE(a.Equals(b));
+  EXPECT_TRUE(a.Equals(b));
+  b.ColumnNames = {"id", "name", "total"};
+  b.SelectedColumns = {0, 1, 2};
+  b.SelectedColumnNames = b.ColumnNames;
+  EXPECT_TRUE(a.Equals(b)) << "every column, in order";
+  b.SelectedColumns = {0, 2};
+  b.SelectedColumnNames = {"id", "total"};
+  EXPECT_FALSE(a.Equals(b)) << "a column left out";
+  b.SelectedColumns = {1, 0, 2};
+  b.SelectedColumnNames = {"name", "id", "total"};
+  EXPECT_FALSE(a.Equals(b)) << "another order";
 }
 
 TEST_F(SourceTest, SourceParamsAndNames) {

@@ -280,11 +280,24 @@ TEST_F(CrontabTest, RunWritesTheStampForLastRunAndStatus) {
   EXPECT_FALSE(info.Running);
   EXPECT_EQ(info.ExitCode, 3);
   EXPECT_GE(*info.LastRun, now - 1);
-  EXPECT_EQ(TaskStatusText(task, info, now), "Ready");
+  // A failed run is no "Ready": the list names its time and status.
+  EXPECT_EQ(TaskStatusText(task, info, now), "Last run " + TaskTimeText(*info.LastRun) + ": failed (exit 3)");
   task.Enabled = false;
   EXPECT_EQ(TaskStatusText(task, info, now), "Disabled");
   TCronTask once = Task("once", Trigger(K::Once, 2020, 1, 1, 0, 0));
   EXPECT_EQ(TaskStatusText(once, TTaskRunInfo(), now), "No more runs");
+  struct Case {
+    int exit;
+    std::string status;
+  } cases[] = {{0, "Ready"}, {1, "Last run 2026-12-13 03:46: failed (exit 1)"},
+               {2, "Last run 2026-12-13 03:46: partly done (exit 2)"}};
+  TCronTask daily = Task("daily", Trigger(K::Daily, 2026, 12, 1, 3, 46));
+  for (const Case& c : cases) {
+    TTaskRunInfo run;
+    run.LastRun = Utc(2026, 12, 13, 3, 46);
+    run.ExitCode = c.exit;
+    EXPECT_EQ(TaskStatusText(daily, run, now), c.status);
+  }
 }
 
 // The command part of the line, as cron hands it to the shell (\% becomes %), runs
@@ -308,39 +321,72 @@ TEST_F(CrontabTest, LineRunsAsCronRunsIt) {
   EXPECT_EQ(info.ExitCode, 4);
 }
 
-// The real command, only where this user may use it; the table is restored afterwards.
+// Puts the user's crontab back as it was, however the test ends.
+class TCrontabRestore {
+ public:
+  explicit TCrontabRestore(const TProcessResult& before) : FHadTable(before.ExitCode == 0), FText(before.Out) {}
+  ~TCrontabRestore() {
+    try {
+      if (FHadTable) {
+        TCrontab restore("crontab");
+        restore.SetText(FText);
+        restore.Save();
+      } else {
+        TProcess::Run({"crontab", "-r"});
+      }
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the crontab could not be restored: " << e.what();
+    }
+  }
+  TCrontabRestore(const TCrontabRestore&) = delete;
+  TCrontabRestore& operator=(const TCrontabRestore&) = delete;
+
+ private:
+  bool FHadTable;
+  std::string FText;
+};
+
+// The real command changes the user's own table, so it runs only when asked
+// for (FERROLUNE_TEST_REAL_CRONTAB=1); the table is restored in any case.
 TEST_F(CrontabTest, RealCrontabRoundTrip) {
+  const char* wanted = std::getenv("FERROLUNE_TEST_REAL_CRONTAB");
+  if (!wanted || std::string(wanted) != "1")
+    GTEST_SKIP() << "set FERROLUNE_TEST_REAL_CRONTAB=1 to use the real crontab";
   TProcessResult before;
   try {
     before = TProcess::Run({"crontab", "-l"});
   } catch (const EError&) {
     GTEST_SKIP() << "no crontab command";
   }
-  const bool hadTable = before.ExitCode == 0;
-  if (!hadTable && before.Err.find("no crontab for") == std::string::npos)
+  if (before.ExitCode != 0 && before.Err.find("no crontab for") == std::string::npos)
     GTEST_SKIP() << "crontab denied: " << before.Err;
-  TCrontab table("crontab");
-  table.Load();
-  TCronTask weekly = Task("ferrolune test task", Trigger(K::Weekly, 2026, 12, 13, 4, 10));
-  weekly.Trigger.Weekdays = 64;
-  table.Put(weekly);
-  try {
+  {
+    TCrontabRestore restore(before);
+    TCrontab table("crontab");
+    table.Load();
+    TCronTask weekly = Task("ferrolune test task", Trigger(K::Weekly, 2026, 12, 13, 4, 10));
+    weekly.Trigger.Weekdays = 64;
+    table.Put(weekly);
     table.Save();
     TCrontab read("crontab");
     read.Load();
     ASSERT_TRUE(read.Find("ferrolune test task"));
     EXPECT_EQ(read.Find("ferrolune test task")->CronLine(), weekly.CronLine());
-  } catch (...) {
-    ADD_FAILURE() << "crontab round trip failed";
   }
-  if (hadTable) {
-    TCrontab restore("crontab");
-    restore.SetText(before.Out);
-    restore.Save();
+  if (before.ExitCode == 0) {
     EXPECT_EQ(TProcess::Run({"crontab", "-l"}).Out, before.Out);
-  } else {
-    TProcess::Run({"crontab", "-r"});
   }
+}
+
+// Every test here works on a table of its own: the crontab command is the test
+// folder's script unless a test names another.
+TEST_F(CrontabTest, TestsNeverReachTheRealCrontab) {
+  EXPECT_EQ(TPeripherySettings::CrontabCommand(), Path("crontab.sh"));
+  TCrontab table;
+  table.Load();
+  table.Put(Task("mine", Trigger(K::Daily, 2026, 12, 13, 8, 0)));
+  table.Save();
+  EXPECT_NE(ReadFileToString(Path("crontab")).find("name=mine;"), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A throw-away HOME and XDG_CONFIG_HOME, local time in UTC, and a crontab
-// command that is a small script over a file, so a test never touches the
-// user's real crontab.
+// command that is a small script over a file (set for every test), so a test
+// never touches the user's real crontab.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +28,8 @@ class PeripheryTestHome : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     setenv("TZ", "UTC", 1);
     tzset();
+    // Never the user's real table: a test that wants another command sets it.
+    UseFileCrontab();
   }
   void TearDown() override {
     std::error_code ec;

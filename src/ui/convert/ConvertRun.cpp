@@ -7,7 +7,10 @@
 #include "engine/ConvertSessionExecutor.h"
 #include "engine/ProgressBatchOutputer.h"
 #include "engine/ProgressConvertOutputer.h"
+#include "sqlite/DBFactories.h"
+#include "sqlite/DBObjectFactory.h"
 #include "ui/convert/ProgressFeed.h"
+#include "ui/sqleditor/WorkerConnection.h"
 
 TConvertRun::TConvertRun(QObject* parent)
     : QObject(parent),
@@ -28,6 +31,12 @@ TConvertRun::~TConvertRun() {
     FThread->wait();
     delete FThread;
   }
+  FRunConnection.reset();
+}
+
+TSqliteConnection* TConvertRun::Connection() {
+  TDBObjectFactory* db = GetDestDBObjectFactory();
+  return db ? db->GetConnection() : nullptr;
 }
 
 void TConvertRun::SetSession(TConvertSession* session) {
@@ -49,19 +58,37 @@ bool TConvertRun::Start() {
     delete FThread;
     FThread = nullptr;
   }
+  // A Stop that came after the last run had ended belongs to no run.
+  FExecutor->ClearStop();
   FOutputer->SetLogFile(FSession->Misc()->LogFile);
   FOutputer->Clear();
   FOutputer->WriteLine("Converting...");
   FRunning = true;
   FResult = false;
-  FThread = QThread::create([this] { FResult = FExecutor->Execute(); });
+  {
+    std::lock_guard lock(FWorkingMutex);
+    FWorking = true;
+  }
+  FRunConnection = std::make_unique<TWorkerConnection>(Connection());
+  FThread = QThread::create([this] {
+    {
+      TWorkerConnection::THold hold(*FRunConnection, &FCancel);
+      // Stopped before the connection was free: nothing ran.
+      if (hold.Held()) FResult = FExecutor->Execute();
+    }
+    std::lock_guard lock(FWorkingMutex);
+    FWorking = false;
+  });
   connect(FThread, &QThread::finished, this, &TConvertRun::OnThreadFinished);
   FThread->start();
   return true;
 }
 
 void TConvertRun::Stop() {
-  if (FRunning) FExecutor->Stop();
+  // Held while stopping: the worker cannot leave the run in between and
+  // leave the stop set for the next one.
+  std::lock_guard lock(FWorkingMutex);
+  if (FWorking) FExecutor->Stop();
 }
 
 bool TConvertRun::Wait() {
@@ -75,6 +102,8 @@ bool TConvertRun::Wait() {
 
 void TConvertRun::OnThreadFinished() {
   FThread->wait();
+  // The window's thread has its lease back.
+  FRunConnection.reset();
   FRunning = false;
   emit Finished(FResult);
 }

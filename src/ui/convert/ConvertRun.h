@@ -2,7 +2,8 @@
 // One run of a convert session on a worker thread. The executor and its
 // outputers stay the engine's; what they say reaches the window through a
 // progress feed. While the run lasts the worker alone uses the session and
-// the destination connection.
+// the destination connection: the window's thread hands its lease on the
+// connection to the worker for the run and takes it back afterwards.
 #include <QObject>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,8 @@ class TConvertSessionExecutor;
 class TProgressBatchOutputer;
 class TProgressConvertOutputer;
 class TProgressFeed;
+class TSqliteConnection;
+class TWorkerConnection;
 
 class TConvertRun : public QObject, private TErrorReportView {
   Q_OBJECT
@@ -36,13 +39,19 @@ class TConvertRun : public QObject, private TErrorReportView {
   TConvertSessionExecutor& Executor() { return *FExecutor; }
   TProgressConvertOutputer& Outputer() { return *FOutputer; }
 
+  // The connection the run writes to: the destination's.
+  static TSqliteConnection* Connection();
+
   // Clears the output, names the session's log file, says "Converting..."
   // and starts the worker. False when a run is going or there is no session.
+  // A Stop of an earlier run does not carry into this one.
   bool Start();
   bool IsRunning() const { return FRunning; }
   // Any thread: the current item ends before its next record and no further
-  // item starts.
+  // item starts. Nothing happens when no run is going.
   void Stop();
+  // The handle the worker holds the connection through; nullptr between runs.
+  const TWorkerConnection* RunConnection() const { return FRunConnection.get(); }
   // Runs the window's event loop until the run ended; the executor's result.
   bool Wait();
   bool Result() const { return FResult; }
@@ -66,8 +75,12 @@ class TConvertRun : public QObject, private TErrorReportView {
   TConvertSession* FSession = nullptr;
   TCancelRequest FCancel;
   QThread* FThread = nullptr;
+  std::unique_ptr<TWorkerConnection> FRunConnection;
   bool FRunning = false;
   bool FResult = false;
+  // The worker is in the run: Stop reaches the executor only then.
+  std::mutex FWorkingMutex;
+  bool FWorking = false;
   std::mutex FReportMutex;
   std::string FReportTitle;
   std::string FReportText;

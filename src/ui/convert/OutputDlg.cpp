@@ -134,6 +134,7 @@ void TOutputDlg::BeginRun() {
 
 void TOutputDlg::EndRun() {
   FRunning = false;
+  WithdrawStopQuestion();
   SetRunButtons(false);
   if (FWatchedWindow && FWatchedWindow != this) FWatchedWindow->removeEventFilter(this);
   FWatchedWindow = nullptr;
@@ -164,12 +165,29 @@ void TOutputDlg::CloseClicked() {
 }
 
 void TOutputDlg::CloseDuringRun(TPendingClose how) {
-  if (FPendingClose != TPendingClose::None) return;
-  if (!FStopping) {
-    if (!SessionPrompts().Confirm(this, kStopQuestion)) return;
-    StopClicked();
+  if (FPendingClose != TPendingClose::None || FStopQuestion) return;
+  if (FStopping) {
+    FPendingClose = how;
+    return;
   }
-  FPendingClose = how;
+  auto answered = [self = QPointer<TOutputDlg>(this), this, how](bool yes) {
+    if (!self) return;
+    FStopQuestion = nullptr;
+    if (!yes || !FRunning) return;
+    StopClicked();
+    FPendingClose = how;
+  };
+  if (QWidget* question = SessionPrompts().Ask(this, kStopQuestion, answered)) FStopQuestion = question;
+}
+
+void TOutputDlg::WithdrawStopQuestion() {
+  QWidget* question = FStopQuestion;
+  FStopQuestion = nullptr;
+  if (!question) return;
+  // Gone without an answer: the run it asked about has ended.
+  QObject::disconnect(question, nullptr, nullptr, nullptr);
+  question->hide();
+  question->deleteLater();
 }
 
 bool TOutputDlg::eventFilter(QObject* watched, QEvent* event) {

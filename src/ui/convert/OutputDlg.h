@@ -2,6 +2,8 @@
 // The Convert page: runs the session and shows its progress and output,
 // with Back, Stop, Close, Save Session and View. While a run lasts only
 // Stop is enabled, and closing the wizard asks to stop the run first.
+#include <QPointer>
+
 #include "ui/wizard/ConvertDlg.h"
 
 class QLabel;
@@ -18,6 +20,8 @@ class TOutputDlg : public TConvertDlg {
   void BeginRun() override;
   void EndRun() override;
   bool Running() const { return FRunning; }
+  // The "Stop it?" question while it waits for an answer.
+  QWidget* StopQuestion() const { return FStopQuestion; }
 
   // The buttons' actions (the buttons call them).
   void StopClicked();
@@ -35,8 +39,10 @@ class TOutputDlg : public TConvertDlg {
   void SetRunButtons(bool running);
   enum class TPendingClose { None, Close, CloseWithQuery };
   // The wizard is closed during a run: once the run is stopping (the user
-  // is asked first) the wizard closes when it ended.
+  // is asked first) the wizard closes when it ended. The question does not
+  // hold the run's end back: a run that ends by itself withdraws it.
   void CloseDuringRun(TPendingClose how);
+  void WithdrawStopQuestion();
 
   QVBoxLayout* FLayout;
   QLabel* FNotify;
@@ -53,6 +59,7 @@ class TOutputDlg : public TConvertDlg {
   bool FRunning = false;
   bool FStopping = false;
   TPendingClose FPendingClose = TPendingClose::None;
+  QPointer<QWidget> FStopQuestion;
   QWidget* FWatchedWindow = nullptr;
 };
 

@@ -293,7 +293,7 @@ std::string TMainForm::ApplicationName() const {
 void TMainForm::OpenExceptionFile() {
   std::string file;
   try {
-    file = JoinPath(GetAppDataFolderFor(ApplicationName()), "exception.log");
+    file = GetExceptionLogPath();
   } catch (const std::exception& e) {
     UserPrompts().Error(this, "Ferrolune", e.what());
     return;

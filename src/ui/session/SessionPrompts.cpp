@@ -31,6 +31,17 @@ TSessionPrompts* gPrompts = &gWindowSessionPrompts;
 
 }  // namespace
 
+QWidget* TSessionPrompts::Ask(QWidget* parent, const QString& text, std::function<void(bool)> answered) {
+  auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                              QMessageBox::Yes | QMessageBox::No, parent ? parent->window() : nullptr);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)](int) {
+    answered(box->clickedButton() == box->button(QMessageBox::Yes));
+  });
+  box->open();
+  return box;
+}
+
 TSessionPrompts& SessionPrompts() { return *gPrompts; }
 
 void SetSessionPrompts(TSessionPrompts* prompts) { gPrompts = prompts ? prompts : &gWindowSessionPrompts; }

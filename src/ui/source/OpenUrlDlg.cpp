@@ -8,9 +8,12 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/GUIProgressMonitor.h"
@@ -94,6 +97,8 @@ TOpenUrlDlg::TOpenUrlDlg(const std::string& sourceType, QWidget* parent)
   });
   connect(FSaveFile, &QPushButton::clicked, this, [this] { StartDownload(); });
   connect(FStop, &QPushButton::clicked, this, &TOpenUrlDlg::StopDownload);
+  connect(FWorker, &TUrlDownloadWorker::Connecting, this, &TOpenUrlDlg::Connecting);
+  connect(FWorker, &TUrlDownloadWorker::Receiving, this, &TOpenUrlDlg::Receiving);
   connect(FWorker, &TUrlDownloadWorker::Finished, this, &TOpenUrlDlg::DownloadEnded);
 }
 
@@ -122,6 +127,32 @@ std::string TOpenUrlDlg::ProposedFileName(const std::string& url) {
   size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
+}
+
+std::string TOpenUrlDlg::HostAndPort(const std::string& url) {
+  const QUrl parsed(QString::fromStdString(url));
+  const int port = parsed.port(parsed.scheme().compare("https", Qt::CaseInsensitive) == 0 ? 443 : 80);
+  return parsed.host().toStdString() + ":" + std::to_string(port);
+}
+
+std::string TOpenUrlDlg::ReceivedText(std::int64_t bytes, std::int64_t total, std::int64_t ms) {
+  const QLocale english(QLocale::English);
+  std::string text = "Received " + english.toString(static_cast<qlonglong>(bytes)).toStdString();
+  if (total > 0) text += " of " + english.toString(static_cast<qlonglong>(total)).toStdString();
+  text += " bytes";
+  // A rate needs a moment of transfer to mean anything.
+  if (ms >= 250) {
+    const double rate = static_cast<double>(bytes) * 1000.0 / static_cast<double>(ms);
+    char buffer[32];
+    if (rate < 1024)
+      std::snprintf(buffer, sizeof buffer, "%.0f B/s", rate);
+    else if (rate < 1024.0 * 1024)
+      std::snprintf(buffer, sizeof buffer, "%.1f KB/s", rate / 1024);
+    else
+      std::snprintf(buffer, sizeof buffer, "%.1f MB/s", rate / (1024.0 * 1024));
+    text += std::string(", ") + buffer;
+  }
+  return text;
 }
 
 void TOpenUrlDlg::ForgetDownload() {
@@ -163,8 +194,25 @@ bool TOpenUrlDlg::StartDownload() {
   QApplication::setOverrideCursor(Qt::BusyCursor);
   FBusyCursor = true;
   FMonitor->StartTimer();
-  FWorker->Start(Url(), DataFile());
+  FDownloadUrl = Url();
+  FLeft = false;
+  FWorker->Start(FDownloadUrl, DataFile());
+  Connecting();
   return true;
+}
+
+void TOpenUrlDlg::Connecting() {
+  if (!Downloading()) return;
+  FClock.start();
+  // Nothing to count yet: a busy bar until the server answers.
+  FBar->setRange(0, 0);
+  FPercent->clear();
+  FMessage->setText(QString::fromStdString("Connecting to " + HostAndPort(FDownloadUrl)) + QChar(0x2026));
+}
+
+void TOpenUrlDlg::Receiving(std::int64_t bytes, std::int64_t total) {
+  if (!Downloading()) return;
+  FMessage->setText(QString::fromStdString(ReceivedText(bytes, total, FClock.elapsed())));
 }
 
 void TOpenUrlDlg::ShowDownloadProgress(std::int64_t done, std::int64_t total) {
@@ -173,11 +221,15 @@ void TOpenUrlDlg::ShowDownloadProgress(std::int64_t done, std::int64_t total) {
   FMonitor->Reset();
   FMonitor->StartTimer();
   FMonitor->SetMax(total);
-  FMonitor->Progress(done);
+  FMonitor->SetPosition(done);
+  FMessage->setText(QString::fromStdString(ReceivedText(done, total, 2000)));
 }
 
 void TOpenUrlDlg::hideEvent(QHideEvent* event) {
-  if (!event->spontaneous()) StopDownload();
+  if (!event->spontaneous() && Downloading()) {
+    FLeft = true;
+    StopDownload();
+  }
   TWizardDlg::hideEvent(event);
 }
 
@@ -188,10 +240,20 @@ void TOpenUrlDlg::StopDownload() {
 void TOpenUrlDlg::DownloadEnded() {
   if (FBusyCursor) QApplication::restoreOverrideCursor();
   FBusyCursor = false;
+  // A transfer that never got an answer leaves the bar busy.
+  if (FBar->maximum() == 0) {
+    FBar->setRange(0, 100);
+    FBar->setValue(0);
+  }
   FSaveFile->setEnabled(true);
   FStop->setEnabled(false);
   SetNextEnabled(true);
-  if (!FWorker->Error().empty()) ShowWizardError(this, FWorker->Error());
+  // One message, naming the URL; none once the wizard was left (Cancel).
+  const std::string& error = FWorker->Error();
+  if (!error.empty() && !FLeft)
+    ShowWizardError(this, error.find(FDownloadUrl) == std::string::npos
+                              ? "Cannot download " + FDownloadUrl + ": " + error
+                              : error);
   emit DownloadFinished();
 }
 
@@ -208,7 +270,9 @@ bool TOpenUrlDlg::FetchAndCheck() {
   if (!BarFull()) {
     if (StartDownload()) WaitForDownload();
     if (!BarFull()) {
-      ShowWizardMessage(this, "Download not complete, please try again.");
+      // A failure has said why already; a wizard that was left (Cancel) says nothing.
+      if (FWorker->Error().empty() && !FLeft)
+        ShowWizardMessage(this, "Download not complete, please try again.");
       return false;
     }
   }

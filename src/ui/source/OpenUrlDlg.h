@@ -2,6 +2,7 @@
 // The URL page of the 1-to-1 wizard: fetches a URL into a local file
 // before the JSON source page opens it. The download runs on a worker
 // thread; Stop ends it.
+#include <QElapsedTimer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ class TOpenUrlDlg : public TWizardDlg {
   // The name a URL proposes: the text after the last "/", cut before any
   // "?", "a" when that is empty, without extension.
   static std::string ProposedFileName(const std::string& url);
+  // "host:port" of a URL (the scheme's port when it names none).
+  static std::string HostAndPort(const std::string& url);
+  // The status line of a running transfer: bytes of total (-1 unknown) after ms.
+  static std::string ReceivedText(std::int64_t bytes, std::int64_t total, std::int64_t ms);
 
  signals:
   void DownloadFinished();
@@ -58,6 +63,8 @@ class TOpenUrlDlg : public TWizardDlg {
   bool FieldsFilled();
   void ForgetDownload();
   void UrlEdited(const QString& text);
+  void Connecting();
+  void Receiving(std::int64_t bytes, std::int64_t total);
   void DownloadEnded();
 
   std::string FSourceType;
@@ -72,6 +79,11 @@ class TOpenUrlDlg : public TWizardDlg {
   std::unique_ptr<TWidgetProgressView> FView;
   std::unique_ptr<TGUIProgressMonitor> FMonitor;
   bool FBusyCursor = false;
+  // The URL of the running download and the time since it started.
+  std::string FDownloadUrl;
+  QElapsedTimer FClock;
+  // The wizard was left (Cancel) while the download ran: nothing more is said.
+  bool FLeft = false;
   TUrlDownloadWorker* FWorker;
   // The Save To path is still the one the URL proposed.
   bool FProposed = true;

@@ -234,9 +234,9 @@ bool TNewTaskWizard::LeaveTaskName() {
   }
   FTask.Name = name;
   FTask.Application = FApplication->text().trimmed().toStdString();
+  // The name lives in the line's tag only: an extra argument would make this
+  // program's command line refuse the whole run.
   FTask.Parameters = FParameters->text().toStdString();
-  // This program itself gets the task's name as its last argument.
-  if (FTask.Application == TBatchOptions::ExecutablePath()) FTask.Parameters += " " + TBatchOptions::ShellQuote(name);
   FTask.WorkingDirectory = FWorkDir->text().trimmed().toStdString();
   FTask.Creator = FCreator->text().trimmed().toStdString();
   const QString comment = FComments->toPlainText();

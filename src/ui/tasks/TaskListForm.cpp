@@ -131,8 +131,13 @@ void TTaskListForm::DeleteSelected() {
   try {
     TCrontab table;
     table.Load();
-    for (int row : rows) table.Remove(FModel->TaskAt(row).Name);  // one already gone is skipped
+    std::vector<TCronTask> removed;
+    // One already gone is skipped.
+    for (int row : rows)
+      if (table.Remove(FModel->TaskAt(row).Name)) removed.push_back(FModel->TaskAt(row));
     table.Save();
+    // A later task of the same name starts without the old runs.
+    for (const TCronTask& task : removed) RemoveTaskStamp(task);
   } catch (const EError& e) {
     FQuestions.ShowError(this, QString::fromStdString(e.what()));
   }

@@ -52,11 +52,19 @@ void T1To1Wizard::BindPackages() {
 
 void T1To1Wizard::UrlNext(TWizardDlg*) {
   if (!FUrlPage->FetchAndCheck()) return;
+  auto* options = dynamic_cast<TFileSourceOptions*>(FSession->SourceOptions());
+  // The same URL into the same file (a saved session replayed, or Back and
+  // Next again) is no new source: the pages keep what was chosen for it.
+  const bool sameSource = options && !options->SourceUrl.empty() && options->SourceUrl == FUrlPage->Url() &&
+                          options->SourceFile == FUrlPage->DataFile();
   GoTo(FSourcePage);
-  if (TSourceController* source = FConfig->SourceSet()->SourceController())
-    source->SetSourceFileName(FUrlPage->DataFile());
-  if (auto* options = dynamic_cast<TFileSourceOptions*>(FSession->SourceOptions()))
-    options->SetSourceParam("Url", FUrlPage->Url());
+  if (TSourceController* source = FConfig->SourceSet()->SourceController()) {
+    if (sameSource)
+      source->LoadSessionOptions();  // the fresh download, shown without a change
+    else
+      source->SetSourceFileName(FUrlPage->DataFile());
+  }
+  if (options) options->SetSourceParam("Url", FUrlPage->Url());
 }
 
 void T1To1Wizard::SourceNext(TWizardDlg*) {

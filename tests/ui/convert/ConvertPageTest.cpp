@@ -1,6 +1,8 @@
 // The Convert page: runs from the pages into a real database, Stop, the
 // close query and closing during a run.
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -207,6 +209,62 @@ TEST_F(ConvertPageTest, ClosingTheWizardDuringARunAsksToStopFirst) {
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(Memo(pages).contains("\nStopped\nStopped\n"));
   EXPECT_LT(Count("SELECT count(*) FROM t"), 300000);
+  pages.Convert->setParent(nullptr);  // the harness owns the page
+}
+
+// The "Stop it?" question does not hold the run's end back: a run that ends by
+// itself withdraws it, and the page is idle with Stop disabled.
+TEST_F(ConvertPageTest, ARunThatEndsByItselfWithdrawsTheStopQuestion) {
+  constexpr int kRecords = 100000;
+  LogOn();
+  WriteLines("in.json", kRecords);
+  auto session = Load(WriteSession("in.json", false));
+  TPageHarness pages(*session);
+  pages.LoadSession();
+  TWizardWindow window;
+  window.AddPage(pages.Convert.get());
+  window.show();
+  int closed = 0;
+  pages.Convert->OnPageClose = [&](TWizardDlg*) { ++closed; };
+  prompts_.AskWithBoxes = true;
+  auto questionBoxes = [] {
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (box && box->isVisible() && box->text() == TOutputDlg::kStopQuestion) ++shown;
+    }
+    return shown;
+  };
+  int shownDuringRun = 0;
+  WhenBarMoves(pages, [&] {
+    window.close();  // asks, and nobody answers
+    shownDuringRun = questionBoxes();
+  });
+  // A box left up after the run would keep the test waiting: give up on it.
+  bool leftUp = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        leftUp = true;
+        box->reject();
+      }
+  });
+  guard.start(60000);
+  EXPECT_TRUE(pages.Run());
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(shownDuringRun, 1);
+  EXPECT_EQ(prompts_.Asked, std::vector<std::string>{TOutputDlg::kStopQuestion});
+  EXPECT_EQ(questionBoxes(), 0) << "the question stays up after the run";
+  EXPECT_FALSE(leftUp);
+  EXPECT_EQ(static_cast<TOutputDlg*>(pages.Convert.get())->StopQuestion(), nullptr);
+  EXPECT_EQ(Enabled(pages), "10111");
+  EXPECT_EQ(closed, 0) << "nobody said to stop: the page stays with its results";
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(Count("SELECT count(*) FROM t"), kRecords);
+  EXPECT_FALSE(Memo(pages).contains("Stopped"));
   pages.Convert->setParent(nullptr);  // the harness owns the page
 }
 

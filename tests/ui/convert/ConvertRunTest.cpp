@@ -9,10 +9,16 @@
 #include "engine/ConvertSessionExecutor.h"
 #include "infra/AppFolders.h"
 #include "infra/FileUtil.h"
+#include "sqlite/SqliteConnection.h"
 #include "ui/convert/ConvertRun.h"
 #include "ui/convert/OutputPresenter.h"
 #include "ui/convert/ProgressFeed.h"
 #include "ui/convert/RunTestSupport.h"
+#include "ui/sqleditor/ConnectionLease.h"
+#include "ui/sqleditor/WorkerConnection.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -136,6 +142,96 @@ TEST_F(ConvertRunTest, StopEndsTheRunEarlyAndKeepsWhatWasWritten) {
   ASSERT_TRUE(run.Start());
   EXPECT_TRUE(run.Wait());
   EXPECT_EQ(Count("SELECT count(*) FROM t"), kRecords);
+}
+
+// The wizard's lease covers the run, but the worker holds the connection for
+// the run and the window's thread has it back afterwards.
+TEST_F(ConvertRunTest, TheWorkerHoldsTheConnectionForTheRun) {
+  constexpr int kRecords = 200000;
+  LogOn();
+  WriteLines("in.json", kRecords);
+  auto session = Load(WriteSession("in.json", false));
+  TSqliteConnection* connection = TDBConvertApp::DestDBObjectFactory()->GetConnection();
+  auto heldElsewhere = [connection] {
+    bool free = false;
+    std::thread([&] {
+      if ((free = connection->Guard().try_lock())) connection->Guard().unlock();
+    }).join();
+    return !free;
+  };
+  TConnectionLease lease(connection);  // as the modal wizard holds it
+  ASSERT_TRUE(lease.Held());
+  TConvertRun run;
+  TOutputPresenter presenter(run.Feed(), controls_);
+  run.SetSession(session.get());
+  ASSERT_TRUE(run.Start());
+  ASSERT_TRUE(WaitFor([&] { return controls_.Item.Bar->value() > 0 || !run.IsRunning(); }));
+  ASSERT_TRUE(run.IsRunning()) << "the run ended before it could be looked at";
+  ASSERT_NE(run.RunConnection(), nullptr);
+  EXPECT_TRUE(run.RunConnection()->HeldByWorker());
+  // The window's thread no longer owns the connection while the worker writes.
+  const bool windowOwns = connection->Guard().try_lock();
+  if (windowOwns) connection->Guard().unlock();
+  EXPECT_FALSE(windowOwns);
+  run.Stop();
+  run.Wait();
+  EXPECT_EQ(run.RunConnection(), nullptr);
+  // The lease is the window's again: no other thread gets the connection.
+  EXPECT_TRUE(heldElsewhere());
+  const bool windowOwnsAgain = connection->Guard().try_lock();
+  if (windowOwnsAgain) connection->Guard().unlock();
+  EXPECT_TRUE(windowOwnsAgain);
+}
+
+TEST_F(ConvertRunTest, ARunWithoutALeaseLeavesTheConnectionFree) {
+  LogOn();
+  WriteLines("in.json", 100);
+  auto session = Load(WriteSession("in.json", false));
+  TSqliteConnection* connection = TDBConvertApp::DestDBObjectFactory()->GetConnection();
+  TConvertRun run;
+  run.SetSession(session.get());
+  ASSERT_TRUE(run.Start());
+  EXPECT_TRUE(run.Wait());
+  EXPECT_EQ(Count("SELECT count(*) FROM t"), 100);
+  bool free = false;
+  std::thread([&] {
+    if ((free = connection->Guard().try_lock())) connection->Guard().unlock();
+  }).join();
+  EXPECT_TRUE(free);
+}
+
+// A Stop that comes after the worker left the run, but before the window
+// learned of it, does not end the next run; one with no run going does nothing.
+TEST_F(ConvertRunTest, ALateStopDoesNotCarryIntoTheNextRun) {
+  LogOn();
+  WriteLines("in.json", 50);
+  auto session = Load(WriteSession("in.json", false, "LogFile=" + Path("run.log") + "\r\n"));
+  TConvertRun run;
+  TOutputPresenter presenter(run.Feed(), controls_);
+  run.SetSession(session.get());
+  ASSERT_TRUE(run.Start());
+  // No events are turned: the window has not learned that the thread ended.
+  for (int i = 0; i < 2000 && ReadFileToString(Path("run.log")).find("] End Convert") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(run.IsRunning());
+  run.Stop();
+  EXPECT_TRUE(run.Wait());
+  EXPECT_EQ(run.Executor().Outcome(), TRunOutcome::Success);
+
+  Exec("DELETE FROM t");
+  ASSERT_TRUE(run.Start());
+  EXPECT_TRUE(run.Wait());
+  EXPECT_EQ(Count("SELECT count(*) FROM t"), 50);
+  EXPECT_EQ(run.Executor().Outcome(), TRunOutcome::Success);
+
+  Exec("DELETE FROM t");
+  run.Stop();  // nothing runs
+  ASSERT_TRUE(run.Start());
+  EXPECT_TRUE(run.Wait());
+  EXPECT_EQ(Count("SELECT count(*) FROM t"), 50);
+  presenter.Flush();
+  EXPECT_FALSE(controls_.Memo->toPlainText().contains("Stopped")) << controls_.Memo->toPlainText().toStdString();
 }
 
 }  // namespace

@@ -32,12 +32,16 @@ class WizardRunTest : public RunTest {
     std::filesystem::copy(FERROLUNE_SOURCE_DIR "/examples", Path("examples"), std::filesystem::copy_options::recursive);
     LogOn(ReadFileToString(Path("examples/create_orders.sql")));
   }
-  // The example session with its data named by full path.
-  std::string Example(const std::string& name, const std::string& key, const std::string& data) {
+  // The example session with its data named by full path (the examples name
+  // their files relative to the examples folder).
+  std::string Example(const std::string& name) {
     std::string text = ReadFileToString(Path("examples/" + name));
-    const size_t at = text.find(key + "=");
-    const size_t end = text.find_first_of("\r\n", at);
-    text.replace(at, end - at, key + "=" + Path("examples/" + data));
+    for (const std::string key : {"SourceFile", "DataFolder"}) {
+      const size_t at = text.find("\n" + key + "=");
+      if (at == std::string::npos) continue;
+      const size_t value = at + key.size() + 2;
+      if (text.compare(value, 1, "\r") != 0) text.insert(value, Path("examples/"));
+    }
     WriteStringToFile(Path(name), text);
     return Path(name);
   }
@@ -64,7 +68,7 @@ class WizardRunTest : public RunTest {
 };
 
 TEST_F(WizardRunTest, OneFileSessionRunsFromTheSummaryPage) {
-  const std::string session = Example("orders.jif", "SourceFile", "orders.json");
+  const std::string session = Example("orders.jif");
   TConvertTypeOptions type("JsonToTable");
   type.SourceStoreType = "File";
   T1To1Wizard wizard(type);
@@ -93,7 +97,7 @@ TEST_F(WizardRunTest, OneFileSessionRunsFromTheSummaryPage) {
 }
 
 TEST_F(WizardRunTest, FolderSessionRunsEveryFileIntoOneTable) {
-  const std::string session = Example("orders-folder.jin", "DataFolder", "orders-folder");
+  const std::string session = Example("orders-folder.jin");
   TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"));
   wizard.SetShowModal(false);
   wizard.LoadSession(session);
@@ -106,6 +110,56 @@ TEST_F(WizardRunTest, FolderSessionRunsEveryFileIntoOneTable) {
   EXPECT_EQ(files->value(), 2);
   EXPECT_TRUE(Memo(wizard).contains("Total 2 files\nConverted 2 files\nSucceeded 2 files"))
       << Memo(wizard).toStdString();
+}
+
+// A loaded session counts as changed only when the user changed something:
+// closing an example after a run, with or without a look at the Target page,
+// asks nothing, also when it is written the short way (no column selection:
+// every column, in order); and the example is stored as the wizard writes it.
+TEST_F(WizardRunTest, UnchangedExamplesCloseWithoutAsking) {
+  for (const std::string name : {"orders.jif", "orders-lines.jif", "orders-folder.jin"}) {
+    for (int way = 0; way < 3; ++way) {
+      const bool visitTarget = way == 1, shortWay = way == 2;
+      SCOPED_TRACE(name + (visitTarget ? ", through the Target page" : shortWay ? ", short form" : ", straight"));
+      prompts_.Asked.clear();
+      const std::string session = Example(name);
+      if (shortWay) {
+        std::string text = ReadFileToString(session);
+        for (const std::string key : {"Columns", "SelectedColumnNames", "MapColumns"}) {
+          const size_t value = text.find("\n" + key + "=") + key.size() + 2;
+          text.replace(value, text.find('\r', value) - value, key == "MapColumns" ? "0" : "");
+        }
+        WriteStringToFile(session, text);
+      }
+      std::unique_ptr<TConvertWizard> wizard;
+      if (name.ends_with(".jin")) {
+        wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"));
+      } else {
+        TConvertTypeOptions type("JsonToTable");
+        type.SourceStoreType = "File";
+        wizard = std::make_unique<T1To1Wizard>(type);
+      }
+      wizard->SetShowModal(false);
+      wizard->LoadSession(session);
+      ASSERT_EQ(wizard->CurrentPage(), wizard->SummaryPage());
+      if (visitTarget) {
+        wizard->Window()->BackButton()->click();
+        ASSERT_EQ(wizard->CurrentPage(), wizard->TargetPage());
+        wizard->Window()->NextButton()->click();
+        ASSERT_EQ(wizard->CurrentPage(), wizard->SummaryPage());
+      }
+      wizard->Window()->NextButton()->click();
+      ASSERT_EQ(Count("SELECT count(*) FROM orders"), 5) << Memo(*wizard).toStdString();
+      wizard->ConvertPage()->findChild<QPushButton*>("btnClose")->click();
+      EXPECT_TRUE(prompts_.Asked.empty()) << prompts_.Asked[0];
+
+      // What the wizard writes for the loaded example is the example's text.
+      if (!shortWay) {
+        wizard->Session()->SaveToFile(Path("resaved"));
+        EXPECT_EQ(ReadFileToString(Path("resaved")), ReadFileToString(session));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(WindowErrorTest, AnErrorInTheWindowIsShownAndWrittenToTheExceptionLog) {
   EXPECT_EQ(TFerrolune::Main(1, argv, &window), 0);
   ASSERT_EQ(window.Shown.size(), 1u);
   EXPECT_NE(window.Shown[0].find("boom: the disk is full"), std::string::npos) << window.Shown[0];
-  const std::string log = ReadFileToString(JoinPath(GetAppDataFolderFor("test_ui"), "exception.log"));
+  const std::string log = ReadFileToString(GetExceptionLogPath());
   EXPECT_NE(log.find("[error]\tboom: the disk is full"), std::string::npos) << log;
 }
 

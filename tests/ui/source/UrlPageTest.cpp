@@ -1,5 +1,6 @@
 // The URL page against a real HTTP server on 127.0.0.1.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -98,16 +99,77 @@ TEST_F(TUrlPageTest, StopEndsTheTransferAndKeepsNoFile) {
   EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(TUrlPageTest, NotFoundIsReportedAndNextStays) {
+// One message that names the URL and the server's status; Next says nothing more.
+TEST_F(TUrlPageTest, NotFoundIsReportedOnceAndNextStays) {
+  const std::string expected = "Cannot download " + Server.Url("/missing") + ": HTTP/1.1 404 Not Found";
   Download("/missing", "missing.json");
-  ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_NE(Messages[0].find("404"), std::string::npos) << Messages[0];
+  EXPECT_EQ(Messages, std::vector<std::string>{expected});
   EXPECT_EQ(Status(), "Download Failed.");
 
   Messages.clear();
   EXPECT_FALSE(Page.FetchAndCheck());  // tries once more, then refuses
-  ASSERT_EQ(Messages.size(), 2u);
-  EXPECT_EQ(Messages[1], "Download not complete, please try again.");
+  EXPECT_EQ(Messages, std::vector<std::string>{expected});
+}
+
+// A server that accepts and never answers: a busy bar and the host it waits
+// for; once bytes come, their count and the rate.
+TEST_F(TUrlPageTest, ConnectingThenBytesAndRateAreShown) {
+  TTestHttpServer silent([](TTestHttpServer& server, int fd, const std::string&) {
+    char buf[256];
+    while (!server.Stopping()) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) return;  // the client went
+    }
+  });
+  Page.SetUrl(silent.Url("/never"));
+  Page.SetDataFile(Path("never.json"));
+  ASSERT_TRUE(Page.StartDownload());
+  const std::string port = silent.Url("").substr(std::string("http://127.0.0.1:").size());
+  const std::string connecting = "Connecting to 127.0.0.1:" + port + "\u2026";
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(Status(), connecting);
+  EXPECT_EQ(Bar()->minimum(), 0);
+  EXPECT_EQ(Bar()->maximum(), 0) << "a busy bar";
+  Page.StopDownload();
+  Wait();
+  EXPECT_EQ(Status(), "Download Stopped.");
+  EXPECT_GT(Bar()->maximum(), 0);
+  EXPECT_TRUE(Messages.empty());
+
+  Page.SetUrl(Server.Url("/slow"));
+  Page.SetDataFile(Path("slow.json"));
+  ASSERT_TRUE(Page.StartDownload());
+  while (Status().find("/s") == std::string::npos && Page.Downloading())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const std::string received = Status();
+  EXPECT_EQ(received.rfind("Received ", 0), 0u) << received;
+  EXPECT_NE(received.find(" of 1,000,000 bytes, "), std::string::npos) << received;
+  EXPECT_NE(received.find("/s"), std::string::npos) << received;
+  EXPECT_GT(Bar()->maximum(), 0);
+  Page.StopDownload();
+  Wait();
+  EXPECT_EQ(TOpenUrlDlg::ReceivedText(1536, -1, 1000), "Received 1,536 bytes, 1.5 KB/s");
+  EXPECT_EQ(TOpenUrlDlg::HostAndPort("https://example.org/a.json"), "example.org:443");
+}
+
+// Cancel while Next waits for the download: the wizard goes without a word.
+TEST_F(TUrlPageTest, CancelWhileNextWaitsLeavesNoMessage) {
+  TTestHttpServer silent([](TTestHttpServer& server, int fd, const std::string&) {
+    char buf[256];
+    while (!server.Stopping()) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) return;
+    }
+  });
+  Page.SetUrl(silent.Url("/never"));
+  Page.SetDataFile(Path("never.json"));
+  Page.show();
+  QTimer::singleShot(300, &Page, [this] { Page.hide(); });  // what Cancel does to every page
+  EXPECT_FALSE(Page.FetchAndCheck());
+  EXPECT_FALSE(Page.Downloading());
+  EXPECT_TRUE(Messages.empty()) << Messages[0];
 }
 
 TEST_F(TUrlPageTest, NextNeedsUrlAndTarget) {

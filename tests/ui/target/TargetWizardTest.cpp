@@ -1,8 +1,11 @@
 #include <QComboBox>
 #include <QToolButton>
+#include <chrono>
+#include <filesystem>
 
 #include "engine/ConvertSession.h"
 #include "engine/DestSetOptions.h"
+#include "json/DownloadTestServer.h"
 #include "sqlite/DBConvertObjectFactory.h"
 #include "sqlite/DBFactories.h"
 #include "sqlite/DBObjectFactory.h"
@@ -16,7 +19,9 @@
 #include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/NTo1Wizard.h"
 #include "ui/wizard/SourceController.h"
+#include "ui/source/OpenUrlDlg.h"
 #include "ui/wizard/SourceSetControllers.h"
+#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/WizardTestSupport.h"
 
 namespace {
@@ -113,6 +118,65 @@ TEST_F(TargetWizard, BothWizardsHaveTheTargetPage) {
     EXPECT_EQ(Combo(*w, "cbbDestTable")->count(), 1);
     EXPECT_TRUE(w->TargetPage()->findChild<QComboBox*>("cbbDestSchema")->isHidden());
   }
+}
+
+// A saved session whose source is a URL keeps its table when it is replayed:
+// fetching the URL again on the URL page is no change of the source, so no
+// table named after the downloaded file takes the session's place.
+TEST_F(TargetWizard, ReplayedUrlSessionKeepsItsTable) {
+  {
+    TSqliteConnection more;
+    more.SetDatabase(Path("dest.db"));
+    more.Connect();
+    more.ExecSql("create table people (id integer, name text, placed datetime)");
+  }
+  TTestHttpServer server([](TTestHttpServer&, int fd, const std::string&) {
+    const std::string body = R"([{"id": 1, "Name": "a", "placed": "2019-03-01"}])";
+    TTestHttpServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
+  });
+  const std::string url = server.Url("/export/orders.json");
+  const std::string session =
+      Put("people.jif", "[Load]\r\nConvertType=JsonToTable\r\nSourceType=Json\r\nDestType=Table\r\n"
+                        "SourceStoreType=Url\r\nColumns=\r\nSelectedColumnNames=\r\nMapColumns=0\r\nSourceFile=" +
+                            Path("orders.json") + "\r\nSourceUrl=" + url +
+                            "\r\nDataItem=[]\r\nSublevel=1\r\nRecordOn=\r\nArrayDataMode=Use First Item\r\n"
+                            "DestTable=people\r\nLoadType=0\r\n"
+                            "DestFields=id*INTEGER**|name*TEXT**|placed*DATETIME**\r\n");
+  // The file of an earlier download is there: the URL page fetches it anew.
+  const std::string older = Put("orders.json", R"([{"id": 0, "Name": "old", "placed": "2019-01-01"}])");
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(older, anHourAgo);
+  TConvertTypeOptions type("JsonToTable");
+  type.SourceStoreType = "Url";
+  T1To1Wizard w(type);
+  w.SetShowModal(false);
+  w.LoadSession(session);
+  ASSERT_EQ(w.CurrentPage(), w.UrlPage());
+  EXPECT_EQ(w.UrlPage()->Url(), url);
+  EXPECT_EQ(Combo(w, "cbbDestTable")->currentText(), "people");
+  w.UrlPage()->Next();
+  ASSERT_EQ(w.CurrentPage(), w.SourcePage()) << (Messages.empty() ? "" : Messages.back());
+  w.SourcePage()->Next();
+  ASSERT_EQ(w.CurrentPage(), w.TargetPage()) << (Messages.empty() ? "" : Messages.back());
+  EXPECT_EQ(Combo(w, "cbbDestTable")->currentText(), "people");
+  w.TargetPage()->Next();
+  EXPECT_TRUE(Messages.empty()) << Messages.front();
+  EXPECT_EQ(w.CurrentPage(), w.SummaryPage());
+  auto* dest = dynamic_cast<TTableDestOptions*>(w.Session()->DestOptions());
+  ASSERT_TRUE(dest);
+  EXPECT_EQ(dest->TableOptions.TableName, "people");
+
+  // A URL the user changes is a new source: the table named after its file is proposed.
+  w.SummaryPage()->Back();
+  w.TargetPage()->Back();
+  w.SourcePage()->Back();
+  ASSERT_EQ(w.CurrentPage(), w.UrlPage());
+  std::filesystem::last_write_time(older, anHourAgo);
+  w.UrlPage()->SetUrl(server.Url("/again/orders.json"));
+  w.UrlPage()->Next();
+  ASSERT_EQ(w.CurrentPage(), w.SourcePage()) << (Messages.empty() ? "" : Messages.back());
+  EXPECT_EQ(Combo(w, "cbbDestTable")->currentText(), "orders");
 }
 
 }  // namespace

@@ -12,11 +12,15 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimeEdit>
+#include <sqlite3.h>
+
+#include <fstream>
 
 #include "app/BatchOptions.h"
 #include "infra/FileUtil.h"
 #include "periphery/Crontab.h"
 #include "periphery/PeripheryTestHome.h"
+#include "periphery/Process.h"
 #include "ui/tasks/NewTaskWizard.h"
 #include "ui/tasks/TaskListForm.h"
 #include "ui/tasks/TaskListModel.h"
@@ -99,7 +103,7 @@ TEST_F(TaskWindowsTest, WizardSchedulesABatchScriptWeekly) {
   EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(TaskWindowsTest, OwnProgramGetsTheNameAndAnExistingNameAsksFirst) {
+TEST_F(TaskWindowsTest, OwnProgramKeepsItsParametersAndAnExistingNameAsksFirst) {
   TCrontab table;
   TCronTask old;
   old.Name = "Nightly";
@@ -122,8 +126,8 @@ TEST_F(TaskWindowsTest, OwnProgramGetsTheNameAndAnExistingNameAsksFirst) {
   answer_ = true;
   ASSERT_TRUE(wizard.Next());
   EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgAccountInfo) << "start-up has no trigger details";
-  // Quoted for the shell: a name with blanks or quotes stays one argument.
-  EXPECT_EQ(wizard.Task().Parameters, "session=a.jif 'Nightly'");
+  // The name is no argument: the program takes only name=value options.
+  EXPECT_EQ(wizard.Task().Parameters, "session=a.jif");
   wizard.Back();
   EXPECT_EQ(wizard.Page(), TNewTaskWizard::pgTaskName);
   wizard.Next();
@@ -133,6 +137,97 @@ TEST_F(TaskWindowsTest, OwnProgramGetsTheNameAndAnExistingNameAsksFirst) {
   after.Load();
   ASSERT_EQ(after.Tasks().size(), 1u);
   EXPECT_EQ(after.Tasks()[0].CronLine().rfind("@reboot ", 0), 0u);
+}
+
+// What cron runs of a line: the command after the five time fields, with
+// "\%" turned back into "%".
+std::string CronCommand(const std::string& line) {
+  std::size_t at = 0;
+  for (int field = 0; field < 5; ++field) at = line.find(' ', at) + 1;
+  std::string command;
+  for (std::size_t i = at; i < line.size(); ++i)
+    if (!(line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '%')) command += line[i];
+  return command;
+}
+
+int64_t CountRows(const std::string& db, const char* sql) {
+  sqlite3* h = nullptr;
+  sqlite3_open(db.c_str(), &h);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+  const int64_t n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return n;
+}
+
+// A task made in the wizard for the real program: its line, run as cron runs
+// it, imports the session, and the list shows how the last run ended.
+TEST_F(TaskWindowsTest, ScheduledImportRunsAndTheListShowsItsLastRun) {
+  const std::string db = Path("shop.db");
+  sqlite3* h = nullptr;
+  sqlite3_open(db.c_str(), &h);
+  sqlite3_exec(h, "CREATE TABLE t(id INTEGER, name TEXT)", nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+  {
+    std::ofstream json(Path("in.json"), std::ios::binary);
+    for (int i = 1; i <= 25; ++i) json << "{\"id\":" << i << ",\"name\":\"n" << i << "\"}\n";
+    std::ofstream session(Path("people nightly.jif"), std::ios::binary);
+    session << "[Load]\r\nConvertType=JsonToTable\r\nSourceType=Json\r\nDestType=Table\r\nSourceStoreType=File\r\n"
+               "SourceFile="
+            << Path("in.json")
+            << "\r\nDataItem=[]\r\nSublevel=1\r\nArrayDataMode=Use First Item\r\nDestTable=t\r\nLoadType=0\r\n"
+               "DestFields=id*INTEGER**|name*TEXT**\r\nErrorsToAllow=0\r\n";
+  }
+  const std::string parameters = "session=" + TBatchOptions::ShellQuote(Path("people nightly.jif")) +
+                                 " logfile=" + TBatchOptions::ShellQuote(Path("run.log")) +
+                                 " sqlite_database=" + TBatchOptions::ShellQuote(db);
+
+  TNewTaskWizard wizard(nullptr, FERROLUNE_EXE, questions_);
+  Find<QLineEdit>(&wizard, "edtParameters")->setText(QString::fromStdString(parameters));
+  ASSERT_TRUE(wizard.Next());
+  Find<QLineEdit>(&wizard, "edtTaskName")->setText("people nightly");
+  Find<QListWidget>(&wizard, "lstTriggerKind")->setCurrentRow(1);  // daily
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(errors_.empty()) << errors_[0].toStdString();
+
+  TCrontab table;
+  table.Load();
+  ASSERT_TRUE(table.Find("people nightly"));
+  const TCronTask task = *table.Find("people nightly");
+  const std::string command = CronCommand(task.CronLine());
+  TProcessResult run = TProcess::Run({"/bin/sh", "-c", command});
+  EXPECT_EQ(run.Err, "") << command;
+  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM t"), 25) << ReadFileToString(Path("run.log"));
+
+  TTaskListForm form(nullptr, questions_);
+  TTaskListModel* model = form.Model();
+  ASSERT_EQ(model->rowCount(), 1);
+  EXPECT_NE(model->index(0, 3).data().toString(), "Never");
+  EXPECT_EQ(model->index(0, 4).data().toString(), "Ready");
+
+  // A run that fails says so, with its time and exit status.
+  std::filesystem::remove(Path("in.json"));
+  run = TProcess::Run({"/bin/sh", "-c", command});
+  const TTaskRunInfo info = ReadTaskRunInfo(task);
+  ASSERT_TRUE(info.LastRun);
+  EXPECT_EQ(info.ExitCode, 1);
+  form.Refresh();
+  EXPECT_EQ(model->index(0, 4).data().toString().toStdString(),
+            "Last run " + TaskTimeText(*info.LastRun) + ": failed (exit 1)");
+  EXPECT_EQ(model->index(0, 3).data().toString(), TTaskListModel::RunTimeText(info.LastRun));
+
+  // Deleting the task takes its stamp with it.
+  ASSERT_TRUE(FileExists(task.StampFile()));
+  form.List()->selectionModel()->select(model->index(0, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  form.DeleteSelected();
+  EXPECT_EQ(model->rowCount(), 0);
+  EXPECT_FALSE(FileExists(task.StampFile()));
+  EXPECT_TRUE(errors_.empty());
 }
 
 // Two tasks and a foreign line: the rows, the enabling rules, Delete and Properties.
