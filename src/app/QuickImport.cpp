@@ -338,10 +338,16 @@ std::vector<std::string> TQuickImport::SourceColumns() {
     TJsonReader reader;
     ConfigReader(reader, file);
     reader.GrowColumns = true;
-    reader.Open();
-    while (reader.HasNext()) {
-      reader.Next();
-      if ((++records & 1023) == 0) display.ShowScan(records);
+    try {
+      reader.Open();
+      while (reader.HasNext()) {
+        reader.Next();
+        if ((++records & 1023) == 0) display.ShowScan(records);
+      }
+    } catch (const EError&) {
+      // The run meets the same fault at its place and reports it in its
+      // account (with the rows kept or rolled back); the names found so far
+      // still count.
     }
     for (const std::string& name : reader.Columns())
       if (seen.insert(LowerCase(name)).second) names.push_back(name);
