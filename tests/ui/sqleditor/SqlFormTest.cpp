@@ -276,6 +276,9 @@ TEST_F(SqlFormTest, LastGoesToTheLastRowAndWideNumbersFit) {
 }
 
 TEST_F(SqlFormTest, ClosingTheEditorGivesItsRowsBack) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps freed memory from the system";
+#endif
   MakeBig(300000);
   const long before = ResidentBytes();
   Run("select * from big");
