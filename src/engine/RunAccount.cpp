@@ -155,7 +155,11 @@ std::string RunEndText(const TRunAccount& a, const TAccountWording& wording) {
       break;
   }
   if (a.RolledBack) {
-    text += " Rolled back: the table keeps its " + (a.OldRows >= 0 ? N(a.OldRows) + " old rows." : "old rows.");
+    if (a.OldRows == 0)
+      text += " Rolled back: the table stays empty.";
+    else
+      text += " Rolled back: the table keeps its " +
+              (a.OldRows == 1 ? std::string("1 old row.") : a.OldRows > 1 ? N(a.OldRows) + " old rows." : "old rows.");
     text += " A re-run starts again from record " + N(a.FirstRecord) + ".";
   } else if (a.EndedEarly() && a.ResumeRecord > a.FirstRecord) {
     text += " A re-run";

@@ -57,6 +57,16 @@ TEST(RunAccountTest, WordsEveryWayARunEnds) {
                      "5 of 7 records read, 0 rows written, 3 rejected (bad file: /d/in_bad.txt), 2 not loaded, 2 not "
                      "read. Stopped by the error limit: more than 2 records rejected (Errors to allow 2). Rolled back: "
                      "the table keeps its 3 old rows. A re-run starts again from record 1."});
+    a.OldRows = 1;
+    cases.push_back({"rolled back to one row", a, {},
+                     "5 of 7 records read, 0 rows written, 3 rejected (bad file: /d/in_bad.txt), 2 not loaded, 2 not "
+                     "read. Stopped by the error limit: more than 2 records rejected (Errors to allow 2). Rolled back: "
+                     "the table keeps its 1 old row. A re-run starts again from record 1."});
+    a.OldRows = 0;
+    cases.push_back({"rolled back to an empty table", a, {},
+                     "5 of 7 records read, 0 rows written, 3 rejected (bad file: /d/in_bad.txt), 2 not loaded, 2 not "
+                     "read. Stopped by the error limit: more than 2 records rejected (Errors to allow 2). Rolled back: "
+                     "the table stays empty. A re-run starts again from record 1."});
   }
   {
     TRunAccount a = Counts(5001, 5001, 0, 0);
