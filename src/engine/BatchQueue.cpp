@@ -35,9 +35,12 @@ void TBatchQueue::Publish(TRowBatch* batch) {
 
 TRowBatch* TBatchQueue::TakeFull(int waitMs) {
   std::unique_lock<std::mutex> lock(FLock);
-  if (FFull.empty() && !Closed())
+  if (FFull.empty() && !Closed()) {
+    FHungry.store(true, std::memory_order_relaxed);
     FFullReady.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return Closed() || !FFull.empty(); });
+  }
   if (FFull.empty()) return nullptr;
+  FHungry.store(false, std::memory_order_relaxed);
   TRowBatch* batch = FFull.front();
   FFull.pop_front();
   return batch;

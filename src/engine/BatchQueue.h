@@ -27,6 +27,9 @@ class TBatchQueue {
   // Wakes both sides; from now on the reading side gets no batch.
   void Close();
   bool Closed() const { return FClosed.load(std::memory_order_relaxed); }
+  // The writing side waits for a batch: the reading side hands over what
+  // it has rather than fill its batch first.
+  bool Hungry() const { return FHungry.load(std::memory_order_relaxed); }
 
  private:
   std::mutex FLock;
@@ -36,4 +39,5 @@ class TBatchQueue {
   std::vector<TRowBatch*> FEmpty;
   std::deque<TRowBatch*> FFull;
   std::atomic<bool> FClosed{false};
+  std::atomic<bool> FHungry{false};
 };

@@ -15,8 +15,10 @@ constexpr int kBatches = 4;
 constexpr std::size_t kBatchRecords = 512;
 constexpr std::size_t kBatchBytes = 1u << 20;
 // A slow source still hands over what it has this often, so that progress
-// and the end of a slow record come through.
+// comes through; to a writing side that waits, sooner. Handing over costs a
+// wake-up of the other thread: not after every record.
 constexpr auto kHandOverAfter = std::chrono::milliseconds(20);
+constexpr auto kHungryHandOverAfter = std::chrono::milliseconds(1);
 // How often the writing side looks at Stop while it waits.
 constexpr int kWaitMs = 10;
 
@@ -83,6 +85,12 @@ bool TConvertPipeline::Fill(TRowBatch& batch) {
   const auto start = std::chrono::steady_clock::now();
   while (batch.Records.size() < kBatchRecords && batch.Text.size() < kBatchBytes) {
     if (FQueue->Closed() || FStopRequest->Requested()) return false;
+    // Before a record that may be slow to come, the records read so far go
+    // to a writing side that waits for them.
+    if (!batch.Records.empty()) {
+      const auto age = std::chrono::steady_clock::now() - start;
+      if (age >= kHandOverAfter || (age >= kHungryHandOverAfter && FQueue->Hungry())) break;
+    }
     bool has = false;
     try {
       has = FSource->HasNext();
@@ -115,7 +123,6 @@ bool TConvertPipeline::Fill(TRowBatch& batch) {
       batch.Errors.push_back(std::current_exception());
     }
     record.RecNoAfter = FSource->RecNo();
-    if ((batch.Records.size() & 63) == 0 && std::chrono::steady_clock::now() - start > kHandOverAfter) break;
   }
   return true;
 }
