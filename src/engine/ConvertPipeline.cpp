@@ -180,6 +180,7 @@ bool TConvertPipeline::HasNext() {
       FCurrent = FNextRecord++;
       FOnRecord = true;
       FRecNo = FBatch->Records[FCurrent].RecNo;
+      FFirstValue = FBatch->Records[FCurrent].FirstValue;
       return true;
     }
     if (FBatch && FBatch->Last) {
@@ -212,10 +213,7 @@ std::string TConvertPipeline::GetColumnName(int i) {
   return i >= 0 && i < FColumnCount ? FColumnNames[i] : std::string();
 }
 
-std::string_view TConvertPipeline::GetValue(int i) {
-  const TBatchRecord* record = Current();
-  if (!record || i < 0 || i >= FColumnCount) return {};
-  const TBatchValue& value = FBatch->Values[record->FirstValue + i];
+std::string_view TConvertPipeline::ValueOf(const TBatchValue& value) const {
   switch (value.Kind) {
     case TBatchValue::Text:
       return {FBatch->Text.data() + value.Offset, value.Length};
@@ -229,13 +227,16 @@ std::string_view TConvertPipeline::GetValue(int i) {
   return {};
 }
 
+std::string_view TConvertPipeline::GetValue(int i) {
+  if (!FOnRecord || i < 0 || i >= FColumnCount) return {};
+  return ValueOf(FBatch->Values[FFirstValue + i]);
+}
+
 std::string_view TConvertPipeline::FilteredValue(int i) {
-  const TBatchRecord* record = Current();
-  if (record && i >= 0 && i < FColumnCount) {
-    const int error = FBatch->Values[record->FirstValue + i].Error;
-    if (error >= 0) std::rethrow_exception(FBatch->Errors[error]);
-  }
-  return GetValue(i);
+  if (!FOnRecord || i < 0 || i >= FColumnCount) return {};
+  const TBatchValue& value = FBatch->Values[FFirstValue + i];
+  if (value.Error >= 0) std::rethrow_exception(FBatch->Errors[value.Error]);
+  return ValueOf(value);
 }
 
 bool TConvertPipeline::RecordBroken() const {

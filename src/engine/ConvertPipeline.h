@@ -61,6 +61,7 @@ class TConvertPipeline : public TDataReader {
   void ReadRecord(TRowBatch& batch, TBatchRecord& record);
   const TBatchRecord* Current() const;
   static void Keep(TRowBatch& batch, TBatchValue& value, std::string_view text);
+  std::string_view ValueOf(const TBatchValue& value) const;
 
   TDataReader* FSource;
   int64_t FTotalRows;
@@ -76,5 +77,6 @@ class TConvertPipeline : public TDataReader {
   TRowBatch* FBatch = nullptr;
   std::size_t FNextRecord = 0;
   std::size_t FCurrent = 0;
+  std::size_t FFirstValue = 0;
   bool FOnRecord = false;
 };
