@@ -138,8 +138,10 @@ void TConvertPipeline::ReadRecord(TRowBatch& batch, TBatchRecord& record) {
   }
   // Readers filter nothing unless a value cannot be read; the bad file
   // then shows the value as read.
+  batch.Values.resize(record.FirstValue + FColumnCount);
+  TBatchValue* values = batch.Values.data() + record.FirstValue;
   for (int i = 0; i < FColumnCount; ++i) {
-    TBatchValue& value = batch.Values.emplace_back();
+    TBatchValue& value = values[i];
     try {
       Keep(batch, value, FSource->FilteredValue(i));
     } catch (...) {
