@@ -10,9 +10,10 @@
 
 namespace {
 
-// Four batches in flight: one being filled, one being written, two waiting.
-constexpr int kBatches = 4;
-constexpr std::size_t kBatchRecords = 512;
+// Eight batches in flight: on a busy machine either thread may wait some
+// milliseconds for a core, and the other goes on meanwhile.
+constexpr int kBatches = 8;
+constexpr std::size_t kBatchRecords = 1024;
 constexpr std::size_t kBatchBytes = 1u << 20;
 // A slow source still hands over what it has this often, so that progress
 // comes through; to a writing side that waits, sooner. Handing over costs a
