@@ -33,7 +33,7 @@ window_tests=(ui e2e)
 # The tests that run work on more than one thread, by executable.
 declare -A threaded=(
   [infra]='LoggingThreads*'
-  [engine]='*Progress*:*Stop*'
+  [engine]='*Progress*:*Stop*:ConvertPipeline*:ConverterTest*'
   [json]='Download*:LongWork*'
   [app]='*Stop*'
   [ui]='ConvertRun*:ConvertPage*:WizardRun*:SqlForm*:*UrlPage*:UrlPage*'

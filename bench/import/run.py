@@ -19,6 +19,8 @@ WORK = os.environ.get("BENCH_DIR", "/tmp/ferrolune-bench")
 N = int(os.environ.get("BENCH_RECORDS", "1000000"))
 ROUNDS = int(os.environ.get("BENCH_ROUNDS", "3"))
 EXE = os.environ.get("FERROLUNE_EXE", os.path.join(ROOT, "build", "ferrolune"))
+# Another build (the one before a change) measured in the same rounds.
+BASE_EXE = os.environ.get("FERROLUNE_BASE_EXE")
 
 TABLE = ("CREATE TABLE t (id INTEGER, name TEXT, price REAL, qty INTEGER, active BOOLEAN, "
          "created DATETIME, note TEXT, city TEXT)")
@@ -90,6 +92,10 @@ def main():
                                             "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "lines.log")]),
         ("ferrolune (array)", lambda: [EXE, "session=" + os.path.join(WORK, "array.jif"),
                                        "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "array.log")]),
+        # One core only: what the run costs where it cannot spread its work.
+        ("ferrolune 1 core (JSON Lines)", lambda: ["taskset", "-c", "0", EXE,
+                                                   "session=" + os.path.join(WORK, "lines.jif"),
+                                                   "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "lines.log")]),
         ("quick (JSON Lines)", lambda: [EXE, "source=" + lines] + quick),
         ("quick create (JSON Lines)", lambda: [EXE, "source=" + lines] + quick),
         ("quick (JSON Lines .gz)", lambda: [EXE, "source=" + packed] + quick),
@@ -97,6 +103,16 @@ def main():
         ("sqlite-utils --nl", lambda: ["sqlite-utils", "insert", db, "t", lines, "--nl"]),
         ("sqlite-utils (array)", lambda: ["sqlite-utils", "insert", db, "t", array]),
     ]
+    if BASE_EXE:
+        tools[3:3] = [
+            ("base (JSON Lines)", lambda: [BASE_EXE, "session=" + os.path.join(WORK, "lines.jif"),
+                                           "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "lines.log")]),
+            ("base (array)", lambda: [BASE_EXE, "session=" + os.path.join(WORK, "array.jif"),
+                                      "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "array.log")]),
+            ("base 1 core (JSON Lines)", lambda: ["taskset", "-c", "0", BASE_EXE,
+                                                  "session=" + os.path.join(WORK, "lines.jif"),
+                                                  "sqlite_database=" + db, "logfile=" + os.path.join(WORK, "lines.log")]),
+        ]
     only = os.environ.get("BENCH_TOOLS")
     if only:
         tools = [t for t in tools if any(k in t[0] for k in only.split(","))]
@@ -139,12 +155,21 @@ def main():
             print("%s / %s: %.2fx median, %.2fx best, %.2fx CPU time (goal <= %.2fx)"
                   % (a, b, median(a) / median(b), best_a / best_b,
                      statistics.median(cpu[a]) / statistics.median(cpu[b]), goal))
+    for a, b, goal in (("ferrolune 1 core (JSON Lines)", "ferrolune (JSON Lines)", None),
+                       ("ferrolune 1 core (JSON Lines)", "base 1 core (JSON Lines)", 1.05),
+                       ("ferrolune (JSON Lines)", "base (JSON Lines)", None),
+                       ("ferrolune (array)", "base (array)", None)):
+        if a in results and b in results:
+            print("%s / %s: %.2fx median, %.2fx best, %.2fx CPU time%s"
+                  % (a, b, median(a) / median(b), min(s for s, _ in results[a]) / min(s for s, _ in results[b]),
+                     statistics.median(cpu[a]) / statistics.median(cpu[b]),
+                     " (goal <= %.2fx)" % goal if goal else ""))
     for name in results:
         if "Lines" in name and name.startswith(("ferrolune", "quick")):
             print("%s peak RSS: %.1f MB (goal < 100 MB)" % (name, max(m for _, m in results[name]) / 1024.0))
     if "sqlite3 shell (array)" in results:
         shell = statistics.median(s for s, _ in results["sqlite3 shell (array)"])
-        for name in ref_names:
+        for name in ref_names + [n for n, _ in tools if n.startswith("base")]:
             med = statistics.median(s for s, _ in results[name])
             print("sqlite3 shell (array) / %s: %.2fx" % (name, shell / med))
     distinct = set(checks.values())

@@ -17,6 +17,8 @@ class TBadFileCreator {
 
   void StartCreate(TDataReader* reader);
   void ResetRows() { FHasRows = false; }
+  // Records come from this reader from now on (same columns).
+  void ReadFrom(TDataReader* reader) { FReader = reader; }
   // Copies the reader's current record.
   void AddBadRecord();
   void AddBadLines(std::string_view text);

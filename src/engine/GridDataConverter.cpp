@@ -4,6 +4,7 @@
 
 #include "engine/BadFileCreator.h"
 #include "engine/ConvertItem.h"
+#include "engine/ConvertPipeline.h"
 #include "engine/ConvertRowsSelectOptions.h"
 #include "engine/DataReader.h"
 #include "engine/DataWriter.h"
@@ -19,6 +20,10 @@ constexpr int kDetailedWriteErrors = 20;
 TLogger* Log() { return TLog::GetLogger(); }
 
 }  // namespace
+
+TGridDataConverter::TGridDataConverter() = default;
+
+TGridDataConverter::~TGridDataConverter() { DropPipeline(); }
 
 bool TGridDataConverter::FirstItem() const { return FItem->IsFirstItem(); }
 
@@ -92,6 +97,7 @@ void TGridDataConverter::StartConvert() {
     FCommitted = FWriter->CommittedCount();
     Log()->Debug("TGridDataConverter.StartConvert DataReader.GotoIndex");
     if (!RowCountUnknown() && FStatus.TotalRows > 0) FReader->GotoIndex(1);
+    StartPipeline();
     Log()->Debug("TGridDataConverter.StartConvert Done");
   } catch (const std::exception& e) {
     if (dynamic_cast<const EDestinationFailure*>(&e)) FDestinationFailed = true;
@@ -212,7 +218,32 @@ void TGridDataConverter::ConvertOneRecord() {
   AfterWrite();
 }
 
+void TGridDataConverter::StartPipeline() {
+  if (!TConvertPipeline::Worthwhile()) return;
+  FPipeline = std::make_unique<TConvertPipeline>(FReader, RowCountUnknown() ? -1 : FStatus.TotalRows, FStop);
+  FSourceReader = FReader;
+  FPipeline->Start();
+  FReader = FPipeline.get();
+  FBadFile->ReadFrom(FReader);
+}
+
+void TGridDataConverter::StopPipeline() {
+  if (FPipeline) FPipeline->Shutdown();
+}
+
+void TGridDataConverter::DropPipeline() {
+  if (!FPipeline) return;
+  FPipeline->Shutdown();
+  FReader = FSourceReader;
+  if (FBadFile) FBadFile->ReadFrom(FReader);
+  FPipeline.reset();
+  FSourceReader = nullptr;
+}
+
 void TGridDataConverter::AfterLoop() {
+  // The reader is not wanted any more: it stops before the writer's last
+  // work.
+  StopPipeline();
   if (!FWriter->IsBatchMode()) return;
   try {
     FWriter->FlushBatch();
@@ -274,6 +305,7 @@ void TGridDataConverter::EndConvert() {
 }
 
 void TGridDataConverter::Failed() {
+  StopPipeline();
   if (!FStarted) {
     SettleUnstarted();
     return;
@@ -390,6 +422,7 @@ void TGridDataConverter::FinishWork(bool wentWell) {
 }
 
 void TGridDataConverter::Finalize() {
+  DropPipeline();
   if (FBadFile) FBadFile->EndCreate();
   if (FReader) FReader->Close();
 }

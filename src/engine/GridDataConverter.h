@@ -1,5 +1,6 @@
 #pragma once
 // The row loop over a convert item's reader and writer.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,12 @@ class TConvertItem;
 class TDataReader;
 class TDataWriter;
 class TBadFileCreator;
+class TConvertPipeline;
 
 class TGridDataConverter : public TIterativeConverter {
  public:
+  TGridDataConverter();
+  ~TGridDataConverter() override;
   void SetConvertItem(TConvertItem* item) { FItem = item; }
   TConvertItem* ConvertItem() const { return FItem; }
   // The writer had BeforeWork but not yet AfterWork: a multi-item run whose
@@ -66,10 +70,19 @@ class TGridDataConverter : public TIterativeConverter {
   void NoteCommit();
   // The item's first record in the source (Skip Rows + 1).
   int64_t FirstRecord() const;
+  // Records are read on a thread of their own while this one writes.
+  void StartPipeline();
+  // Ends the reading thread; the loop's reader stays for error reports.
+  void StopPipeline();
+  // Back to the item's own reader.
+  void DropPipeline();
 
   TConvertItem* FItem = nullptr;
   int FColumnCount = 0;
   TDataReader* FReader = nullptr;
+  // The item's reader while the loop reads through the pipeline.
+  TDataReader* FSourceReader = nullptr;
+  std::unique_ptr<TConvertPipeline> FPipeline;
   TDataWriter* FWriter = nullptr;
   TBadFileCreator* FBadFile = nullptr;
   bool FDebugOnRecordLevel = false;
