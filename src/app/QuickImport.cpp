@@ -500,7 +500,9 @@ void TQuickImport::PlanChildTables(const std::string& key, const std::string& ke
                  " has no INTEGER PRIMARY KEY for the rows of its child tables to refer to; import into a new "
                  "table, or name its key with load_type=upsert update_key=.");
   std::unique_ptr<TTableCreator> creator = TDBObjectFactory::CreateTableCreator(FDest->GetDBType());
-  FChildStatements = FChildPlan->Statements(*creator, FTable, key, keyType.empty() ? "INTEGER" : keyType, existing);
+  const bool updates = FOptions.LoadType == "Update" || FOptions.LoadType == "Upsert";
+  FChildStatements =
+      FChildPlan->Statements(*creator, FTable, key, keyType.empty() ? "INTEGER" : keyType, existing, updates);
   for (const std::string& sql : FChildStatements) FCreateSql += (FCreateSql.empty() ? "" : "\n") + sql;
 }
 

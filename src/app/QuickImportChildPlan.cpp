@@ -59,7 +59,8 @@ std::vector<std::string> TQuickImportChildPlan::TableNames(const std::string& pa
 std::vector<std::string> TQuickImportChildPlan::Statements(TTableCreator& creator, const std::string& parent,
                                                            const std::string& parentKey,
                                                            const std::string& parentKeyType,
-                                                           const std::vector<std::string>& existing) const {
+                                                           const std::vector<std::string>& existing,
+                                                           bool indexLinks) const {
   std::vector<std::string> out;
   const std::vector<std::string> names = TableNames(parent);
   for (std::size_t i = 0; i < FTables.size(); ++i) {
@@ -111,7 +112,9 @@ std::vector<std::string> TQuickImportChildPlan::Statements(TTableCreator& creato
     for (char c : sql)
       if (c != '\r') clean += c;
     out.push_back(clean);
-    // Joins and the replacing of a row's children find them by the link.
+    // Update and Upsert find a row's children by the link, for every
+    // record; an append-only table goes faster without the index.
+    if (!indexLinks) continue;
     out.push_back("create index " + h->QuoteName("ix_" + name + "_" + link) + " on " + h->QuoteName(name) + " (" +
                   h->QuoteName(link) + ")");
   }

@@ -25,8 +25,10 @@ class TQuickImportChildPlan {
   // The statements that make the child tables of parent (CREATE TABLE and
   // CREATE INDEX), parents first. parentKey/parentKeyType: the parent's
   // column the children refer to. Tables named in existing are not made.
+  // indexLinks: each link column gets an index.
   std::vector<std::string> Statements(TTableCreator& creator, const std::string& parent, const std::string& parentKey,
-                                      const std::string& parentKeyType, const std::vector<std::string>& existing) const;
+                                      const std::string& parentKeyType, const std::vector<std::string>& existing,
+                                      bool indexLinks) const;
   // The child tables' names, parents first.
   std::vector<std::string> TableNames(const std::string& parent) const;
 

@@ -56,7 +56,8 @@ struct TChildRecord {
   }
 };
 
-// Rows a run wrote to one table.
+// Rows a run wrote to one table; -1 for the records' own table, whose rows
+// are the run's written rows.
 struct TTableRowCount {
   std::string Table;
   std::int64_t Rows = 0;
@@ -80,6 +81,7 @@ class TChildRowSink {
   virtual void UseChildTables(bool on) = 0;
   // The child rows of the record the next Write writes (null: none).
   virtual void SetChildRecord(const TChildRecord* record) = 0;
-  // Rows that stayed in each child table, in the order first written.
+  // The records' own table (rows -1), then the rows that stayed in each
+  // child table, parents first.
   virtual std::vector<TTableRowCount> ChildRowCounts() const = 0;
 };

@@ -121,9 +121,10 @@ std::string RunCountsText(const TRunAccount& a, const TAccountWording& wording) 
     if (!a.ChildRows.empty()) {
       // "orders: 5 rows, orders_items: 12 rows"
       if (!inner.empty()) inner += "; ";
-      if (!wording.Table.empty()) inner += wording.Table + ": " + N(a.Written()) + " rows, ";
-      for (std::size_t i = 0; i < a.ChildRows.size(); ++i)
-        inner += (i ? ", " : "") + a.ChildRows[i].Table + ": " + N(a.ChildRows[i].Rows) + " rows";
+      for (std::size_t i = 0; i < a.ChildRows.size(); ++i) {
+        const TTableRowCount& c = a.ChildRows[i];
+        inner += (i ? ", " : "") + c.Table + ": " + N(c.Rows < 0 ? a.Written() : c.Rows) + " rows";
+      }
     } else if (!wording.Table.empty()) {
       text += " to " + wording.Table;
     }

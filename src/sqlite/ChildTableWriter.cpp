@@ -12,6 +12,7 @@
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteDBHelper.h"
 #include "sqlite/SqliteTableCreator.h"
+#include "sqlite/UniqueKeyProbe.h"
 
 namespace {
 
@@ -95,7 +96,6 @@ struct TChildTableWriter::TTable {
   TStatement Insert;
   TStatement Delete;
   // Per column of the record's table: the insert's parameter (0: none).
-  const TChildRecord* MappedFor = nullptr;
   std::vector<int> ParamOfColumn;
   std::int64_t Written = 0;
   std::int64_t Committed = 0;
@@ -293,6 +293,11 @@ void TChildTableWriter::Open() {
         }
       }
       t.Delete = Prepare("delete from " + helper.GetQualifiedName(FParent.Schema, t.Name) + " where " + condition);
+      if (!TUniqueKeyProbe::IsIndexed(FConnection, t.Name, t.Link))
+        TLog::GetLogger("cmdline")->Info("Child table " + t.Name + ": no index on " + t.Link +
+                                         ", so every record reads the whole table to replace its rows (slow for "
+                                         "large tables). An index on it makes this fast: CREATE INDEX ... ON " +
+                                         helper.QuoteName(t.Name) + " (" + helper.QuoteName(t.Link) + ").");
     }
   }
   FSavepoint = std::make_unique<TStatement>(Prepare("savepoint ferrolune_record"));
@@ -340,7 +345,7 @@ void TChildTableWriter::Discard() {
 }
 
 std::vector<TTableRowCount> TChildTableWriter::Counts() const {
-  std::vector<TTableRowCount> out;
+  std::vector<TTableRowCount> out = {{FParent.Table, -1}};
   for (const TTable& t : FTables) out.push_back({t.Name, t.Committed});
   return out;
 }
@@ -352,9 +357,12 @@ std::vector<std::string> TChildTableWriter::TableNames() const {
 }
 
 int TChildTableWriter::TableFor(const TChildRecord& record, int recordTable) {
+  // Another reader (the next file of a folder) numbers its tables and
+  // columns its own way.
   if (FMappedRecord != &record) {
     FMappedRecord = &record;
     FTableOfRecordTable.clear();
+    for (TTable& t : FTables) t.ParamOfColumn.clear();
   }
   while (static_cast<int>(FTableOfRecordTable.size()) <= recordTable) {
     const TChildTable& rt = record.Tables[FTableOfRecordTable.size()];
@@ -368,6 +376,7 @@ int TChildTableWriter::TableFor(const TChildRecord& record, int recordTable) {
 }
 
 void TChildTableWriter::MapColumns(TTable& t, const std::vector<std::string>& columns) {
+  if (t.ParamOfColumn.size() >= columns.size()) return;
   TSqliteTableCreator creator;
   while (t.ParamOfColumn.size() < columns.size()) {
     const std::string& member = columns[t.ParamOfColumn.size()];
