@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kMaxDepth = 10;
+constexpr int kMaxRowsPerInsert = 16;
+constexpr int kMaxParams = 999;
 
 // How a value is bound: numbers and booleans as numbers where the column
 // holds numbers, everything else as the text the record gave.
@@ -93,7 +95,13 @@ struct TChildTableWriter::TTable {
   std::vector<TKind> Kinds;
   TKind LinkKind = kText;
   bool HasIndex = false;
-  TStatement Insert;
+  // Inserts of 1, 2, ... rows at once (made when first needed): a table
+  // below which no table hangs takes a record's rows in one statement.
+  std::vector<TStatement> Inserts;
+  std::string InsertHead;  // "insert into ... (...) values "
+  int RowParams = 0;       // parameters of one row
+  int MaxRows = 1;
+  bool IsParent = false;
   TStatement Delete;
   // Per column of the record's table: the insert's parameter (0: none).
   std::vector<int> ParamOfColumn;
@@ -249,7 +257,6 @@ void TChildTableWriter::Open() {
     std::string integerKey;
     readColumns(t.Name, names, types, integerKey);
     std::string fields = helper.QuoteName(t.Link);
-    std::string values = "?1";
     int param = 1;
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (SameText(names[i], t.Link)) {
@@ -266,14 +273,20 @@ void TChildTableWriter::Open() {
     }
     if (t.HasIndex) {
       fields += ", " + helper.QuoteName("_index");
-      values += ", ?" + std::to_string(++param);
+      ++param;
     }
     for (const std::string& f : t.Fields) {
       fields += ", " + helper.QuoteName(f);
-      values += ", ?" + std::to_string(++param);
+      ++param;
     }
-    t.Insert = Prepare("insert into " + helper.GetQualifiedName(FParent.Schema, t.Name) + " (" + fields +
-                       ") values (" + values + ")");
+    t.InsertHead = "insert into " + helper.GetQualifiedName(FParent.Schema, t.Name) + " (" + fields + ") values ";
+    t.RowParams = param;
+    // Rows are numbered through their rowids only where a table hangs below.
+    t.IsParent = std::any_of(FTables.begin(), FTables.end(),
+                             [&](const TTable& c) { return c.Parent == static_cast<int>(&t - FTables.data()); });
+    t.MaxRows = t.IsParent ? 1 : std::clamp(kMaxParams / std::max(param, 1), 1, kMaxRowsPerInsert);
+    t.Inserts.clear();
+    t.Inserts.resize(static_cast<std::size_t>(t.MaxRows));
     // Update and Upsert replace a row's children: those below a child
     // table go with its rows.
     if (FParent.UpdatesRows) {
@@ -375,6 +388,19 @@ int TChildTableWriter::TableFor(const TChildRecord& record, int recordTable) {
   return FTableOfRecordTable[static_cast<std::size_t>(recordTable)];
 }
 
+TChildTableWriter::TStatement& TChildTableWriter::InsertOf(TTable& t, int rows) {
+  TStatement& s = t.Inserts[static_cast<std::size_t>(rows - 1)];
+  if (s.Handle) return s;
+  std::string sql = t.InsertHead;
+  for (int j = 0; j < rows; ++j) {
+    sql += j ? ",(" : "(";
+    for (int p = 1; p <= t.RowParams; ++p) sql += (p > 1 ? ",?" : "?") + std::to_string(j * t.RowParams + p);
+    sql += ")";
+  }
+  s = Prepare(sql);
+  return s;
+}
+
 void TChildTableWriter::MapColumns(TTable& t, const std::vector<std::string>& columns) {
   if (t.ParamOfColumn.size() >= columns.size()) return;
   TSqliteTableCreator creator;
@@ -436,26 +462,39 @@ void TChildTableWriter::WriteRecord(const TChildRecord& record, std::string_view
                    ").");
     TTable& t = FTables[static_cast<std::size_t>(ti)];
     MapColumns(t, rt.Columns);
-    sqlite3_stmt* s = t.Insert.Handle;
     const std::vector<std::int64_t>* parentIds = rt.Parent >= 0 ? &FRowIds[static_cast<std::size_t>(rt.Parent)] : nullptr;
-    for (const TChildRow& row : rt.Rows) {
+    const int firstField = t.HasIndex ? 3 : 2;
+    const std::size_t n = rt.Rows.size();
+    for (std::size_t start = 0; start < n;) {
+      const int k = static_cast<int>(std::min<std::size_t>(n - start, static_cast<std::size_t>(t.MaxRows)));
+      TStatement& st = InsertOf(t, k);
+      sqlite3_stmt* s = st.Handle;
       sqlite3_clear_bindings(s);
-      if (parentIds)
-        sqlite3_bind_int64(s, 1, (*parentIds)[static_cast<std::size_t>(row.ParentRow)]);
-      else if (byRowid)
-        sqlite3_bind_int64(s, 1, rowid);
-      else
-        Bind(s, 1, t.LinkKind, value);
-      if (t.HasIndex) sqlite3_bind_int(s, 2, row.Index);
-      for (std::uint32_t c = row.FirstCell; c < row.FirstCell + row.CellCount; ++c) {
-        const TChildCell& cell = record.Cells[c];
-        const int param = t.ParamOfColumn[cell.Column];
-        if (param == 0 || cell.Null) continue;
-        Bind(s, param, t.Kinds[static_cast<std::size_t>(param - (t.HasIndex ? 3 : 2))], record.Value(cell));
+      for (int j = 0; j < k; ++j) {
+        const TChildRow& row = rt.Rows[start + static_cast<std::size_t>(j)];
+        const int base = j * t.RowParams;
+        if (parentIds)
+          sqlite3_bind_int64(s, base + 1, (*parentIds)[static_cast<std::size_t>(row.ParentRow)]);
+        else if (byRowid)
+          sqlite3_bind_int64(s, base + 1, rowid);
+        else
+          Bind(s, base + 1, t.LinkKind, value);
+        if (t.HasIndex) sqlite3_bind_int(s, base + 2, row.Index);
+        for (std::uint32_t c = row.FirstCell; c < row.FirstCell + row.CellCount; ++c) {
+          const TChildCell& cell = record.Cells[c];
+          const int param = t.ParamOfColumn[cell.Column];
+          if (param == 0 || cell.Null) continue;
+          Bind(s, base + param, t.Kinds[static_cast<std::size_t>(param - firstField)], record.Value(cell));
+        }
       }
-      if (!TryStep(t.Insert)) Fail("Child table " + t.Name + " (" + rt.Path + ", _index " + std::to_string(row.Index) + ")");
-      ids.push_back(sqlite3_last_insert_rowid(db));
-      ++FPending[static_cast<std::size_t>(ti)];
+      if (!TryStep(st)) {
+        const int first = rt.Rows[start].Index, last = rt.Rows[start + static_cast<std::size_t>(k) - 1].Index;
+        Fail("Child table " + t.Name + " (" + rt.Path + ", _index " + std::to_string(first) +
+             (last != first ? " to " + std::to_string(last) : std::string()) + ")");
+      }
+      if (t.IsParent) ids.push_back(sqlite3_last_insert_rowid(db));
+      FPending[static_cast<std::size_t>(ti)] += k;
+      start += static_cast<std::size_t>(k);
     }
   }
 }

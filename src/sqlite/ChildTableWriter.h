@@ -67,6 +67,7 @@ class TChildTableWriter {
   [[noreturn]] void Fail(const std::string& what);
   void Step(TStatement& s, const std::string& what);
   int TableFor(const TChildRecord& record, int recordTable);
+  TStatement& InsertOf(TTable& t, int rows);
   void MapColumns(TTable& t, const std::vector<std::string>& columns);
   void DeleteChildren(std::string_view value, std::int64_t rowid, bool byRowid);
 
