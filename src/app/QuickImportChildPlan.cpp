@@ -13,8 +13,8 @@ TQuickImportChildPlan::TQuickImportChildPlan() = default;
 TQuickImportChildPlan::~TQuickImportChildPlan() = default;
 
 int TQuickImportChildPlan::PlanFor(const TChildRecord& record, int recordTable) {
-  if (FMapped != &record) {
-    FMapped = &record;
+  if (FMapped != record.Generation) {
+    FMapped = record.Generation;
     FPlanOf.clear();
     FColumnOf.clear();
   }

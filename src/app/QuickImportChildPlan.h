@@ -3,6 +3,7 @@
 // mode: one pass over every record's child rows chooses their columns and
 // types (as for the record's own table), then each table is designed with
 // its link to the parent row, the element's position and a foreign key.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,7 +45,7 @@ class TQuickImportChildPlan {
   std::vector<TPlanned> FTables;
   std::unordered_map<std::string, int> FByLowerPath;
   // The last record's tables and columns, mapped to the plan's.
-  const TChildRecord* FMapped = nullptr;
+  std::uint64_t FMapped = 0;
   std::vector<int> FPlanOf;
   std::vector<std::vector<int>> FColumnOf;
 };

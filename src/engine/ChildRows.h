@@ -42,6 +42,9 @@ struct TChildRecord {
   std::vector<TChildTable> Tables;
   std::vector<TChildCell> Cells;
   std::string Text;
+  // Changes when the tables are numbered anew (another reader, a reopened
+  // one): whoever maps them by their numbers maps them again.
+  std::uint64_t Generation = 0;
 
   void ClearRows() {
     for (TChildTable& t : Tables) t.Rows.clear();

@@ -1,5 +1,6 @@
 #include "json/JsonChildRows.h"
 
+#include <atomic>
 #include <limits>
 
 #include "infra/Exception.h"
@@ -31,7 +32,9 @@ void CheckSize(std::size_t size) {
 }  // namespace
 
 void TJsonChildRows::Reset() {
+  static std::atomic<std::uint64_t> generations{0};
   FRecord = TChildRecord();
+  FRecord.Generation = ++generations;
   FNodes.assign(1, TNode());
   FTableRoot.clear();
   FPending.clear();

@@ -317,7 +317,7 @@ void TChildTableWriter::Open() {
   FRelease = std::make_unique<TStatement>(Prepare("release ferrolune_record"));
   FRollbackTo = std::make_unique<TStatement>(Prepare("rollback to ferrolune_record"));
   FPending.assign(FTables.size(), 0);
-  FMappedRecord = nullptr;
+  FMappedGeneration = 0;
 }
 
 void TChildTableWriter::EmptyAll() {
@@ -372,8 +372,8 @@ std::vector<std::string> TChildTableWriter::TableNames() const {
 int TChildTableWriter::TableFor(const TChildRecord& record, int recordTable) {
   // Another reader (the next file of a folder) numbers its tables and
   // columns its own way.
-  if (FMappedRecord != &record) {
-    FMappedRecord = &record;
+  if (FMappedGeneration != record.Generation) {
+    FMappedGeneration = record.Generation;
     FTableOfRecordTable.clear();
     for (TTable& t : FTables) t.ParamOfColumn.clear();
   }

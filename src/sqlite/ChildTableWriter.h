@@ -78,7 +78,7 @@ class TChildTableWriter {
   int FKeyColumn = -1;
   std::unique_ptr<TStatement> FSavepoint, FRelease, FRollbackTo, FRowidByKey;
   // Per table of the record: which of FTables it is.
-  const TChildRecord* FMappedRecord = nullptr;
+  std::uint64_t FMappedGeneration = 0;
   std::vector<int> FTableOfRecordTable;
   std::vector<std::vector<std::int64_t>> FRowIds;
   std::vector<std::int64_t> FPending;  // rows of the open record, per table

@@ -137,6 +137,16 @@ TEST_F(ChildTablesTest, CountsPerTableAndASessionReplaysTheMode) {
   EXPECT_NE(Err().find("record_on: cannot be used with array_data=child."), std::string::npos) << Err();
 }
 
+TEST_F(ChildTablesTest, FilesOfAFolderMeetTheirTablesByName) {
+  // The second file meets its arrays in another order, with a member more.
+  WriteFile("in/a.jsonl", "{\"id\":1,\"tags\":[\"x\"],\"items\":[{\"q\":1}]}\n");
+  WriteFile("in/b.jsonl", "{\"id\":2,\"items\":[{\"q\":2,\"note\":\"n\"}],\"tags\":[\"y\",\"z\"]}\n");
+  ASSERT_EQ(Checked("source=in table=orders sqlite_database=db.sqlite array_data=child", 2, 2), 0) << Err();
+  EXPECT_EQ(Content("db.sqlite"),
+            "orders: 1 | 2\norders_items: 1|0|1|NULL | 2|0|2|n\norders_tags: 1|0|x | 2|0|y | 2|1|z");
+  ExpectNoOrphans("db.sqlite");
+}
+
 TEST_F(ChildTablesTest, AChildRowThatFailsRejectsItsRecord) {
   Exec("db.sqlite",
        "CREATE TABLE orders (_id INTEGER PRIMARY KEY, id INT, customer TEXT);"
