@@ -1,7 +1,9 @@
 #pragma once
 // The rows one record gives its child tables (the "Child Tables" array
 // mode): plain values, produced by the reader together with the record's
-// own values and written by the destination together with its row.
+// own values and written by the destination together with its row. A
+// record's TChildRecord owns its text, so it can be copied (or swapped) into
+// whatever carries the record's values from the reading side to the writer.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -94,11 +94,12 @@ TEST_F(ChildTablesTest, EveryShapeUnderEveryLoadTypeRunTwice) {
       const std::string args = "source=orders.jsonl sqlite_database=db.sqlite array_data=child sublevel=" +
                                std::to_string(shape.SubLevel) + " load_type=" + load + keyed;
       // Update changes rows that are there: an upsert puts them there first.
-      if (std::string(load) == "update")
+      if (std::string(load) == "update") {
         ASSERT_EQ(Quick("source=orders.jsonl sqlite_database=db.sqlite array_data=child sublevel=" +
                         std::to_string(shape.SubLevel) + " load_type=upsert update_key=id"),
                   0)
             << Err();
+      }
       ASSERT_EQ(Checked(args, 2, 2), 0) << Err();
       const std::string once = Content("db.sqlite");
       EXPECT_EQ(once, shape.Rows);
@@ -220,7 +221,7 @@ TEST_F(ChildTablesTest, RealShapedDataMatchesAReferenceFromPython) {
       std::string numbers = "0", texts = "0";
       std::istringstream cols(Query("db.sqlite", "SELECT name FROM pragma_table_info('" + table + "')"));
       for (std::string col; std::getline(cols, col);) {
-        if (col == "_id" || col == "_index" || col.size() > 3 && col.compare(col.size() - 3, 3, "_id") == 0) continue;
+        if (col == "_id" || col == "_index" || (col.size() > 3 && col.compare(col.size() - 3, 3, "_id") == 0)) continue;
         numbers += " + total(CASE WHEN typeof([" + col + "]) IN ('integer', 'real') THEN [" + col + "] END)";
         texts += " + total(CASE WHEN typeof([" + col + "]) = 'text' THEN length([" + col + "]) END)";
       }

@@ -81,8 +81,8 @@ TEST_P(ChildRowsTest, ArraysBecomeRowsOfTheirTables) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ChildRowsTest, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<TShape>& info) {
-                           std::string name = info.param.Name;
+                         [](const ::testing::TestParamInfo<TShape>& param) {
+                           std::string name = param.param.Name;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
