@@ -145,6 +145,8 @@ TEST_F(ChildTablesTest, FilesOfAFolderMeetTheirTablesByName) {
   ASSERT_EQ(Checked("source=in table=orders sqlite_database=db.sqlite array_data=child", 2, 2), 0) << Err();
   EXPECT_EQ(Content("db.sqlite"),
             "orders: 1 | 2\norders_items: 1|0|1|NULL | 2|0|2|n\norders_tags: 1|0|x | 2|0|y | 2|1|z");
+  // Counted over the whole run, not per file.
+  EXPECT_NE(Err().find("(orders: 2 rows, orders_tags: 3 rows, orders_items: 2 rows)"), std::string::npos) << Err();
   ExpectNoOrphans("db.sqlite");
 }
 
