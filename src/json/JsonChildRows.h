@@ -44,8 +44,8 @@ class TJsonChildRows {
   void Put(int table, int node, const TdwsJSONValue* value);
 
   TChildRecord FRecord;
-  std::vector<TNode> FNodes;      // node 0: the record; each table's root node below
-  std::vector<int> FTableRoot;    // per table: the node its element members start at
+  std::vector<TNode> FNodes;    // node 0: the record; each table's root node below
+  std::vector<int> FTableRoot;  // per table: the node its element members start at
   struct TPending {
     int Node;
     const TdwsJSONValue* Array;

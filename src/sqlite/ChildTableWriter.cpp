@@ -236,8 +236,8 @@ void TChildTableWriter::Open() {
     if (!reference.empty() && !SameText(reference, parentIntegerKey)) {
       column = columnOf(reference);
       if (column < 0)
-        throw EError("Child Tables: table " + t.Name + " refers to column " + reference + " of table " +
-                     FParent.Table + ", which this import does not fill.");
+        throw EError("Child Tables: table " + t.Name + " refers to column " + reference + " of table " + FParent.Table +
+                     ", which this import does not fill.");
     }
     if (linkSet && column != FLinkColumn)
       throw EError("Child Tables: the child tables of " + FParent.Table + " refer to different columns of it.");
@@ -247,8 +247,9 @@ void TChildTableWriter::Open() {
   FKeyColumn = FParent.UpdatesRows && !FParent.Key.empty() ? columnOf(FParent.Key) : -1;
   if (FParent.UpdatesRows && FLinkColumn < 0 && FKeyColumn >= 0 && !FTables.empty()) {
     TSqliteDBHelper h;
-    FRowidByKey = std::make_unique<TStatement>(Prepare("select rowid from " + h.GetQualifiedName(FParent.Schema, FParent.Table) +
-                                                       " where " + h.QuoteName(FParent.Key) + " = ?1"));
+    FRowidByKey =
+        std::make_unique<TStatement>(Prepare("select rowid from " + h.GetQualifiedName(FParent.Schema, FParent.Table) +
+                                             " where " + h.QuoteName(FParent.Key) + " = ?1"));
   }
 
   // The statements of each child table.
@@ -458,11 +459,13 @@ void TChildTableWriter::WriteRecord(const TChildRecord& record, std::string_view
     if (ti < 0)
       throw EError("Child Tables: there is no table " + TableName(FParent.Table, rt.Path) + " for the array " +
                    rt.Path + " (with a foreign key to " +
-                   (rt.Parent < 0 ? FParent.Table : TableName(FParent.Table, record.Tables[static_cast<std::size_t>(rt.Parent)].Path)) +
+                   (rt.Parent < 0 ? FParent.Table
+                                  : TableName(FParent.Table, record.Tables[static_cast<std::size_t>(rt.Parent)].Path)) +
                    ").");
     TTable& t = FTables[static_cast<std::size_t>(ti)];
     MapColumns(t, rt.Columns);
-    const std::vector<std::int64_t>* parentIds = rt.Parent >= 0 ? &FRowIds[static_cast<std::size_t>(rt.Parent)] : nullptr;
+    const std::vector<std::int64_t>* parentIds =
+        rt.Parent >= 0 ? &FRowIds[static_cast<std::size_t>(rt.Parent)] : nullptr;
     const int firstField = t.HasIndex ? 3 : 2;
     const std::size_t n = rt.Rows.size();
     for (std::size_t start = 0; start < n;) {

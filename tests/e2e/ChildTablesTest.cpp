@@ -22,7 +22,8 @@ struct TShape {
 
 const TShape kShapes[] = {
     {"ArrayOfObjects",
-     "{\"id\":1,\"items\":[{\"sku\":\"A\",\"qty\":2},{\"sku\":\"B\",\"qty\":1}]}\n{\"id\":2,\"items\":[{\"sku\":\"C\"}]}\n",
+     "{\"id\":1,\"items\":[{\"sku\":\"A\",\"qty\":2},{\"sku\":\"B\",\"qty\":1}]}\n{\"id\":2,\"items\":[{\"sku\":\"C\"}]"
+     "}\n",
      1, "orders: 1 | 2\norders_items: 1|0|A|2 | 1|1|B|1 | 2|0|C|NULL"},
     {"ArrayOfScalars", "{\"id\":1,\"tags\":[\"x\",\"y\"]}\n{\"id\":2,\"tags\":[\"z\"]}\n", 1,
      "orders: 1 | 2\norders_tags: 1|0|x | 1|1|y | 2|0|z"},
@@ -31,7 +32,8 @@ const TShape kShapes[] = {
     {"ArrayOfArrays", "{\"id\":1,\"m\":[[1,2],[3]]}\n{\"id\":2,\"m\":[]}\n", 2,
      "orders: 1 | 2\norders_m: 1|0 | 1|1\norders_m_value: 1.0|0|1 | 1.0|1|2 | 1.1|0|3"},
     {"TwoLevels",
-     "{\"id\":1,\"items\":[{\"sku\":\"A\",\"parts\":[{\"n\":1},{\"n\":2}]}]}\n{\"id\":2,\"items\":[{\"sku\":\"B\",\"parts\":[]}]}\n",
+     "{\"id\":1,\"items\":[{\"sku\":\"A\",\"parts\":[{\"n\":1},{\"n\":2}]}]}\n{\"id\":2,\"items\":[{\"sku\":\"B\","
+     "\"parts\":[]}]}\n",
      2, "orders: 1 | 2\norders_items: 1|0|A | 2|0|B\norders_items_parts: 1.0|0|1 | 1.0|1|2"},
 };
 
@@ -66,20 +68,22 @@ class ChildTablesTest : public E2eTest {
         std::string expr = "[" + c + "]";
         for (const std::string& up : Tables(db))
           if (c == up + "_id" && up != "orders")
-            expr = "(SELECT p.[" + Query(db, "SELECT name FROM pragma_table_info('" + up + "') WHERE name LIKE '%\\_id' ESCAPE '\\' AND name <> '_id' LIMIT 1") +
+            expr = "(SELECT p.[" +
+                   Query(db, "SELECT name FROM pragma_table_info('" + up +
+                                 "') WHERE name LIKE '%\\_id' ESCAPE '\\' AND name <> '_id' LIMIT 1") +
                    "] || '.' || p._index FROM [" + up + "] p WHERE p._id = [" + c + "])";
         exprs.push_back(expr);
       }
       std::string list;
-      for (std::size_t i = 0; i < exprs.size(); ++i) list += (i ? " || '|' || " : "") + ("coalesce(" + exprs[i] + ", 'NULL')");
-      std::string rows = Query(db, "SELECT group_concat(r, ' | ') FROM (SELECT " + list + " AS r FROM [" + table + "] ORDER BY 1)");
+      for (std::size_t i = 0; i < exprs.size(); ++i)
+        list += (i ? " || '|' || " : "") + ("coalesce(" + exprs[i] + ", 'NULL')");
+      std::string rows =
+          Query(db, "SELECT group_concat(r, ' | ') FROM (SELECT " + list + " AS r FROM [" + table + "] ORDER BY 1)");
       out += (out.empty() ? "" : "\n") + table + ": " + rows;
     }
     return out;
   }
-  void ExpectNoOrphans(const std::string& db) const {
-    EXPECT_EQ(Query(db, "PRAGMA foreign_key_check"), "");
-  }
+  void ExpectNoOrphans(const std::string& db) const { EXPECT_EQ(Query(db, "PRAGMA foreign_key_check"), ""); }
 };
 
 }  // namespace
@@ -91,8 +95,9 @@ TEST_F(ChildTablesTest, EveryShapeUnderEveryLoadTypeRunTwice) {
       std::filesystem::remove(Path("db.sqlite"));
       WriteFile("orders.jsonl", shape.Records);
       const std::string keyed = std::string(load) == "update" || std::string(load) == "upsert" ? " update_key=id" : "";
-      const std::string args = "source=orders.jsonl sqlite_database=db.sqlite array_data=child sublevel=" +
-                               std::to_string(shape.SubLevel) + " load_type=" + load + keyed;
+      const std::string args =
+          "source=orders.jsonl sqlite_database=db.sqlite array_data=child sublevel=" + std::to_string(shape.SubLevel) +
+          " load_type=" + load + keyed;
       // Update changes rows that are there: an upsert puts them there first.
       if (std::string(load) == "update") {
         ASSERT_EQ(Quick("source=orders.jsonl sqlite_database=db.sqlite array_data=child sublevel=" +
@@ -128,8 +133,9 @@ TEST_F(ChildTablesTest, CountsPerTableAndASessionReplaysTheMode) {
   EXPECT_NE(ReadFile("s.jif").find("ArrayDataMode=Child Tables"), std::string::npos);
   const std::string before = Content("db.sqlite");
   ASSERT_EQ(Run({"session=s.jif", "logfile=replay.log"}), 0) << ReadFile("replay.log");
-  EXPECT_NE(ReadFile("replay.log").find("(0 inserted, 2 updated; orders: 2 rows, orders_items: 2 rows, "
-                                        "orders_items_parts: 2 rows)"),
+  EXPECT_NE(ReadFile("replay.log")
+                .find("(0 inserted, 2 updated; orders: 2 rows, orders_items: 2 rows, "
+                      "orders_items_parts: 2 rows)"),
             std::string::npos)
       << ReadFile("replay.log");
   EXPECT_EQ(Content("db.sqlite"), before);
@@ -158,7 +164,8 @@ TEST_F(ChildTablesTest, AChildRowThatFailsRejectsItsRecord) {
        "CREATE TABLE orders_tags (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, value TEXT);");
   WriteFile("orders.jsonl",
             "{\"id\":1,\"customer\":\"Ann\",\"tags\":[\"a\"],\"items\":[{\"sku\":\"A\",\"qty\":1}]}\n"
-            "{\"id\":2,\"customer\":\"Bob\",\"tags\":[\"b\"],\"items\":[{\"sku\":\"B\",\"qty\":1},{\"sku\":\"C\",\"qty\":9}]}\n"
+            "{\"id\":2,\"customer\":\"Bob\",\"tags\":[\"b\"],\"items\":[{\"sku\":\"B\",\"qty\":1},{\"sku\":\"C\","
+            "\"qty\":9}]}\n"
             "{\"id\":3,\"customer\":\"Cy\",\"items\":[{\"sku\":\"D\",\"qty\":2}]}\n");
   EXPECT_EQ(Checked("source=orders.jsonl sqlite_database=db.sqlite array_data=child", 3, 2, "orders_bad.txt"), 2)
       << Err();
@@ -179,8 +186,8 @@ TEST_F(ChildTablesTest, AKillInTheMiddleLeavesNoChildWithoutItsParent) {
     for (int i = 1; i <= 300000; ++i)
       out << "{\"id\":" << i << ",\"items\":[{\"q\":1},{\"q\":2},{\"q\":3}],\"tags\":[\"a\",\"b\"]}\n";
   }
-  const pid_t pid = Start({"source=big.jsonl", "sqlite_database=db.sqlite", "table=orders", "array_data=child",
-                           "logfile=run.log"});
+  const pid_t pid =
+      Start({"source=big.jsonl", "sqlite_database=db.sqlite", "table=orders", "array_data=child", "logfile=run.log"});
   for (int waited = 0; waited < 60000 && ReadFile("run.log").find("] Committed: ") == std::string::npos; waited += 2)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(kill(pid, SIGKILL), 0);
@@ -191,8 +198,9 @@ TEST_F(ChildTablesTest, AKillInTheMiddleLeavesNoChildWithoutItsParent) {
   ExpectNoOrphans("db.sqlite");
   EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM orders_items"), std::to_string(3 * orders));
   EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM orders_tags"), std::to_string(2 * orders));
-  EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM orders o WHERE (SELECT count(*) FROM orders_items i"
-                               " WHERE i.orders_id = o._id) <> 3"),
+  EXPECT_EQ(Query("db.sqlite",
+                  "SELECT count(*) FROM orders o WHERE (SELECT count(*) FROM orders_items i"
+                  " WHERE i.orders_id = o._id) <> 3"),
             "0");
 }
 
@@ -205,8 +213,9 @@ TEST_F(ChildTablesTest, RealShapedDataMatchesAReferenceFromPython) {
     int SubLevel;
   };
   const std::string fixtures = std::string(FERROLUNE_SOURCE_DIR) + "/tests/e2e/fixtures/child/";
-  for (const TCase& c : {TCase{"countries.json", "[]", "countries", 1}, TCase{"features.geojson", "{}|features", "features", 4},
-                         TCase{"orders.jsonl", "[]", "orders", 1}}) {
+  for (const TCase& c :
+       {TCase{"countries.json", "[]", "countries", 1}, TCase{"features.geojson", "{}|features", "features", 4},
+        TCase{"orders.jsonl", "[]", "orders", 1}}) {
     SCOPED_TRACE(c.File);
     std::filesystem::remove(Path("db.sqlite"));
     ASSERT_EQ(Shell(std::string("'") + PYTHON3_EXE + "' '" + fixtures + "reference.py' '" + fixtures + c.File + "' '" +

@@ -16,7 +16,8 @@ std::string Dump(const TChildRecord& r) {
   for (const TChildTable& t : r.Tables)
     for (const TChildRow& row : t.Rows) {
       if (!out.empty()) out += "; ";
-      out += t.Path + "#" + std::to_string(row.Index) + "<-" + (row.ParentRow < 0 ? "" : std::to_string(row.ParentRow)) + ":";
+      out += t.Path + "#" + std::to_string(row.Index) + "<-" +
+             (row.ParentRow < 0 ? "" : std::to_string(row.ParentRow)) + ":";
       for (std::uint32_t c = row.FirstCell; c < row.FirstCell + row.CellCount; ++c) {
         const TChildCell& cell = r.Cells[c];
         out += " " + t.Columns[cell.Column] + "=" + (cell.Null ? std::string("NULL") : std::string(r.Value(cell)));
@@ -36,10 +37,12 @@ struct TShape {
 const TShape kShapes[] = {
     {"array of objects", R"({"id":1,"items":[{"sku":"A","qty":2},{"sku":"B","qty":null,"note":""}]})", 1, "id",
      "items#0<-: sku=A qty=2; items#1<-: sku=B qty=NULL note="},
-    {"array of scalars", R"({"id":1,"tags":["x",2,true]})", 1, "id", "tags#0<-: value=x; tags#1<-: value=2; tags#2<-: value=true"},
+    {"array of scalars", R"({"id":1,"tags":["x",2,true]})", 1, "id",
+     "tags#0<-: value=x; tags#1<-: value=2; tags#2<-: value=true"},
     {"empty and missing array", "{\"id\":1,\"tags\":[]}\n{\"id\":2}\n{\"id\":3,\"tags\":[\"z\"]}", 1, "id",
      "\n\ntags#0<-: value=z"},
-    {"array of arrays kept as text at sub-level 1", R"({"id":1,"m":[[1,2],[3]]})", 1, "id", "m#0<-: value=[1,2]; m#1<-: value=[3]"},
+    {"array of arrays kept as text at sub-level 1", R"({"id":1,"m":[[1,2],[3]]})", 1, "id",
+     "m#0<-: value=[1,2]; m#1<-: value=[3]"},
     {"array of arrays at sub-level 2", R"({"id":1,"m":[[1,2],[3]]})", 2, "id",
      "m#0<-:; m#1<-:; m/value#0<-0: value=1; m/value#1<-0: value=2; m/value#0<-1: value=3"},
     {"two levels", R"({"id":1,"items":[{"sku":"A","parts":[{"n":1},{"n":2}]},{"sku":"B","parts":[]}]})", 2, "id",
