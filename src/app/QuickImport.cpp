@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "app/QuickImportChildPlan.h"
 #include "app/QuickImportProgress.h"
 #include "engine/BadFileCreator.h"
 #include "engine/ConvertItem.h"
@@ -157,6 +158,7 @@ int TQuickImport::Run(const TNameValueList& params) {
     // table is made.
     if (!FOptions.SaveSession.empty()) CheckSessionCanBeSaved();
     if (!FTableExists) CreatePlannedTable();
+    CreateChildTables();
     if (!FOptions.SaveSession.empty()) SaveSession();
     status = Execute();
   } catch (const std::exception& e) {
@@ -341,6 +343,7 @@ std::vector<std::string> TQuickImport::SourceColumns() {
     try {
       reader.Open();
       while (reader.HasNext()) {
+        if (FChildPlan && reader.CurrentChildRows()) FChildPlan->Observe(*reader.CurrentChildRows());
         reader.Next();
         if ((++records & 1023) == 0) display.ShowScan(records);
       }
@@ -367,6 +370,7 @@ void TQuickImport::MapToTable(const std::string& table) {
     return -1;
   };
   TDateFormatParser parser;
+  if (ChildMode()) FChildPlan = std::make_unique<TQuickImportChildPlan>();
   for (const std::string& column : SourceColumns()) {
     int k = find(std::string(Trim(column)));
     if (k < 0) k = find(CleanName(column));
@@ -389,6 +393,14 @@ void TQuickImport::MapToTable(const std::string& table) {
     for (const std::string& f : fields) fieldList += (fieldList.empty() ? "" : ", ") + f;
     throw EError("No source column matches a field of table " + table + " (its fields: " + fieldList + ").");
   }
+  if (FChildPlan && !FChildPlan->Empty()) {
+    // The children refer to the update key, or to the rowid by its name.
+    std::string key = FOptions.LoadType == "Update" || FOptions.LoadType == "Upsert" ? FOptions.UpdateKey : "";
+    if (key.empty())
+      for (const std::string& f : fields)
+        if (info->IsPrimaryKey(f) && SameText(info->Types.Value(f), "INTEGER")) key = f;
+    PlanChildTables(key, key.empty() ? std::string() : info->Types.Value(key));
+  }
 }
 
 void TQuickImport::PlanTable() {
@@ -400,12 +412,18 @@ void TQuickImport::PlanTable() {
     display.ShowScan(n);
     if (ProcessStopRequest().Requested()) throw ECancelled();
   };
+  if (ChildMode()) FChildPlan = std::make_unique<TQuickImportChildPlan>();
   for (const std::string& file : FFiles) {
     TJsonReader reader;
     ConfigReader(reader, file);
     reader.GrowColumns = true;
     reader.Open();
+    if (FChildPlan)
+      scan.OnRecord = [&] {
+        if (const TChildRecord* rows = reader.CurrentChildRows()) FChildPlan->Observe(*rows);
+      };
     scan.Scan(reader);
+    scan.OnRecord = nullptr;
     reader.Close();
   }
   const std::vector<TScannedColumn> columns = scan.Result();
@@ -446,6 +464,17 @@ void TQuickImport::PlanTable() {
     info.PrimaryKeys.SetValue(FOptions.UpdateKey, TTableInfo::kTrue);
     if (SameText(info.Types.Value(FOptions.UpdateKey), "INTEGER")) info.Types.SetValue(FOptions.UpdateKey, "INT");
   }
+  std::string childKey = FOptions.UpdateKey;
+  if (FChildPlan && !FChildPlan->Empty() && childKey.empty()) {
+    // The children refer to the row's rowid: named, so that a foreign key
+    // can point at it.
+    childKey = "_id";
+    for (int n = 2; std::find(usedLower.begin(), usedLower.end(), LowerCase(childKey)) != usedLower.end(); ++n)
+      childKey = "_id_" + std::to_string(n);
+    info.ColumnNames.insert(info.ColumnNames.begin(), childKey);
+    info.Types.SetValue(childKey, "INTEGER");
+    info.PrimaryKeys.SetValue(childKey, TTableInfo::kTrue);
+  }
   creator->SetTableInfo(&info);
   creator->SetExecutor(FDest->GetSqlExecutor());
   creator->Build();
@@ -453,6 +482,34 @@ void TQuickImport::PlanTable() {
   for (char c : creator->GetSqlText())
     if (c != '\r') FCreateSql += c;
   while (!FCreateSql.empty() && static_cast<unsigned char>(FCreateSql.back()) <= ' ') FCreateSql.pop_back();
+  if (FChildPlan && !FChildPlan->Empty()) PlanChildTables(childKey, info.Types.Value(childKey));
+}
+
+bool TQuickImport::ChildMode() const { return FOptions.ArrayDataMode == kChildTables; }
+
+void TQuickImport::PlanChildTables(const std::string& key, const std::string& keyType) {
+  TDBDictionary* dictionary = FDest->GetDictionary();
+  const std::vector<std::string> existing = dictionary->GetTables(dictionary->GetDefaultSchema());
+  const std::vector<std::string> names = FChildPlan->TableNames(FTable);
+  const bool allThere = std::all_of(names.begin(), names.end(), [&](const std::string& n) {
+    return std::any_of(existing.begin(), existing.end(), [&](const std::string& e) { return SameText(e, n); });
+  });
+  if (allThere) return;
+  if (key.empty())
+    throw EError("Option array_data=child: table " + FTable +
+                 " has no INTEGER PRIMARY KEY for the rows of its child tables to refer to; import into a new "
+                 "table, or name its key with load_type=upsert update_key=.");
+  std::unique_ptr<TTableCreator> creator = TDBObjectFactory::CreateTableCreator(FDest->GetDBType());
+  const bool updates = FOptions.LoadType == "Update" || FOptions.LoadType == "Upsert";
+  FChildStatements =
+      FChildPlan->Statements(*creator, FTable, key, keyType.empty() ? "INTEGER" : keyType, existing, updates);
+  for (const std::string& sql : FChildStatements) FCreateSql += (FCreateSql.empty() ? "" : "\n") + sql;
+}
+
+void TQuickImport::CreateChildTables() {
+  for (const std::string& sql : FChildStatements)
+    if (!FDest->GetSqlExecutor()->Execute(sql)) throw EError("Can not run: " + sql);
+  if (!FChildStatements.empty()) FTableCreated = true;
 }
 
 void TQuickImport::CreatePlannedTable() {

@@ -14,6 +14,7 @@
 #include "engine/NameValueList.h"
 
 class TConvertSession;
+class TQuickImportChildPlan;
 class TConvertSessionObjectFactory;
 class TDBObjectFactory;
 class TJsonSourceOptions;
@@ -50,6 +51,11 @@ class TQuickImport {
   // before anything runs when it cannot.
   void CheckSessionCanBeSaved();
   void CreatePlannedTable();
+  // Child Tables: the statements that make the child tables still missing,
+  // for a parent keyed by key (of type keyType).
+  void PlanChildTables(const std::string& key, const std::string& keyType);
+  void CreateChildTables();
+  bool ChildMode() const;
   void RemoveCreatedDatabase();
   int Execute();
   void Cleanup();
@@ -90,4 +96,6 @@ class TQuickImport {
   // The table PlanTable designed, made once the session checks passed.
   std::unique_ptr<TTableInfo> FPlannedTable;
   std::unique_ptr<TTableCreator> FTableCreator;
+  std::unique_ptr<TQuickImportChildPlan> FChildPlan;
+  std::vector<std::string> FChildStatements;
 };

@@ -60,10 +60,15 @@ TQuickImportOptions TQuickImportOptions::Parse(const TNameValueList& params) {
   o.RecordOn = Value(params, "record_on");
   const std::string arrayData = Value(params, "array_data");
   o.ArrayDataMode = kUseFirstItem;
-  if (!arrayData.empty() && Choose("array_data", arrayData, {"use_first", "flat"}) == 1)
-    o.ArrayDataMode = kFlatArrayItems;
+  if (!arrayData.empty()) {
+    const int mode = Choose("array_data", arrayData, {"use_first", "flat", "child"});
+    if (mode == 1) o.ArrayDataMode = kFlatArrayItems;
+    if (mode == 2) o.ArrayDataMode = kChildTables;
+  }
   if (o.ArrayDataMode == kFlatArrayItems && !o.RecordOn.empty())
     Fail("record_on", "cannot be used with array_data=flat.");
+  if (o.ArrayDataMode == kChildTables && !o.RecordOn.empty())
+    Fail("record_on", "cannot be used with array_data=child.");
   const std::string loadType = Value(params, "load_type");
   if (!loadType.empty()) {
     static const char* kTypes[] = {"Append", "Replace", "Update", "Upsert"};

@@ -12,7 +12,7 @@ struct TQuickImportOptions {
   std::string DataItem;  // empty: the node the source page selects first
   int Sublevel = 1;
   std::string RecordOn;
-  std::string ArrayDataMode;  // "Use First Item" or "Flat Array Items"
+  std::string ArrayDataMode;  // "Use First Item", "Flat Array Items" or "Child Tables"
   std::string LoadType = "Append";
   std::string UpdateKey;
   int ErrorsToAllow = 50;

@@ -92,12 +92,25 @@ void TQuickImportTypeScan::MapColumns(TDataReader& reader, std::vector<int>& map
   }
 }
 
+int TQuickImportTypeScan::ColumnIndex(const std::string& name) {
+  const auto [it, added] = FIndexByLowerName.emplace(LowerCase(name), static_cast<int>(FColumns.size()));
+  if (added) {
+    TStats s;
+    for (const std::string& known : KnownDateColumns)
+      if (known == it->first) s.DateIndex = -1;
+    s.Name = name;
+    FColumns.push_back(std::move(s));
+  }
+  return it->second;
+}
+
 void TQuickImportTypeScan::Scan(TDataReader& reader) {
   std::vector<int> map;
   while (reader.HasNext()) {
     MapColumns(reader, map);
     const int count = static_cast<int>(map.size());
     for (int i = 0; i < count; ++i) Observe(FColumns[map[i]], reader.GetValue(i));
+    if (OnRecord) OnRecord();
     ++FRecords;
     if (OnProgress && (FRecords & 1023) == 0) OnProgress(FRecords);
     reader.Next();

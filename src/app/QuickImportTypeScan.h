@@ -28,11 +28,17 @@ class TQuickImportTypeScan {
   // columns as it goes. Several readers (the files of a folder) add up:
   // their columns meet by name, without regard to case.
   void Scan(TDataReader& reader);
+  // Values that come from no reader (child rows): a column by its name,
+  // made when first named, then its values one by one.
+  int ColumnIndex(const std::string& name);
+  void ObserveValue(int column, std::string_view value) { Observe(FColumns[static_cast<std::size_t>(column)], value); }
   // Columns in first-appearance order with their types.
   std::vector<TScannedColumn> Result() const;
   std::int64_t Records() const { return FRecords; }
   // Lower-case names of columns whose date format is given.
   std::vector<std::string> KnownDateColumns;
+  // Called with each record, before the reader moves on.
+  std::function<void()> OnRecord;
   // Called now and then with the records seen so far.
   std::function<void(std::int64_t)> OnProgress;
 

@@ -27,7 +27,7 @@ const char* const kUsage =
     "                        single member of the root object)\n"
     "  sublevel=1..10        depth of nested objects read as columns (default 1)\n"
     "  record_on=PATH        array whose elements become rows\n"
-    "  array_data=use_first|flat\n"
+    "  array_data=use_first|flat|child   child: each array into its own table\n"
     "  load_type=append|replace|update|upsert   (default append)\n"
     "  update_key=COLUMNS    key column(s) for update and upsert\n"
     "  errors_to_allow=N     rejected rows allowed (default 50, 0 no limit)\n"

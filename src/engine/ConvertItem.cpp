@@ -1,5 +1,6 @@
 #include "engine/ConvertItem.h"
 
+#include "engine/ChildRows.h"
 #include "engine/ConvertMiscOptions.h"
 #include "engine/ConvertRowsSelectOptions.h"
 #include "engine/ConvertTypeOptions.h"
@@ -50,6 +51,14 @@ void TConvertItem::Prepare() {
   }
   if (!FDataWriter) FDataWriter = DestOptions->DataWriter();
   if (!FDataWriter) throw EError("ConvertItem.Prepare: no data writer");
+
+  // The source's own reader (not the row window over it) gives child rows.
+  FChildSource = dynamic_cast<TChildRowSource*>(FDataReader);
+  if (FChildSource && !FChildSource->ChildRowsOn()) FChildSource = nullptr;
+  FChildSink = dynamic_cast<TChildRowSink*>(FDataWriter);
+  if (FChildSource && !FChildSink) throw EError("Child Tables: this destination cannot take child tables.");
+  if (FChildSink) FChildSink->UseChildTables(FChildSource != nullptr);
+  if (!FChildSource) FChildSink = nullptr;
 
   Step("ConfigDataReaderWithConvertRowsSelectOptions");
   FRowWindow.reset();

@@ -13,6 +13,8 @@ class TConvertRowsSelectOptions;
 class TConvertMiscOptions;
 class TDataReader;
 class TDataWriter;
+class TChildRowSource;
+class TChildRowSink;
 
 class TConvertItem {
  public:
@@ -29,6 +31,10 @@ class TConvertItem {
   TDataReader* DataReader() const { return FDataReader; }
   TDataWriter* DataWriter() const { return FDataWriter; }
   TBadFileCreator& BadFileCreator() { return FBadFileCreator; }
+  // Child Tables: the reader gives each record's child rows, which the
+  // writer writes with the record's row; both null when the mode is off.
+  TChildRowSource* ChildSource() const { return FChildSource; }
+  TChildRowSink* ChildSink() const { return FChildSink; }
 
   void Prepare();
   // Forgets the writer of an earlier run: the first item that reaches
@@ -44,6 +50,8 @@ class TConvertItem {
  private:
   TDataReader* FDataReader = nullptr;
   TDataWriter* FDataWriter = nullptr;
+  TChildRowSource* FChildSource = nullptr;
+  TChildRowSink* FChildSink = nullptr;
   std::unique_ptr<TPartRowDataReader> FRowWindow;
   TBadFileCreator FBadFileCreator;
 };

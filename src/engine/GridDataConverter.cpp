@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/BadFileCreator.h"
+#include "engine/ChildRows.h"
 #include "engine/ConvertItem.h"
 #include "engine/ConvertPipeline.h"
 #include "engine/ConvertRowsSelectOptions.h"
@@ -201,6 +202,8 @@ void TGridDataConverter::ConvertOneRecord() {
       return;
     }
   }
+  // Child rows travel with the record's values.
+  if (TChildRowSink* sink = FItem->ChildSink()) sink->SetChildRecord(FItem->ChildSource()->CurrentChildRows());
   try {
     FWriter->Write();
   } catch (const EDestinationFailure&) {
@@ -386,6 +389,7 @@ void TGridDataConverter::SettleCounts(bool failed) {
   }
   a.RolledBack = FWorkDiscarded;
   a.OldRows = FKeptRows;
+  if (const TChildRowSink* sink = FItem->ChildSink()) a.ChildRows = sink->ChildRowCounts();
   if (a.RolledBack)
     a.ResumeRecord = a.FirstRecord;
   else if (a.EndedEarly())

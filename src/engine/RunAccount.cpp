@@ -71,6 +71,9 @@ void TRunAccount::Add(const TRunAccount& item) {
   FilesNotRead += item.FilesNotRead;
   for (const std::string& f : item.BadFiles)
     if (std::find(BadFiles.begin(), BadFiles.end(), f) == BadFiles.end()) BadFiles.push_back(f);
+  // The writer counts child rows over the whole run: the latest item's
+  // counts hold the earlier ones.
+  if (!item.ChildRows.empty()) ChildRows = item.ChildRows;
   if (Weight(item.End) > Weight(End)) {
     End = item.End;
     ErrorLimit = item.ErrorLimit;
@@ -113,8 +116,19 @@ std::string RunCountsText(const TRunAccount& a, const TAccountWording& wording) 
     text += " records read, " + N(a.Inserted) + " would be inserted, " + N(a.Updated) + " updated";
   } else {
     text += " records read, " + N(a.Written()) + " rows written";
-    if (!wording.Table.empty()) text += " to " + wording.Table;
-    if (a.SplitWrites) text += " (" + N(a.Inserted) + " inserted, " + N(a.Updated) + " updated)";
+    std::string inner;
+    if (a.SplitWrites) inner = N(a.Inserted) + " inserted, " + N(a.Updated) + " updated";
+    if (!a.ChildRows.empty()) {
+      // "orders: 5 rows, orders_items: 12 rows"
+      if (!inner.empty()) inner += "; ";
+      for (std::size_t i = 0; i < a.ChildRows.size(); ++i) {
+        const TTableRowCount& c = a.ChildRows[i];
+        inner += (i ? ", " : "") + c.Table + ": " + N(c.Rows < 0 ? a.Written() : c.Rows) + " rows";
+      }
+    } else if (!wording.Table.empty()) {
+      text += " to " + wording.Table;
+    }
+    if (!inner.empty()) text += " (" + inner + ")";
   }
   text += ", " + N(a.Rejected) + " rejected" + BadFilesText(a.BadFiles);
   text += ", " + N(a.NotLoaded) + " not loaded";

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ChildRows.h"
+
 // Why a run ended.
 enum class TRunEnd { Completed, ErrorLimit, StoppedByUser, StoppedBySignal, Failed };
 
@@ -27,6 +29,8 @@ struct TRunAccount {
   // Items (files) of the run that were never read.
   int FilesNotRead = 0;
   std::vector<std::string> BadFiles;
+  // Child Tables: the rows each child table kept, over the run so far.
+  std::vector<TTableRowCount> ChildRows;
 
   TRunEnd End = TRunEnd::Completed;
   int ErrorLimit = 0;

@@ -314,7 +314,9 @@ void TJsonReader::Open() {
   FColumnByLowerName.clear();
   FRowSlots.clear();
   FRecordOnSlots.clear();
-  FFlatMode = ArrayDataMode != kUseFirstItem;
+  FFlatMode = ArrayDataMode == kFlatArrayItems;
+  FChildMode = ArrayDataMode == kChildTables && RecordOn.empty();
+  FChildRows.Reset();
   FRecordOnPath = RecordOn;
   if (RecordOn.find('/') == std::string::npos) std::replace(FRecordOnPath.begin(), FRecordOnPath.end(), '.', '/');
   FRecordOnNode = -1;
@@ -591,8 +593,9 @@ void TJsonReader::CollectObjectColumns(int node, const TdwsJSONValue* obj, int l
   const int n = obj->ElementCount();
   const TdwsJSONPair* pairs = obj->Pairs();
   for (int i = 0; i < n; ++i) {
-    const int child = GetOrCreateChild(node, pairs[i].Name());
     const TdwsJSONValue* v = &pairs[i].Value;
+    if (FChildMode && v->Kind() == jvtArray) continue;
+    const int child = GetOrCreateChild(node, pairs[i].Name());
     if (level < 2 || v->IsImmediate())
       AddColumn(child);
     else
@@ -622,6 +625,8 @@ void TJsonReader::CollectArrayColumns(int node, const TdwsJSONValue* arr, int le
 
 void TJsonReader::ClearSlots(std::vector<TSlot>& slots) {
   for (TSlot& s : slots) s.View = {};
+  // A record's child rows go with its values.
+  if (&slots == &FRowSlots) FChildRows.ClearRows();
 }
 
 void TJsonReader::Store(int node, const TdwsJSONValue* value, std::vector<TSlot>& slots) {
@@ -665,6 +670,10 @@ void TJsonReader::FlattenObject(int node, const TdwsJSONValue* obj, int level, s
   const int n = obj->ElementCount();
   const TdwsJSONPair* pairs = obj->Pairs();
   for (int i = 0; i < n; ++i) {
+    if (FChildMode && pairs[i].Value.Kind() == jvtArray) {
+      FChildRows.AddRecordArray(FNodes[GetOrCreateChild(node, pairs[i].Name())].Path, &pairs[i].Value, level);
+      continue;
+    }
     const int child = FindChild(node, pairs[i].Name());
     if (child < 0) {
       FMissedMember = true;

@@ -11,14 +11,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ChildRows.h"
 #include "json/FileReader.h"
+#include "json/JsonChildRows.h"
 #include "json/JsonObjectReader.h"
 #include "json/dwsJSON.h"
 
 inline constexpr const char* kUseFirstItem = "Use First Item";
 inline constexpr const char* kFlatArrayItems = "Flat Array Items";
+// Arrays go into tables of their own, linked to the record's row.
+inline constexpr const char* kChildTables = "Child Tables";
 
-class TJsonReader : public TFileReader {
+class TJsonReader : public TFileReader, public TChildRowSource {
  public:
   TJsonReader();
   ~TJsonReader() override;
@@ -55,6 +59,11 @@ class TJsonReader : public TFileReader {
   std::string BrokenRecordError() const override { return FBrokenError; }
   // An over-long record: its head and the note why it stops there.
   std::string BrokenRecordText() const override;
+
+  // "Child Tables" (not with a record-on path, whose array gives the rows):
+  // the record's arrays are left out of its columns and read as child rows.
+  bool ChildRowsOn() const override { return FChildMode; }
+  const TChildRecord* CurrentChildRows() const override { return FChildMode ? &FChildRows.Record() : nullptr; }
 
   bool TryDataItem(const std::string& path);
   std::string GetFirstMemberName();
@@ -160,6 +169,8 @@ class TJsonReader : public TFileReader {
   int FRecordOnLevel = 0;
   bool FRecordOnLevelSeen = false;
   bool FFlatMode = false;
+  bool FChildMode = false;
+  TJsonChildRows FChildRows;
   std::vector<TSlot> FRowSlots;
   std::vector<TSlot> FRecordOnSlots;
   // A member without a column was met while flattening (GrowColumns).

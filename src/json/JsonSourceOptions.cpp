@@ -40,7 +40,8 @@ void TJsonSourceOptions::LoadFromIni(TIniFile& ini, const std::string& section) 
   SetDataItem(ini.ReadString(section, "DataItem", ""));
   Sublevel = ReadCheckedInteger(ini, section, "Sublevel", 1, 1, 10);
   RecordOn = ini.ReadString(section, "RecordOn", "");
-  ArrayDataMode = ReadCheckedChoice(ini, section, "ArrayDataMode", kUseFirstItem, {kUseFirstItem, kFlatArrayItems});
+  ArrayDataMode =
+      ReadCheckedChoice(ini, section, "ArrayDataMode", kUseFirstItem, {kUseFirstItem, kFlatArrayItems, kChildTables});
 }
 
 bool TJsonSourceOptions::Equals(const TDataConvertModel& other) const {

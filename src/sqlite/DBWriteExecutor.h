@@ -40,6 +40,11 @@ class TDBWriteExecutor {
   virtual void Abort() {}
   // Rows of this run made final so far.
   std::int64_t Committed() const { return FCommitted; }
+  // The last row was undone (with its child rows) before any commit.
+  void TakeBackLastRow() {
+    if (FExecuted > FCommitted) --FExecuted;
+  }
+  int RowsPerCommit() const { return FRowsPerCommit; }
   // The last row changed nothing in the table (an update without a match),
   // or inserted a new row (an upsert without a match).
   bool LastChangedNothing() const { return FLastChangedNothing; }

@@ -233,15 +233,20 @@ std::string TSqlCreator::GetInsertSql() {
 
 std::string TSqlCreator::GetUpdateSql() {
   std::string key = UpperCase(Trim(FTableStruct->Keys));
-  std::string sets, where;
+  std::string sets, where, keyAssign;
   for (size_t i = 0; i < FTableStruct->ColumnNames.size(); ++i) {
     const std::string& f = FTableStruct->ColumnNames[i];
     std::string assign = FHelper->QuoteName(f) + "=" + FValueExpressions[i];
-    if (UpperCase(f) == key)
+    if (UpperCase(f) == key) {
       where = "where " + assign + " ";
-    else
+      keyAssign = assign;
+    } else {
       sets += assign + ",";
+    }
   }
+  // With the key as the only field the row's key is set to itself: still a
+  // statement whose change count tells whether the row exists.
+  if (sets.empty()) sets = keyAssign;
   // Without a condition the statement would change every row of the table.
   if (where.empty())
     throw EError("TSqlCreator.GetUpdateSql: the update key \"" + FTableStruct->Keys +

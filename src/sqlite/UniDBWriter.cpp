@@ -3,6 +3,7 @@
 #include "engine/TableStruct.h"
 #include "infra/Exception.h"
 #include "infra/StrUtil.h"
+#include "sqlite/ChildTableWriter.h"
 #include "sqlite/OneByOneExecutor.h"
 #include "sqlite/SqliteTransaction.h"
 
@@ -44,6 +45,9 @@ void TUniDBWriter::BeforeWork() {
   const std::string loadType = LowerCase(FTableStruct->LoadType);
   FSingleTransaction = loadType == "replace";
   FUpdatesRows = loadType == "update" || loadType == "upsert";
+  FChildren.reset();
+  FLinkColumn = -1;
+  if (FUseChildTables) OpenChildTables();
   // Rolled back on every failure until the executor holds it.
   std::unique_ptr<TSqliteTransaction> replace;
   if (FSingleTransaction) {
@@ -54,6 +58,8 @@ void TUniDBWriter::BeforeWork() {
     } catch (const std::exception& e) {
       throw EDestinationFailure(e.what(), SqliteCodeOf(e));
     }
+    // Children before their parents, in the same transaction.
+    if (FChildren) FChildren->EmptyAll();
     EmptyTable();
   }
   AfterEmptyHook();
@@ -63,7 +69,8 @@ void TUniDBWriter::BeforeWork() {
   FExecutor->SetSqlCreator(FCreator.get());
   FExecutor->SetFieldNames(&FTableStruct->ColumnNames);
   FExecutor->SetQuery(FQuery.get());
-  FExecutor->SetSingleTransaction(FSingleTransaction);
+  // With child tables this writer commits, between records.
+  FExecutor->SetSingleTransaction(FSingleTransaction || FChildren);
   FExecutor->AdoptTransaction(std::move(replace));
   try {
     FExecutor->Init();
@@ -78,6 +85,7 @@ void TUniDBWriter::AfterWork() {
     FExecutor->Finish();
     FCommittedAfterWork = FExecutor->Committed();
     FExecutor.reset();
+    if (FChildren) FChildren->NoteCommitted();
   }
   AfterWorkHook();
 }
@@ -94,6 +102,7 @@ bool TUniDBWriter::StopWork() {
     c->Rollback();
   }
   FCommittedAfterWork = 0;
+  if (FChildren) FChildren->Discard();
   FKeptRows = CountRows();
   AfterWorkHook();
   return true;
@@ -114,7 +123,10 @@ int64_t TUniDBWriter::CountRows() {
 }
 
 void TUniDBWriter::CommitItem() {
-  if (FExecutor && !FSingleTransaction) FExecutor->CommitRows();
+  if (FExecutor && !FSingleTransaction) {
+    FExecutor->CommitRows();
+    if (FChildren) FChildren->NoteCommitted();
+  }
 }
 
 int64_t TUniDBWriter::CommittedCount() { return FExecutor ? FExecutor->Committed() : FCommittedAfterWork; }
@@ -133,10 +145,54 @@ std::string TUniDBWriter::GetWriteSummary() {
 
 void TUniDBWriter::NewRecord() { FExecutor->BeginRow(); }
 
-void TUniDBWriter::SetValue(int i, std::string_view value) { FExecutor->SetValue(FRowCounter, i, value); }
+void TUniDBWriter::SetValue(int i, std::string_view value) {
+  FExecutor->SetValue(FRowCounter, i, value);
+  if (i == FLinkColumn) FLinkValue.assign(value);
+}
+
+void TUniDBWriter::OpenChildTables() {
+  TChildTableWriter::TParent parent;
+  parent.Schema = FTableStruct->Schema;
+  parent.Table = FTableStruct->TableName;
+  parent.Columns = FTableStruct->ColumnNames;
+  parent.Key = std::string(Trim(FTableStruct->Keys));
+  parent.UpdatesRows = FUpdatesRows;
+  FChildren = std::make_unique<TChildTableWriter>(FQuery->Connection(), std::move(parent));
+  FChildren->Open();
+  FLinkColumn = FChildren->LinkColumn() >= 0 ? FChildren->LinkColumn() : FChildren->KeyColumn();
+}
+
+std::vector<TTableRowCount> TUniDBWriter::ChildRowCounts() const {
+  return FChildren ? FChildren->Counts() : std::vector<TTableRowCount>();
+}
+
+// The record's row and its child rows in one savepoint: a child that fails
+// takes the row back, and no commit falls between them.
+void TUniDBWriter::WriteWithChildren() {
+  FChildren->BeginRecord();
+  bool rowWritten = false;
+  try {
+    FExecutor->WriteRow(FRowCounter);
+    rowWritten = true;
+    if (FChildRecord && !FExecutor->LastChangedNothing()) FChildren->WriteRecord(*FChildRecord, FLinkValue);
+    FChildren->EndRecord();
+  } catch (...) {
+    FChildren->UndoRecord();
+    if (rowWritten) FExecutor->TakeBackLastRow();
+    throw;
+  }
+  FChildRecord = nullptr;
+  if (!FSingleTransaction && (FRowCounter + 1) % FExecutor->RowsPerCommit() == 0) {
+    FExecutor->CommitRows();
+    FChildren->NoteCommitted();
+  }
+}
 
 void TUniDBWriter::Write() {
-  FExecutor->WriteRow(FRowCounter);
+  if (FChildren)
+    WriteWithChildren();
+  else
+    FExecutor->WriteRow(FRowCounter);
   ++FRowCounter;
   FLastUpdated = false;
   if (FExecutor->LastChangedNothing()) {

@@ -4,11 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/ChildRows.h"
 #include "sqlite/DBWriteExecutor.h"
 #include "sqlite/DBWriter.h"
 #include "sqlite/SqliteQuery.h"
 
-class TUniDBWriter : public TDBWriter {
+class TChildTableWriter;
+
+class TUniDBWriter : public TDBWriter, public TChildRowSink {
  public:
   TUniDBWriter();
   ~TUniDBWriter() override;
@@ -36,6 +39,11 @@ class TUniDBWriter : public TDBWriter {
   int64_t KeptRowCount() override { return FKeptRows; }
   std::string GetWriteSummary() override;
 
+  // Child Tables: each record's child rows are written with its row.
+  void UseChildTables(bool on) override { FUseChildTables = on; }
+  void SetChildRecord(const TChildRecord* record) override { FChildRecord = record; }
+  std::vector<TTableRowCount> ChildRowCounts() const override;
+
   virtual std::string ChooseExecutorKind() { return "one_by_one"; }
   virtual void BeforeWorkHook() {}
   virtual void AfterEmptyHook() {}
@@ -60,9 +68,17 @@ class TUniDBWriter : public TDBWriter {
   bool FUpdatesRows = false;
   bool FLastUpdated = false;
   int64_t FKeptRows = -1;
+  bool FUseChildTables = false;
+  const TChildRecord* FChildRecord = nullptr;
+  std::unique_ptr<TChildTableWriter> FChildren;
+  // The value the record's children carry (its key), when not its rowid.
+  int FLinkColumn = -1;
+  std::string FLinkValue;
 
  private:
   void EmptyTable();
+  void OpenChildTables();
+  void WriteWithChildren();
   // The table's rows now, or -1.
   int64_t CountRows();
 };

@@ -295,7 +295,7 @@ TEST_F(CmdLineTest, InvalidSessionValuesAreRefused) {
       {"ErrorsToAllow", "-5", "an integer of at least 0"},
       {"SkipRows", "-1", "an integer of at least 0"},
       {"Sublevel", "11", "an integer from 1 to 10"},
-      {"ArrayDataMode", "Flat", "\"Use First Item\", \"Flat Array Items\""},
+      {"ArrayDataMode", "Flat", "\"Use First Item\", \"Flat Array Items\", \"Child Tables\""},
       {"SaveToSql", "yes", bools},
       {"SqlToSqlEncoding", "latin1", "\"ANSI\", \"UTF-8\", \"UTF-8 + BOM\", \"Unicode\""},
       {"Columns", "1|a", "column numbers of at least 1 joined by \"|\""},

@@ -22,7 +22,7 @@ struct TRunCounts {
 inline TRunCounts ParseRunCounts(const std::string& log) {
   TRunCounts c;
   static const std::regex line(
-      R"(\] ((\d+)(?: of (\d+))? records read, (\d+) rows written(?: to \S+)?(?: \(\d+ inserted, \d+ updated\))?, )"
+      R"(\] ((\d+)(?: of (\d+))? records read, (\d+) rows written(?: to \S+)?(?: \([^)]*\))?, )"
       R"((\d+) rejected(?: \([^)]*\))?, (\d+) not loaded(?: \(\d+ matched no row\))?(, (\d+) not read|, the rest not )"
       R"(read)?[^\r\n]*))");
   for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {

@@ -263,7 +263,7 @@ TEST_F(QuickImportTest, BadOptionsNameTheOptionAndTheAllowedValues) {
   };
   const Case cases[] = {
       {"load_type=merge", "Option load_type: \"merge\" is not allowed; allowed values: append|replace|update|upsert."},
-      {"array_data=all", "Option array_data: \"all\" is not allowed; allowed values: use_first|flat."},
+      {"array_data=all", "Option array_data: \"all\" is not allowed; allowed values: use_first|flat|child."},
       {"sublevel=0", "Option sublevel: \"0\" is not allowed; allowed values: a whole number from 1 to 10."},
       {"errors_to_allow=-1", "Option errors_to_allow: \"-1\" is not allowed"},
       {"dry_run=yes", "Option dry_run: \"yes\" is not allowed; allowed values: 0|1."},

@@ -105,6 +105,19 @@ TEST(RunAccountTest, WordsEveryWayARunEnds) {
                      "0 records read, 0 rows written, 0 rejected, 0 not loaded. Stopped by SIGTERM before the first "
                      "record."});
   }
+  {
+    TRunAccount a = Counts(5, 5, 4, 1);
+    a.ChildRows = {{"orders", -1}, {"orders_items", 12}, {"orders_items_parts", 0}};
+    cases.push_back({"child tables", a, {},
+                     "5 records read, 4 rows written (orders: 4 rows, orders_items: 12 rows, orders_items_parts: 0 "
+                     "rows), 1 rejected, 0 not loaded. Completed."});
+    a.SplitWrites = true;
+    a.Updated = 3;
+    a.Inserted = 1;
+    cases.push_back({"child tables of an upsert", a, {},
+                     "5 records read, 4 rows written (1 inserted, 3 updated; orders: 4 rows, orders_items: 12 rows, "
+                     "orders_items_parts: 0 rows), 1 rejected, 0 not loaded. Completed."});
+  }
   for (const Case& c : cases) EXPECT_EQ(RunAccountText(c.account, c.wording), c.text) << c.name;
 }
 

@@ -239,7 +239,8 @@ void TJsonSourceView::FullRefresh() {
       for (const std::string& name : FReader->ArrayNames()) recordOn->addItem(QString::fromStdString(name));
       recordOn->setCurrentIndex(-1);
     }
-    recordOn->setEnabled(GetArrayDataMode() != kFlatArrayItems);
+    // Flat columns and child tables take the arrays themselves.
+    recordOn->setEnabled(GetArrayDataMode() != kFlatArrayItems && GetArrayDataMode() != kChildTables);
   } catch (...) {
     FRebuilding = false;
     throw;

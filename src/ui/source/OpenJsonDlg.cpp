@@ -44,7 +44,8 @@ TOpenJsonDlg::TOpenJsonDlg(QWidget* parent) : TWizardDlg(parent) {
   QComboBox* cbbSubLevel = NewList(panel, "cbbSubLevel", levels);
   QComboBox* cbbRecordOn = NewList(panel, "cbbRecordOn", {});
   cbbRecordOn->setMinimumWidth(120);
-  QComboBox* cbbArrayDataMode = NewList(panel, "cbbArrayDataMode", {"Use First Item", "Flat Array Items"});
+  QComboBox* cbbArrayDataMode =
+      NewList(panel, "cbbArrayDataMode", {"Use First Item", "Flat Array Items", "Child Tables"});
 
   auto* nodes = new QWidget(panel);
   auto* tvNodes = new QTreeWidget(nodes);

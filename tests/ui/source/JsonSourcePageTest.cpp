@@ -118,13 +118,16 @@ TEST_F(TJsonPageTest, SavedPathsAreRestoredOrReported) {
   }
 }
 
-TEST_F(TJsonPageTest, FlatArrayItemsDisablesRecordOn) {
+TEST_F(TJsonPageTest, FlatArrayItemsAndChildTablesDisableRecordOn) {
   View()->SetFileName(Put("f.json", kOrdersFile));
   EXPECT_TRUE(Package.cbbRecordOn->isEnabled());
-  View()->SetArrayDataMode("Flat Array Items");
-  EXPECT_FALSE(Package.cbbRecordOn->isEnabled());
-  View()->SetArrayDataMode("Use First Item");
-  EXPECT_TRUE(Package.cbbRecordOn->isEnabled());
+  for (const char* mode : {"Flat Array Items", "Child Tables"}) {
+    View()->SetArrayDataMode(mode);
+    EXPECT_FALSE(Package.cbbRecordOn->isEnabled()) << mode;
+    View()->SetArrayDataMode("Use First Item");
+    EXPECT_TRUE(Package.cbbRecordOn->isEnabled());
+  }
+  EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(TJsonPageTest, SavedSubLevelAndRecordOnAreRestoredWithoutChangeEvents) {
