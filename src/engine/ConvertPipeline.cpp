@@ -25,10 +25,12 @@ constexpr int kWaitMs = 10;
 
 }  // namespace
 
-TConvertPipeline::TConvertPipeline(TDataReader* source, int64_t totalRows, TCancelRequest* stop)
+TConvertPipeline::TConvertPipeline(TDataReader* source, int64_t totalRows, TCancelRequest* stop,
+                                   const TChildRowSource* children)
     : FSource(source),
       FTotalRows(totalRows),
       FStopRequest(stop),
+      FChildSource(children),
       FColumnCount(source->ColumnCount()),
       FRowCount(source->RowCount()),
       FDescription(source->GetDescription()),
@@ -84,7 +86,7 @@ void TConvertPipeline::Produce() {
 
 bool TConvertPipeline::Fill(TRowBatch& batch) {
   const auto start = std::chrono::steady_clock::now();
-  while (batch.Records.size() < kBatchRecords && batch.Text.size() < kBatchBytes) {
+  while (batch.Records.size() < kBatchRecords && batch.Text.size() + batch.ChildBytes < kBatchBytes) {
     if (FQueue->Closed() || FStopRequest->Requested()) return false;
     // Before a record that may be slow to come, the records read so far go
     // to a writing side that waits for them.
@@ -157,6 +159,18 @@ void TConvertPipeline::ReadRecord(TRowBatch& batch, TBatchRecord& record) {
       }
     }
   }
+  if (FChildSource) KeepChildRows(batch, record);
+}
+
+void TConvertPipeline::KeepChildRows(TRowBatch& batch, TBatchRecord& record) {
+  const TChildRecord* rows = FChildSource->CurrentChildRows();
+  if (!rows) return;
+  if (batch.Children.size() <= batch.ChildCount) batch.Children.emplace_back();
+  record.Children = static_cast<int>(batch.ChildCount++);
+  // Assigning into a used slot keeps its buffers: no allocation once warm.
+  TChildRecord& copy = batch.Children[static_cast<std::size_t>(record.Children)];
+  copy = *rows;
+  batch.ChildBytes += copy.Text.size() + copy.Cells.size() * sizeof(TChildCell);
 }
 
 void TConvertPipeline::Keep(TRowBatch& batch, TBatchValue& value, std::string_view text) {
@@ -250,6 +264,11 @@ bool TConvertPipeline::RecordBroken() const {
 std::string TConvertPipeline::BrokenRecordError() const {
   const TBatchRecord* record = Current();
   return record && record->Broken >= 0 ? FBatch->Messages[record->Broken] : std::string();
+}
+
+const TChildRecord* TConvertPipeline::CurrentChildRows() const {
+  const TBatchRecord* record = Current();
+  return record && record->Children >= 0 ? &FBatch->Children[static_cast<std::size_t>(record->Children)] : nullptr;
 }
 
 std::string TConvertPipeline::BrokenRecordText() const {

@@ -14,6 +14,8 @@
 #include "engine/DataReader.h"
 
 class TBatchQueue;
+class TChildRowSource;
+struct TChildRecord;
 struct TRowBatch;
 struct TBatchRecord;
 struct TBatchValue;
@@ -23,8 +25,10 @@ class TConvertPipeline : public TDataReader {
   // source: open and at its first record, not owned, not touched by the
   // caller until Shutdown. totalRows: the records the loop takes (-1 when
   // unknown); reading ends at the first record beyond. stop: the run's
-  // Stop, which also ends the reading.
-  TConvertPipeline(TDataReader* source, int64_t totalRows, TCancelRequest* stop);
+  // Stop, which also ends the reading. children: the reader under source
+  // that gives each record's child rows, or null.
+  TConvertPipeline(TDataReader* source, int64_t totalRows, TCancelRequest* stop,
+                   const TChildRowSource* children = nullptr);
   ~TConvertPipeline() override;
 
   // More than one CPU serves the process; on one, a second thread only
@@ -53,12 +57,15 @@ class TConvertPipeline : public TDataReader {
   bool RecordBroken() const override;
   std::string BrokenRecordError() const override;
   std::string BrokenRecordText() const override;
+  // The current record's child rows, as the child row source gave them.
+  const TChildRecord* CurrentChildRows() const;
 
  private:
   void Produce();
   // Fills the batch; false when reading ended (the batch says why).
   bool Fill(TRowBatch& batch);
   void ReadRecord(TRowBatch& batch, TBatchRecord& record);
+  void KeepChildRows(TRowBatch& batch, TBatchRecord& record);
   const TBatchRecord* Current() const;
   static void Keep(TRowBatch& batch, TBatchValue& value, std::string_view text);
   std::string_view ValueOf(const TBatchValue& value) const;
@@ -66,6 +73,7 @@ class TConvertPipeline : public TDataReader {
   TDataReader* FSource;
   int64_t FTotalRows;
   TCancelRequest* FStopRequest;
+  const TChildRowSource* FChildSource;
   int FColumnCount;
   int64_t FRowCount;
   std::vector<std::string> FColumnNames;

@@ -203,7 +203,8 @@ void TGridDataConverter::ConvertOneRecord() {
     }
   }
   // Child rows travel with the record's values.
-  if (TChildRowSink* sink = FItem->ChildSink()) sink->SetChildRecord(FItem->ChildSource()->CurrentChildRows());
+  if (TChildRowSink* sink = FItem->ChildSink())
+    sink->SetChildRecord(FPipeline ? FPipeline->CurrentChildRows() : FItem->ChildSource()->CurrentChildRows());
   try {
     FWriter->Write();
   } catch (const EDestinationFailure&) {
@@ -223,7 +224,8 @@ void TGridDataConverter::ConvertOneRecord() {
 
 void TGridDataConverter::StartPipeline() {
   if (!TConvertPipeline::Worthwhile()) return;
-  FPipeline = std::make_unique<TConvertPipeline>(FReader, RowCountUnknown() ? -1 : FStatus.TotalRows, FStop);
+  FPipeline = std::make_unique<TConvertPipeline>(FReader, RowCountUnknown() ? -1 : FStatus.TotalRows, FStop,
+                                                 FItem->ChildSource());
   FSourceReader = FReader;
   FPipeline->Start();
   FReader = FPipeline.get();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ChildRows.h"
+
 struct TBatchValue {
   // Failed: the reader could not give even the unfiltered value.
   enum TKind : std::uint8_t { Text, Null, Missing, Failed };
@@ -32,6 +34,8 @@ struct TBatchRecord {
   int Broken = -1;
   // The Next that left the record raised: index in Errors, else -1.
   int NextError = -1;
+  // Its child rows (the "Child Tables" mode): index in Children, else -1.
+  int Children = -1;
 };
 
 struct TRowBatch {
@@ -40,6 +44,10 @@ struct TRowBatch {
   std::vector<TBatchRecord> Records;
   std::vector<std::string> Messages;
   std::vector<std::exception_ptr> Errors;
+  // Slots reused batch after batch; the first ChildCount are this batch's.
+  std::vector<TChildRecord> Children;
+  std::size_t ChildCount = 0;
+  std::size_t ChildBytes = 0;
   // No records follow this batch: the source ended, the reading was
   // stopped, or the reader raised (Failure, to be raised where the loop
   // asks for the next record).
@@ -52,6 +60,8 @@ struct TRowBatch {
     Records.clear();
     Messages.clear();
     Errors.clear();
+    ChildCount = 0;
+    ChildBytes = 0;
     Last = false;
     Failure = nullptr;
   }
