@@ -18,7 +18,7 @@ class TJsonSourceView : public TDataConvertView {
   static constexpr int kPreviewRows = 20;
   static constexpr int kValueCut = 600;
 
-  explicit TJsonSourceView(TJsonSourceUIPackage* package);
+  TJsonSourceView(TPrompts& prompts, TJsonSourceUIPackage* package);
   ~TJsonSourceView() override;
 
   std::string GetFileName() const;

@@ -11,6 +11,7 @@
 #include "infra/IniFile.h"
 #include "infra/Log.h"
 #include "infra/Registry.h"
+#include "ui/WindowPrompts.h"
 #include "ui/main/DBInfoDlg.h"
 #include "ui/main/MainTestFixture.h"
 #include "ui/main/SelectSourceFileTypeDlg.h"
