@@ -10,15 +10,12 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTreeWidget>
-#include <filesystem>
 
 #include "infra/FileUtil.h"
-#include "json/FileLineCountCache.h"
-#include "json/JsonFormatDetector.h"
 #include "json/JsonReader.h"
-#include "json/TextFileUtil.h"
 #include "ui/common/Prompts.h"
 #include "ui/common/WaitCursor.h"
+#include "ui/source/JsonSourceFile.h"
 #include "ui/source/JsonSourceUIPackage.h"
 #include "ui/source/PreviewTableModel.h"
 #include "ui/source/WorkProgress.h"
@@ -38,6 +35,7 @@ TJsonSourceView::TJsonSourceView(TPrompts& prompts, TJsonSourceUIPackage* packag
     : TDataConvertView(prompts),
       FPackage(package),
       FReader(std::make_unique<TJsonReader>()),
+      FFile(std::make_unique<TJsonSourceFile>()),
       FModel(new TPreviewTableModel(this)) {
   FPackage->grdSheet->setModel(FModel);
   FPackage->tvNodes->setHeaderHidden(true);
@@ -132,17 +130,12 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
   FPackage->lblValueNode->clear();
   FPackage->lblRows->clear();
 
-  std::int64_t lines = 0;
   {
     TWorkProgress work(tree->window(), "Counting lines...");
-    lines = TFileLineCountCache::LineCount(fileName, &work.Control());
+    FFile->Load(fileName, &work.Control());
   }
-  FPackage->edtFileContent->setText(QString::fromStdString(GetPreviewText(fileName, lines)));
-
-  std::error_code ec;
-  bool isArray = std::filesystem::file_size(fileName, ec) > 0 && (TJsonFormatDetector::FirstLineIsArray(fileName) ||
-                                                                  TJsonFormatDetector::IsOneObjectPerLine(fileName) ||
-                                                                  TJsonFormatDetector::IsMultipleLineObjects(fileName));
+  FPackage->edtFileContent->setText(QString::fromStdString(FFile->PreviewText()));
+  const bool isArray = FFile->IsArray();
   auto* root = new QTreeWidgetItem(QStringList(isArray ? "[]" : "{}"));
   root->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   {
@@ -170,11 +163,10 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
   }
   tree->scrollToTop();
   FLoadedFile = fileName;
-  FLoadedStamp = FileStampText(fileName);
 }
 
 bool TJsonSourceView::IsLoaded(const std::string& fileName) const {
-  return !fileName.empty() && fileName == FLoadedFile && FileStampText(fileName) == FLoadedStamp;
+  return fileName == FLoadedFile && FFile->Holds(fileName);
 }
 
 std::string TJsonSourceView::NodePath(const QTreeWidgetItem* item) {

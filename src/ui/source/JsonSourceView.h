@@ -9,6 +9,7 @@
 
 class QTreeWidgetItem;
 class TJsonReader;
+class TJsonSourceFile;
 class TJsonSourceUIPackage;
 class TPreviewTableModel;
 
@@ -58,9 +59,9 @@ class TJsonSourceView : public TDataConvertView {
 
   TJsonSourceUIPackage* FPackage;
   std::unique_ptr<TJsonReader> FReader;
+  std::unique_ptr<TJsonSourceFile> FFile;  // what is read of the file itself
   TPreviewTableModel* FModel;
   std::string FDataItem;
   std::string FLoadedFile;
-  std::string FLoadedStamp;
   bool FRebuilding = false;
 };

@@ -200,7 +200,9 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
       timer->start(5);
     }
     EXPECT_FALSE(pages.Run());
-    if (c.stop) ASSERT_TRUE(stopped) << "the run ended before Stop";
+    if (c.stop) {
+      ASSERT_TRUE(stopped) << "the run ended before Stop";
+    }
 
     EXPECT_EQ(Text(c.checkSql), c.checkValue);
     const long rows = c.written >= 0 ? c.written : static_cast<long>(Count("SELECT count(*) FROM t"));
@@ -219,8 +221,9 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
       EXPECT_NE(result.find(part), std::string::npos) << part << "\n" << result;
     }
     // Every notice of the run is a line of the memo, not only the last.
-    if (std::string(c.name).rfind("error limit", 0) == 0)
+    if (std::string(c.name).rfind("error limit", 0) == 0) {
       EXPECT_TRUE(memo.contains("Maxinum error count (2) exceeded. ")) << memo.join('\n').toStdString();
+    }
   }
 }
 

@@ -52,7 +52,9 @@ TEST_F(TargetPage, SourceChangePreselectsTheTableOfTheSameNameAndMapsIt) {
     EXPECT_EQ(TableView().TableName(), c.table);
     EXPECT_EQ(FDestChanges, c.changes);
     // Only a selected table is a change the options hear of.
-    if (c.changes) EXPECT_EQ(FDest->TableOptions.TableName, c.table);
+    if (c.changes) {
+      EXPECT_EQ(FDest->TableOptions.TableName, c.table);
+    }
   }
   // A data item names the item: "{}|orders" of shop.json is "orders".
   FSource->SetSourceFile((dir_ / "shop.json").string());
@@ -284,7 +286,8 @@ TEST_F(TargetPage, FiveHundredColumnsOpenAndMapQuickly) {
   std::string create = "create table wide (";
   TNames columns;
   for (int i = 0; i < 500; ++i) {
-    create += (i ? ", c" : "c") + std::to_string(i);
+    create += i ? ", c" : "c";
+    create += std::to_string(i);
     columns.push_back("C" + std::to_string(i));
   }
   Exec(create + ")");
