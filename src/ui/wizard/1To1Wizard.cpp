@@ -18,10 +18,10 @@ T1To1Wizard::T1To1Wizard(const TConvertTypeOptions& type, TPrompts& prompts, QWi
 
 void T1To1Wizard::CreateSourcePages() {
   if (IsUrlSource()) {
-    TWizardDlg* page = CreatePage(FType->SourceType, "Url", true);
-    FUrlPage = dynamic_cast<TUrlPage*>(page);
+    TWizardDlg* made = CreatePage(FType->SourceType, "Url", true);
+    FUrlPage = dynamic_cast<TUrlPage*>(made);
     if (!FUrlPage) {
-      delete page;
+      delete made;
       throw EError("Error ItemType/DlgType: " + FType->SourceType + "/Url");
     }
     FUrlPage->HideBack();
