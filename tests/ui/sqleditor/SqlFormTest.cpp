@@ -165,7 +165,9 @@ TEST_F(SqlFormTest, ScriptsRunWholeStatementsAndShowALastQuery) {
     Run(c.script);
     EXPECT_EQ(form_->ShowsGrid(), c.grid) << c.script;
     EXPECT_FALSE(form_->InfoIsRed()) << form_->InfoText().toStdString();
-    if (!c.grid) EXPECT_EQ(InfoLines().value(0), c.firstLine) << c.script;
+    if (!c.grid) {
+      EXPECT_EQ(InfoLines().value(0), c.firstLine) << c.script;
+    }
   }
   EXPECT_EQ(Scalar("select m from log"), "x;g;h");
   EXPECT_EQ(Scalar("select name from t where id = 1"), "it's; fine");
