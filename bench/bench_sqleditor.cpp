@@ -24,6 +24,7 @@
 
 #include "sqlite/SqliteConnection.h"
 #include "ui/WindowApp.h"
+#include "ui/WindowPrompts.h"
 #include "ui/sqleditor/SqlForm.h"
 #include "ui/sqleditor/SqlResultGrid.h"
 #include "ui/sqleditor/SqlResultModel.h"
@@ -154,7 +155,8 @@ void GridFirstRows(benchmark::State& state, bool newEditor, TBest& best) {
       connection.Connect();
       auto start = std::chrono::steady_clock::now();
       double cpuStart = ProcessCpuSeconds();
-      auto form = std::make_unique<TSqlForm>(&connection);
+      TWindowPrompts prompts;
+      auto form = std::make_unique<TSqlForm>(&connection, prompts);
       form->resize(1000, 700);
       TFirstRowsPaint probe(form->Grid());
       form->show();

@@ -19,11 +19,12 @@
 #include "sqlite/SqliteClassInit.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/TableDestOptions.h"
-#include "ui/target/SetTableDlg.h"
-#include "ui/target/TableDestController.h"
-#include "ui/target/TableDestUIPackage.h"
-#include "ui/target/TableFieldMapController.h"
-#include "ui/wizard/PartUIPackages.h"
+#include "ui/WindowPrompts.h"
+#include "ui/destination/FieldMapUIPackage.h"
+#include "ui/destination/SetTableDlg.h"
+#include "ui/destination/TableDestController.h"
+#include "ui/destination/TableDestUIPackage.h"
+#include "ui/destination/TableFieldMapController.h"
 
 namespace {
 
@@ -96,6 +97,9 @@ void BM_OpenAndMapPage(benchmark::State& state) {
     map.SetOptions(&w.Source);
     map.SetDestOptions(&dest);
     destController.SetOnChange([&](QObject*) { map.DestChanged(); });
+    TWindowPrompts prompts;
+    destController.SetPrompts(prompts);
+    map.SetPrompts(prompts);
     destController.Init(&destPackage);
     map.Init(&mapPackage);
     QComboBox* table = destPackage.TablePart()->cbbDestTable;

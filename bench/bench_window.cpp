@@ -31,8 +31,9 @@
 #include "sqlite/DBLogon.h"
 #include "sqlite/DBObjectFactory.h"
 #include "ui/WindowApp.h"
+#include "ui/WindowPrompts.h"
+#include "ui/convert/ConvertUIPackages.h"
 #include "ui/wizard/ExecuteController.h"
-#include "ui/wizard/PartUIPackages.h"
 #include "ui/wizard/WizardDlg.h"
 #include "ui/wizard/WizardObjectFactory.h"
 
@@ -152,11 +153,13 @@ TWindowRound RunInWindow(const std::string& sessionPath, const std::string& db, 
       TFerrolune::Instance()->SessionObjectFactory()->LoadSession(sessionPath, false);
   const TWizardObjectFactory& factory = TWizardObjectFactory::Instance();
   const TConvertTypeOptions& type = *session->TypeOptions();
-  std::unique_ptr<TWizardDlg> page(factory.CreateWizardPage(type.SourceType, "Convert"));
+  TWindowPrompts prompts;
+  std::unique_ptr<TWizardDlg> page(factory.CreateWizardPage(type.SourceType, "Convert", prompts));
   std::unique_ptr<TUIPackage> package = factory.NewExecuteUIPackage(type);
   package->BindControls(page.get());
   std::unique_ptr<TExecuteController> execute = factory.NewExecuteController(type);
   execute->SetSession(session.get());
+  execute->SetPrompts(prompts);
   execute->Init(package.get());
   page->resize(640, 480);
   page->show();

@@ -15,11 +15,15 @@
 #include "app/StartMode.h"
 #include "infra/ExceptionStat.h"
 #include "infra/Log.h"
+#include "ui/WindowPrompts.h"
 #include "ui/main/MainForm.h"
 #include "ui/report/ExceptionReportLauncher.h"
 #include "ui/widgets/AppIcons.h"
 
 namespace {
+
+// What the application itself shows: the error report window of its handler.
+TWindowPrompts gApplicationPrompts;
 
 // Exceptions must not cross Qt's event loop; they go to the application's handler.
 class TFerroluneApplication : public QApplication {
@@ -45,7 +49,7 @@ void ReportWindowException(const std::string& message) {
     return;
   }
   TLog::GetLogger()->Error(message);
-  ShowExceptionReport(QApplication::activeWindow(), message, TExceptionStat::TakeErrors());
+  ShowExceptionReport(QApplication::activeWindow(), gApplicationPrompts, message, TExceptionStat::TakeErrors());
 }
 
 int TWindowApplication::Run(int argc, char** argv) { return RunWindowApplication(argc, argv); }
@@ -61,7 +65,7 @@ void TWindowApplication::ShowErrorReport(const std::string& title, const std::st
     char* argv[] = {name, nullptr};
     QApplication startup(argc, argv);
     ConfigureWindowApplication();
-    ShowExceptionReport(nullptr, title, text);
+    ShowExceptionReport(nullptr, gApplicationPrompts, title, text);
     return;
   }
   if (QThread::currentThread() != app->thread()) {
@@ -76,15 +80,13 @@ void TWindowApplication::ShowErrorReport(const std::string& title, const std::st
     const std::size_t lastLine = text.rfind('\n');
     std::string message = lastLine == std::string::npos ? text : text.substr(lastLine + 1);
     if (message.rfind("[error]\t", 0) == 0) message.erase(0, 8);
-    ShowExceptionReport(QApplication::activeWindow(), message, text);
+    ShowExceptionReport(QApplication::activeWindow(), gApplicationPrompts, message, text);
   } else {
-    ShowExceptionReport(QApplication::activeWindow(), title, text);
+    ShowExceptionReport(QApplication::activeWindow(), gApplicationPrompts, title, text);
   }
 }
 
 void TEventLoopProgressSink::Progress(std::int64_t, std::int64_t) { QCoreApplication::processEvents(); }
-
-std::unique_ptr<QMainWindow> CreateMainWindow() { return NewMainForm(); }
 
 void ConfigureWindowApplication() {
   // Qt adopts the user's locale; numbers in files and SQL keep the C form.
@@ -105,7 +107,9 @@ int RunWindowApplication(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   int status = 0;
   {
-    std::unique_ptr<TMainForm> window = NewMainForm();
+    // Everything the window opens speaks to the user through these.
+    TWindowPrompts prompts;
+    std::unique_ptr<TMainForm> window = NewMainForm(prompts);
     if (StartModeOf(arguments) == TStartMode::smOpenFile) window->SetStartFile(arguments.front());
     window->show();
     QTimer::singleShot(0, window.get(), &TMainForm::FormShown);

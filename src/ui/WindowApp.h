@@ -7,8 +7,6 @@
 #include "app/WindowMode.h"
 #include "infra/WorkControl.h"
 
-class QMainWindow;
-
 // What main hands the application object when the window layer is linked in.
 class TWindowApplication : public TWindowMode {
  public:
@@ -33,5 +31,3 @@ void ReportWindowException(const std::string& message);
 int RunWindowApplication(int argc, char** argv);
 // Names the application and keeps C number formatting (needs a QApplication).
 void ConfigureWindowApplication();
-// The main window as the window application shows it (needs a QApplication).
-std::unique_ptr<QMainWindow> CreateMainWindow();

@@ -5,11 +5,14 @@
 #include <QTimer>
 
 #include "ui/WindowApp.h"
+#include "ui/WindowPrompts.h"
+#include "ui/main/MainForm.h"
 
 namespace {
 
 TEST(WindowApp, MainWindowIsTitledFerrolune) {
-  std::unique_ptr<QMainWindow> window = CreateMainWindow();
+  TWindowPrompts prompts;
+  std::unique_ptr<QMainWindow> window = NewMainForm(prompts);
   window->show();
   EXPECT_EQ(window->windowTitle().toStdString(), "Ferrolune");
   EXPECT_EQ(QApplication::applicationDisplayName().toStdString(), "Ferrolune");

@@ -24,8 +24,8 @@
 #include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/ExecuteController.h"
 #include "ui/wizard/FileNameEdit.h"
-#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/NTo1Wizard.h"
+#include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/WizardWindow.h"
 
 namespace fs = std::filesystem;
@@ -110,9 +110,9 @@ std::unique_ptr<TConvertWizard> LoadedWizard(bool folder) {
                                      : Home().Example("orders.jif", "SourceFile", "orders.json");
   std::unique_ptr<TConvertWizard> wizard;
   if (folder)
-    wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"));
+    wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"), ShotPrompts());
   else
-    wizard = std::make_unique<T1To1Wizard>(FileType());
+    wizard = std::make_unique<T1To1Wizard>(FileType(), ShotPrompts());
   wizard->SetShowModal(false);
   wizard->LoadSession(session);
   return wizard;
@@ -149,13 +149,14 @@ std::vector<TShot> ConvertShots(TShotContext& context) {
        [] {
          auto session = TFerrolune::Instance()->SessionObjectFactory()->LoadSession(
              Home().Example("orders.jif", "SourceFile", "orders.json"), false);
-         auto* dialog = new TSessionSaveDlg(*session);
+         auto* dialog = new TSessionSaveDlg(*session, ShotPrompts());
          return std::unique_ptr<QWidget>(new THolder<TConvertSession>(std::move(session), dialog));
        }},
       {"create-batch-file-dialog",
        [] {
          const std::string session = Home().Example("orders.jif", "SourceFile", "orders.json");
-         auto* dialog = new TLogonBatchFileCreateDlg(*TFerrolune::Instance()->LogonBatchFileCreator(), session);
+         auto* dialog =
+             new TLogonBatchFileCreateDlg(*TFerrolune::Instance()->LogonBatchFileCreator(), session, ShotPrompts());
          return std::unique_ptr<QWidget>(new THolder<QObject>(nullptr, dialog));
        }},
   };

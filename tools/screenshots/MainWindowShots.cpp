@@ -22,7 +22,7 @@ std::vector<TShot> MainWindowShots(TShotContext& context) {
   return {
       {"main-window",
        [&] {
-         auto form = std::make_unique<TMainForm>(&db);
+         auto form = std::make_unique<TMainForm>(&db, ShotPrompts());
          db.SetLogonForm(&logon);
          form->Logon();
          form->ObjectView()->TablesNode()->setExpanded(true);
@@ -34,7 +34,7 @@ std::vector<TShot> MainWindowShots(TShotContext& context) {
       {"logon-form",
        [&] {
          db.GetLogon()->Disconnect();
-         auto form = std::make_unique<TSqliteLogonForm>();
+         auto form = std::make_unique<TSqliteLogonForm>(ShotPrompts());
          form->SetLogon(db.GetLogon());
          form->SetFormUseMode(fumSingleLogon);
          return AsWidget(std::move(form));

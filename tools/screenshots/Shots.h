@@ -10,6 +10,7 @@
 
 class TDBObjectFactory;
 class TLogonForm;
+class TPrompts;
 
 // What every picture may use: a throw-away home with a small example database.
 struct TShotContext {
@@ -28,6 +29,10 @@ template <typename T>
 std::unique_ptr<QWidget> AsWidget(std::unique_ptr<T> w) {
   return std::unique_ptr<QWidget>(w.release());
 }
+
+// Prompts that answer Yes and keep what a picture would have said, so no
+// box waits; main names anything said as a fault of the picture.
+TPrompts& ShotPrompts();
 
 std::vector<TShot> MainWindowShots(TShotContext& context);
 std::vector<TShot> SqlEditorShots(TShotContext& context);

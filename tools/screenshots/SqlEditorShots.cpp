@@ -57,7 +57,7 @@ TSqliteConnection* ExampleDatabase() {
 }
 
 std::unique_ptr<TSqlForm> RunInEditor(const std::string& sql) {
-  auto form = std::make_unique<TSqlForm>(ExampleDatabase());
+  auto form = std::make_unique<TSqlForm>(ExampleDatabase(), ShotPrompts());
   form->setWindowTitle(" Query");
   form->resize(920, 560);
   form->SetSqlText(sql);

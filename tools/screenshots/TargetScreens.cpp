@@ -21,9 +21,9 @@
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/TableCreator.h"
 #include "sqlite/UniSqlExecutor.h"
-#include "ui/target/CreateTableDlg.h"
-#include "ui/target/SqlMessageForm.h"
-#include "ui/target/TargetPrompts.h"
+#include "ui/common/Prompts.h"
+#include "ui/destination/CreateTableDlg.h"
+#include "ui/destination/SqlMessageForm.h"
 #include "ui/wizard/1To1Wizard.h"
 #include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/SourceController.h"
@@ -104,7 +104,7 @@ std::unique_ptr<QWidget> TargetPageScreen(const std::string& examples) {
   TDemo& demo = Demo(examples);
   TConvertTypeOptions type("JsonToTable");
   type.SourceStoreType = "File";
-  demo.Wizard = std::make_unique<T1To1Wizard>(type);
+  demo.Wizard = std::make_unique<T1To1Wizard>(type, ShotPrompts());
   demo.Wizard->SetShowModal(false);
   demo.Wizard->ViewConfiguration()->SourceSet()->SourceController()->SetSourceFileName(examples + "/orders.json");
   // The customer's name and e-mail as columns of their own.
@@ -117,7 +117,7 @@ std::unique_ptr<QWidget> TargetPageScreen(const std::string& examples) {
 
 std::unique_ptr<QWidget> CreateTableScreen(bool sqlView) {
   TDemo& demo = Demo();
-  auto dialog = std::make_unique<TCreateTableDlg>(*demo.Creator, demo.Db->GetDictionary(), TTargetPrompts::Current());
+  auto dialog = std::make_unique<TCreateTableDlg>(*demo.Creator, demo.Db->GetDictionary(), ShotPrompts());
   TNameValueList proposals;
   for (const auto& [name, type] : {std::pair<const char*, const char*>{"id", "integer"},
                                    {"customer.name", "varchar(255)"},
@@ -138,7 +138,7 @@ std::unique_ptr<QWidget> CreateTableScreen(bool sqlView) {
 
 std::unique_ptr<QWidget> SqlMessageScreen() {
   TDemo& demo = Demo();
-  TCreateTableDlg dialog(*demo.Creator, demo.Db->GetDictionary(), TTargetPrompts::Current());
+  TCreateTableDlg dialog(*demo.Creator, demo.Db->GetDictionary(), ShotPrompts());
   TNameValueList proposals;
   proposals.Add("id", "integer");
   proposals.Add("customer.name", "varchar(255)");

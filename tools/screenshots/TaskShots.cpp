@@ -56,13 +56,6 @@ class TScratchCrontab {
   bool FHadOld = false;
 };
 
-TTaskQuestions NoQuestions() {
-  TTaskQuestions q;
-  q.AskYesNo = [](QWidget*, const QString&) { return true; };
-  q.ShowError = [](QWidget*, const QString&) {};
-  return q;
-}
-
 std::unique_ptr<QWidget> TaskList() {
   TScratchCrontab scratch;
   TCrontab table;
@@ -84,13 +77,13 @@ std::unique_ptr<QWidget> TaskList() {
   table.Put(folder);
   table.Save();
   std::ofstream(folder.StampFile()) << std::time(nullptr) - 3600 << " 0\n";
-  return std::make_unique<TTaskListForm>(nullptr, NoQuestions());
+  return std::make_unique<TTaskListForm>(nullptr, ShotPrompts());
 }
 
 // The wizard on one of its pages, filled in as a user would.
 std::unique_ptr<QWidget> TaskWizard(int page) {
   TScratchCrontab scratch;
-  auto wizard = std::make_unique<TNewTaskWizard>(nullptr, "/home/ada/jobs/orders.sh", NoQuestions());
+  auto wizard = std::make_unique<TNewTaskWizard>(nullptr, "/home/ada/jobs/orders.sh", ShotPrompts());
   wizard->findChild<QLineEdit*>("edtWorkDir")->setText("/home/ada/jobs");
   auto fill = [&wizard] {
     if (wizard->Page() == TNewTaskWizard::pgTaskName) {
@@ -120,7 +113,7 @@ std::unique_ptr<QWidget> ErrorReport(TShotContext& context) {
   log->Debug("Logon sqlite_database=\"/home/ada/orders.db\" sqlite_password=\"secret\"");
   log->Debug("JsonReader.LocateDataItemContainer: orders");
   // The main window, logged on, is the window whose picture the report takes.
-  auto main = std::make_unique<TMainForm>(context.Db);
+  auto main = std::make_unique<TMainForm>(context.Db, ShotPrompts());
   context.Db->SetLogonForm(context.ExampleLogon);
   main->Logon();
   main->resize(640, 400);
@@ -137,7 +130,8 @@ std::unique_ptr<QWidget> ErrorReport(TShotContext& context) {
       "[error]\tUNIQUE constraint failed: orders.id\n"
       "[error]\tNOT NULL constraint failed: orders.total\n"
       "[error]\tPlease see the Bad File: /home/ada/Documents/Ferrolune/orders.bad.\n";
-  return std::make_unique<TExceptionReportDlg>(nullptr, "Convert Has Exception.", details, taken ? shot : "");
+  return std::make_unique<TExceptionReportDlg>(nullptr, ShotPrompts(), "Convert Has Exception.", details,
+                                               taken ? shot : "");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "sqlite/SqliteClassInit.h"
 #include "sqlite/SqliteDBLogonOption.h"
 #include "ui/WindowApp.h"
+#include "ui/common/RecordingPrompts.h"
 
 namespace {
 
@@ -103,6 +104,14 @@ QPixmap GrabFramed(QWidget* window) {
 
 }  // namespace
 
+TRecordingPrompts& Recorded() {
+  static TRecordingPrompts prompts;
+  prompts.Answer = true;
+  return prompts;
+}
+
+TPrompts& ShotPrompts() { return Recorded(); }
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: screenshots <output folder>\n");
@@ -148,6 +157,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
       status = 1;
     }
+  }
+  for (const std::string& said : Recorded().Messages) {
+    std::fprintf(stderr, "a picture showed a message: %s\n", said.c_str());
+    status = 1;
   }
   db.SetLogonForm(nullptr);
   SetDestDBObjectFactory(nullptr);

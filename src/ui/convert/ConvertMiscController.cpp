@@ -9,9 +9,9 @@
 #include "engine/ConvertMiscOptions.h"
 #include "infra/AppFolders.h"
 #include "infra/FileUtil.h"
-#include "ui/session/SessionPrompts.h"
+#include "ui/common/Prompts.h"
+#include "ui/convert/ConvertUIPackages.h"
 #include "ui/wizard/FileNameEdit.h"
-#include "ui/wizard/PartUIPackages.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void TConvertMiscController::InitUI() {
 void TConvertMiscController::LogFileChanged() {
   std::string message;
   if (CheckLogFile(FLogFile->FileName().toStdString(), message)) return;
-  SessionPrompts().Inform(FLogFile->window(), QString::fromStdString(message));
+  Prompts().Inform(FLogFile->window(), message);
   FLogFile->SetFileName(QString());
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/ConvertRowsSelectOptions.h"
 #include "ui/convert/ConvertRowsSelectView.h"
-#include "ui/wizard/PartUIPackages.h"
+#include "ui/convert/ConvertUIPackages.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ TConvertRowsSelectOptions* RowsOptions(TObject* options) { return dynamic_cast<T
 
 void TConvertRowsSelectController::InitUI() {
   auto* package = CastPackage<TConvertRowsSelectUIPackage>(UIPackage());
-  SetView(std::make_unique<TConvertRowsSelectView>(*package));
+  SetView(std::make_unique<TConvertRowsSelectView>(Prompts(), *package));
 }
 
 void TConvertRowsSelectController::SaveViewToOptions() {

@@ -6,10 +6,11 @@
 
 #include "engine/ConvertRowsSelectOptions.h"
 #include "infra/StrUtil.h"
-#include "ui/wizard/PartUIPackages.h"
+#include "ui/convert/ConvertUIPackages.h"
 
-TConvertRowsSelectView::TConvertRowsSelectView(TConvertRowsSelectUIPackage& package)
-    : FMode(package.cbbConvertRows),
+TConvertRowsSelectView::TConvertRowsSelectView(TPrompts& prompts, TConvertRowsSelectUIPackage& package)
+    : TDataConvertView(prompts),
+      FMode(package.cbbConvertRows),
       FRows(package.edtConvertRows),
       FSkipRows(package.edtSkipRows),
       FSkipLabel(package.lblSkipRows) {

@@ -11,7 +11,7 @@ class TConvertRowsSelectUIPackage;
 class TConvertRowsSelectView : public TDataConvertView {
   Q_OBJECT
  public:
-  explicit TConvertRowsSelectView(TConvertRowsSelectUIPackage& package);
+  TConvertRowsSelectView(TPrompts& prompts, TConvertRowsSelectUIPackage& package);
 
   void SaveToOptions(TConvertRowsSelectOptions& options) const;
   void LoadFromOptions(const TConvertRowsSelectOptions& options);

@@ -11,11 +11,11 @@
 #include "engine/ConvertSessionExecutor.h"
 #include "sqlite/DBLogon.h"
 #include "sqlite/DBObjectFactory.h"
+#include "ui/common/Prompts.h"
 #include "ui/convert/ConvertRun.h"
+#include "ui/convert/ConvertUIPackages.h"
 #include "ui/convert/OutputPresenter.h"
-#include "ui/session/SessionPrompts.h"
 #include "ui/session/WindowSessionUI.h"
-#include "ui/wizard/PartUIPackages.h"
 
 TConvertSessionExecuteController::TConvertSessionExecuteController() : FRun(std::make_unique<TConvertRun>()) {}
 
@@ -23,6 +23,7 @@ TConvertSessionExecuteController::~TConvertSessionExecuteController() {
   // The run (and its worker) ends before the presenter it feeds.
   FRun.reset();
   FPresenter.reset();
+  FSessionUI.reset();
 }
 
 void TConvertSessionExecuteController::SetSession(TConvertSession* session) {
@@ -36,7 +37,7 @@ void TConvertSessionExecuteController::BindOutput(TConvertExecuteUIPackage& pack
   FControls.Memo = output.memOutput;
   FPage = output.memOutput->window();
   FPresenter = std::make_unique<TOutputPresenter>(FRun->Feed(), FControls);
-  InstallWindowSessionUI();
+  FSessionUI = std::make_unique<TWindowSessionUIScope>(Prompts());
 }
 
 void TConvertSessionExecuteController::InitUI() { BindOutput(*CastPackage<TConvertExecuteUIPackage>(UIPackage())); }
@@ -64,7 +65,7 @@ bool TConvertSessionExecuteController::Run() {
   const bool result = FRun->Wait();
   if (FPresenter) FPresenter->Flush();
   std::string title, text;
-  if (FRun->TakeErrorReport(title, text)) SessionPrompts().ShowErrorReport(FPage, title, text);
+  if (FRun->TakeErrorReport(title, text)) Prompts().ShowErrorReport(FPage, title, text);
   return result && FRun->Executor().Outcome() == TRunOutcome::Success;
 }
 

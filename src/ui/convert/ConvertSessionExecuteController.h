@@ -11,6 +11,7 @@ class QWidget;
 class TConvertExecuteUIPackage;
 class TConvertRun;
 class TOutputPresenter;
+class TWindowSessionUIScope;
 
 class TConvertSessionExecuteController : public TExecuteController {
  public:
@@ -38,6 +39,8 @@ class TConvertSessionExecuteController : public TExecuteController {
   std::unique_ptr<TConvertRun> FRun;
   std::unique_ptr<TOutputPresenter> FPresenter;
   QWidget* FPage = nullptr;
+  // The save questions of the session manager, asked on this page.
+  std::unique_ptr<TWindowSessionUIScope> FSessionUI;
 };
 
 // N-to-1: the files of the set in the page's batch group as well.

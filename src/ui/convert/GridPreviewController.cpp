@@ -6,8 +6,8 @@
 
 #include "engine/DestOptions.h"
 #include "engine/SourceOptions.h"
+#include "ui/convert/ConvertUIPackages.h"
 #include "ui/convert/PreviewModel.h"
-#include "ui/wizard/PartUIPackages.h"
 
 namespace {
 

@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/session/SessionPrompts.h"
-#include "ui/wizard/WizardMessages.h"
+#include "ui/common/Prompts.h"
 
 namespace {
 
@@ -52,8 +51,9 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-TOutputDlg::TOutputDlg(QWidget* parent)
+TOutputDlg::TOutputDlg(TPrompts& prompts, QWidget* parent)
     : TConvertDlg(parent),
+      FPrompts(prompts),
       FLayout(new QVBoxLayout(WorkPanel())),
       FNotify(NewNotifyLabel(WorkPanel(), "lblNotify", 40)),
       FProgress(NewBar(WorkPanel(), "pbConvert")),
@@ -98,14 +98,15 @@ TOutputDlg::TOutputDlg(QWidget* parent)
   connect(FBack, &QPushButton::clicked, this, [this] { Back(); });
   connect(FStop, &QPushButton::clicked, this, &TOutputDlg::StopClicked);
   // Saving and showing rows can fail (a read-only folder, a lost table): say so, keep the page.
-  connect(FClose, &QPushButton::clicked, this, [this] { RunShowingErrors(window(), [this] { CloseClicked(); }); });
+  connect(FClose, &QPushButton::clicked, this,
+          [this] { FPrompts.RunShowingErrors(window(), [this] { CloseClicked(); }); });
   connect(FSaveConfig, &QPushButton::clicked, this, [this] {
-    RunShowingErrors(window(), [this] {
+    FPrompts.RunShowingErrors(window(), [this] {
       if (OnSaveSession) OnSaveSession(FSaveConfig);
     });
   });
   connect(FView, &QPushButton::clicked, this, [this] {
-    RunShowingErrors(window(), [this] {
+    FPrompts.RunShowingErrors(window(), [this] {
       if (OnView) OnView(FView);
     });
   });
@@ -177,7 +178,7 @@ void TOutputDlg::CloseDuringRun(TPendingClose how) {
     StopClicked();
     FPendingClose = how;
   };
-  if (QWidget* question = SessionPrompts().Ask(this, kStopQuestion, answered)) FStopQuestion = question;
+  if (QWidget* question = FPrompts.AskLater(this, kStopQuestion, answered)) FStopQuestion = question;
 }
 
 void TOutputDlg::WithdrawStopQuestion() {
@@ -202,7 +203,7 @@ bool TOutputDlg::eventFilter(QObject* watched, QEvent* event) {
   return TConvertDlg::eventFilter(watched, event);
 }
 
-TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TOutputDlg(parent) {
+TOutputAllDlg::TOutputAllDlg(TPrompts& prompts, QWidget* parent) : TOutputDlg(prompts, parent) {
   setObjectName("OutputAllDlg");
   auto* bar = NewBar(WorkPanel(), "pbBatch");
   auto* percent = NewLabel(WorkPanel(), "lblBatchPercent");

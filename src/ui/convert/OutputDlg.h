@@ -11,11 +11,12 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
+class TPrompts;
 
 class TOutputDlg : public TConvertDlg {
   Q_OBJECT
  public:
-  explicit TOutputDlg(QWidget* parent = nullptr);
+  explicit TOutputDlg(TPrompts& prompts, QWidget* parent = nullptr);
 
   void BeginRun() override;
   void EndRun() override;
@@ -44,6 +45,7 @@ class TOutputDlg : public TConvertDlg {
   void CloseDuringRun(TPendingClose how);
   void WithdrawStopQuestion();
 
+  TPrompts& FPrompts;
   QVBoxLayout* FLayout;
   QLabel* FNotify;
   QProgressBar* FProgress;
@@ -67,5 +69,5 @@ class TOutputDlg : public TConvertDlg {
 class TOutputAllDlg : public TOutputDlg {
   Q_OBJECT
  public:
-  explicit TOutputAllDlg(QWidget* parent = nullptr);
+  explicit TOutputAllDlg(TPrompts& prompts, QWidget* parent = nullptr);
 };

@@ -11,14 +11,16 @@
 
 #include "sqlite/DBFactories.h"
 #include "sqlite/DBObjectFactory.h"
-#include "ui/main/UserPrompts.h"
+#include "ui/common/Prompts.h"
 #include "ui/widgets/Keyboard.h"
 
-TDBLogonForm::TDBLogonForm(QWidget* parent)
+TDBLogonForm::TDBLogonForm(TPrompts& prompts, QWidget* parent)
     : QDialog(parent),
       FConnectButton(new QPushButton("&Connect")),
       FHelpButton(new QPushButton("&Help")),
       FStatus(new QLabel),
+      FPrompts(prompts),
+
       FFields(new QVBoxLayout) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(FFields);
@@ -43,7 +45,7 @@ bool TDBLogonForm::Show(TDBLogon& logon, TFormUseMode mode) {
   return exec() == QDialog::Accepted && logon.IsConnected();
 }
 
-void TDBLogonForm::ShowMessage(const std::string& text) { UserPrompts().Info(this, text); }
+void TDBLogonForm::ShowMessage(const std::string& text) { FPrompts.Inform(this, text); }
 
 void TDBLogonForm::SetLogon(TDBLogon* logon) {
   FLogon = logon;
@@ -90,7 +92,7 @@ bool TDBLogonForm::Connect() {
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     SetStatus("Cannot Connect.", Qt::red);
-    UserPrompts().Error(this, "Ferrolune", e.what());
+    FPrompts.Error(this, e.what());
     return false;
   }
   QApplication::restoreOverrideCursor();
@@ -120,7 +122,7 @@ void TDBLogonForm::Help() {
   const QString dir = QCoreApplication::applicationDirPath();
   for (const QString& candidate : {dir + "/README.md", dir + "/../README.md", dir + "/../../README.md"}) {
     if (QFileInfo::exists(candidate)) {
-      UserPrompts().OpenDocument(QFileInfo(candidate).absoluteFilePath().toStdString());
+      FPrompts.OpenDocument(QFileInfo(candidate).absoluteFilePath().toStdString());
       return;
     }
   }

@@ -10,11 +10,12 @@
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class TPrompts;
 
 class TDBLogonForm : public QDialog, public TLogonForm {
   Q_OBJECT
  public:
-  explicit TDBLogonForm(QWidget* parent = nullptr);
+  explicit TDBLogonForm(TPrompts& prompts, QWidget* parent = nullptr);
 
   // Shown modally; true when the user logged on.
   bool Show(TDBLogon& logon, TFormUseMode mode) override;
@@ -48,6 +49,7 @@ class TDBLogonForm : public QDialog, public TLogonForm {
   QPushButton* FConnectButton;
   QPushButton* FHelpButton;
   QLabel* FStatus;
+  TPrompts& FPrompts;
 
  private:
   void Help();

@@ -1,5 +1,7 @@
 #include "ui/logon/SqliteLogonForm.h"
 
+#include <sqlite3.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -9,13 +11,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <sqlite3.h>
-
 #include "infra/Exception.h"
 #include "infra/StrUtil.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteDBLogonOption.h"
-#include "ui/main/UserPrompts.h"
+#include "ui/common/Prompts.h"
 
 namespace {
 
@@ -28,8 +28,9 @@ bool UnicodeOn(const std::string& text) {
 
 }  // namespace
 
-TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
-    : TDBLogonForm(parent),
+TSqliteLogonForm::TSqliteLogonForm(TPrompts& prompts, QWidget* parent)
+    : TDBLogonForm(prompts, parent),
+
       FRecent(new QComboBox),
       FFile(new QLineEdit),
       FBrowse(new QToolButton),
@@ -107,18 +108,18 @@ void TSqliteLogonForm::ShowOption(const std::string& name) {
 }
 
 void TSqliteLogonForm::ChooseFile() {
-  const std::string file = UserPrompts().OpenFileName(this, "Sqlite File", kFilter, "db");
+  const std::string file = FPrompts.OpenFileName(this, "Sqlite File", kFilter, "db");
   if (!file.empty()) FFile->setText(Q(file));
 }
 
 void TSqliteLogonForm::NewDatabase() {
-  const std::string file = UserPrompts().SaveFileName(this, "New SQLite File", kFilter, "db");
+  const std::string file = FPrompts.SaveFileName(this, "New SQLite File", kFilter, "db");
   if (file.empty() || !Logon()) return;
   FFile->setText(Q(file));
   try {
     Logon()->CreateDatabaseFile(file);
   } catch (const std::exception& e) {
-    UserPrompts().Error(this, "Ferrolune", e.what());
+    FPrompts.Error(this, e.what());
   }
 }
 
@@ -161,5 +162,6 @@ void TSqliteLogonForm::DoConnect() {
   if (!option->Password.empty())
     ShowMessage(
         "The password is not used: the SQLite library in use does not encrypt database files, "
-        "so \"" + file + "\" is opened without it.");
+        "so \"" +
+        file + "\" is opened without it.");
 }

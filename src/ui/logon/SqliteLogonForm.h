@@ -12,7 +12,7 @@ class TSqliteDBLogonOption;
 class TSqliteLogonForm : public TDBLogonForm {
   Q_OBJECT
  public:
-  explicit TSqliteLogonForm(QWidget* parent = nullptr);
+  explicit TSqliteLogonForm(TPrompts& prompts, QWidget* parent = nullptr);
 
   // The form's "New": asks for a file name and creates an empty database there.
   void NewDatabase();

@@ -7,18 +7,19 @@
 #include "infra/FileUtil.h"
 #include "infra/StrUtil.h"
 #include "sqlite/DBObjectFactory.h"
+#include "ui/common/Prompts.h"
 #include "ui/main/MDIPager.h"
-#include "ui/main/UserPrompts.h"
 #include "ui/sqleditor/SqlForm.h"
 #include "ui/wizard/ImportWizards.h"
 
-TDBConvertFormManager::TDBConvertFormManager(TMDIPager* pager, TDBObjectFactory* db) : FPager(pager), FDB(db) {}
+TDBConvertFormManager::TDBConvertFormManager(TMDIPager* pager, TDBObjectFactory* db, TPrompts& prompts)
+    : FPager(pager), FDB(db), FPrompts(prompts) {}
 
 TSqlForm* TDBConvertFormManager::AddSqlForm(const std::string& caption) {
   TSqlForm* form = nullptr;
   FPager->AddForm(
       [&]() -> QWidget* {
-        form = new TSqlForm(FDB ? FDB->GetConnection() : nullptr);
+        form = new TSqlForm(FDB ? FDB->GetConnection() : nullptr, FPrompts);
         return form;
       },
       QString::fromStdString(caption));
@@ -35,7 +36,7 @@ TSqlForm* TDBConvertFormManager::OpenSqlFilePage(const std::string& fileName) {
   } catch (const std::exception& e) {
     // An unreadable file is the user's to fix, not a fault of the program: no empty page stays.
     FPager->CloseTab(FPager->CurrentIndex());
-    UserPrompts().Error(FPager->Tabs()->window(), "Ferrolune", e.what());
+    FPrompts.Error(FPager->Tabs()->window(), e.what());
     return nullptr;
   }
   return form;
@@ -54,9 +55,10 @@ void TDBConvertFormManager::OpenEntry(const std::string& entry) {
   const std::string ext = LowerCase(ExtractFileExt(entry));
   QWidget* parent = FPager->Tabs()->window();
   if (ext == ".jif")
-    Open1To1SessionWizard(parent, entry);
+    Open1To1SessionWizard(parent, FPrompts, entry);
   else if (ext == ".jin")
-    OpenNTo1SessionWizard(parent, entry);
+    OpenNTo1SessionWizard(parent, FPrompts, entry);
+
   else if (ext == ".sql")
     OpenSqlFilePage(entry);
 }

@@ -5,11 +5,12 @@
 
 class TDBObjectFactory;
 class TMDIPager;
+class TPrompts;
 class TSqlForm;
 
 class TDBConvertFormManager {
  public:
-  TDBConvertFormManager(TMDIPager* pager, TDBObjectFactory* db);
+  TDBConvertFormManager(TMDIPager* pager, TDBObjectFactory* db, TPrompts& prompts);
   virtual ~TDBConvertFormManager() = default;
 
   // A workspace entry: a session file opens in its wizard, an SQL file in an editor.
@@ -35,4 +36,5 @@ class TDBConvertFormManager {
 
   TMDIPager* FPager;
   TDBObjectFactory* FDB;
+  TPrompts& FPrompts;
 };

@@ -14,12 +14,12 @@
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/UniSqlExecutor.h"
-#include "ui/main/UserPrompts.h"
-#include "ui/sqleditor/ConnectionLease.h"
+#include "ui/common/ConnectionLease.h"
+#include "ui/common/Prompts.h"
+#include "ui/common/WaitCursor.h"
+#include "ui/destination/CreateTableLauncher.h"
 #include "ui/sqleditor/ConnectionWork.h"
-#include "ui/target/CreateTableLauncher.h"
 #include "ui/widgets/Keyboard.h"
-#include "ui/widgets/WaitCursor.h"
 
 namespace {
 
@@ -44,9 +44,10 @@ QIcon NodeIcon(int image) {
 
 }  // namespace
 
-TDBObjectView::TDBObjectView(QTreeWidget* tree, QLabel* schemaLabel, QComboBox* schemaCombo, QMenu* popupMenu,
-                             TViewDataHandler viewData, QObject* parent)
+TDBObjectView::TDBObjectView(TPrompts& prompts, QTreeWidget* tree, QLabel* schemaLabel, QComboBox* schemaCombo,
+                             QMenu* popupMenu, TViewDataHandler viewData, QObject* parent)
     : QObject(parent),
+      FPrompts(prompts),
       FTree(tree),
       FSchemaLabel(schemaLabel),
       FSchemaCombo(schemaCombo),
@@ -165,7 +166,7 @@ void TDBObjectView::FillNode(QTreeWidgetItem* node, const std::vector<std::strin
 }
 
 void TDBObjectView::Refresh() {
-  if (!Fill()) UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
+  if (!Fill()) FPrompts.Inform(FTree->window(), TConnectionLease::kBusyMessage);
 }
 
 void TDBObjectView::RefreshIfFree() { Fill(); }
@@ -186,7 +187,7 @@ bool TDBObjectView::Fill() {
 std::string TDBObjectView::SelectedTable(const char* message) const {
   QTreeWidgetItem* item = FTree->currentItem();
   if (!item || !FTables || item->parent() != FTables) {
-    UserPrompts().Info(FTree->window(), message);
+    FPrompts.Inform(FTree->window(), message);
     return {};
   }
   return item->text(0).toStdString();
@@ -196,10 +197,10 @@ void TDBObjectView::CreateTable() {
   if (!FDB) return;
   TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
   if (!lease.Held()) {
-    UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
+    FPrompts.Inform(FTree->window(), TConnectionLease::kBusyMessage);
     return;
   }
-  ShowCreateNewTable(FTree->window(), *FDB);
+  ShowCreateNewTable(FTree->window(), FPrompts, *FDB);
   Refresh();
 }
 
@@ -208,17 +209,17 @@ void TDBObjectView::DropTable() {
   if (table.empty()) return;
   TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
   if (!lease.Held()) {
-    UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
+    FPrompts.Inform(FTree->window(), TConnectionLease::kBusyMessage);
     return;
   }
-  if (!UserPrompts().Confirm(FTree->window(), "Drop table " + table + "?")) return;
+  if (!FPrompts.Confirm(FTree->window(), "Drop table " + table + "?")) return;
   const std::string sql = FDictionary->GetDropTableSql(CurrentSchema(), table);
   try {
     // Stopped while it waited for another process's lock: nothing changed.
     if (!RunOnConnection(FTree->window(), FDB->GetConnection(), [&] { FDB->GetSqlExecutor()->Execute(sql); })) return;
   } catch (const std::exception& e) {
     // The tree stays as it was: the table is still there.
-    UserPrompts().ReportError(FTree->window(), e.what());
+    FPrompts.ReportError(FTree->window(), e.what());
     return;
   }
   Refresh();
@@ -229,17 +230,17 @@ void TDBObjectView::ViewTableStruct() {
   if (table.empty()) return;
   TConnectionLease lease(FDB ? FDB->GetConnection() : nullptr);
   if (!lease.Held()) {
-    UserPrompts().Info(FTree->window(), TConnectionLease::kBusyMessage);
+    FPrompts.Inform(FTree->window(), TConnectionLease::kBusyMessage);
     return;
   }
-  ShowTableStruct(FTree->window(), *FDB, table);
+  ShowTableStruct(FTree->window(), FPrompts, *FDB, table);
 }
 
 void TDBObjectView::ViewTableData() {
   QTreeWidgetItem* item = FTree->currentItem();
   const bool tableOrView = item && FTables && (item->parent() == FTables || item->parent() == FViews);
   if (!tableOrView) {
-    UserPrompts().Info(FTree->window(), "Please select a table or view.");
+    FPrompts.Inform(FTree->window(), "Please select a table or view.");
     return;
   }
   if (FViewData) FViewData(FDictionary->GetSelectAllSql(CurrentSchema(), item->text(0).toStdString()));

@@ -14,13 +14,14 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TDBDictionary;
 class TDBObjectFactory;
+class TPrompts;
 
 class TDBObjectView : public QObject {
   Q_OBJECT
  public:
   using TViewDataHandler = std::function<void(const std::string& sql)>;
 
-  TDBObjectView(QTreeWidget* tree, QLabel* schemaLabel, QComboBox* schemaCombo, QMenu* popupMenu,
+  TDBObjectView(TPrompts& prompts, QTreeWidget* tree, QLabel* schemaLabel, QComboBox* schemaCombo, QMenu* popupMenu,
                 TViewDataHandler viewData, QObject* parent = nullptr);
 
   // At logon: hooks the controls, fills the schemas, builds and refreshes the tree.
@@ -55,7 +56,9 @@ class TDBObjectView : public QObject {
   void OnSchemaChanged(int index);
   void InsertCommands();
 
+  TPrompts& FPrompts;
   QTreeWidget* FTree;
+
   QLabel* FSchemaLabel;
   QComboBox* FSchemaCombo;
   QMenu* FPopupMenu;

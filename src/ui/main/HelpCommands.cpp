@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QtGlobal>
 
 #include "infra/AppFolders.h"
@@ -13,29 +12,21 @@
 #include "infra/IniFile.h"
 #include "infra/StrUtil.h"
 #include "periphery/ErrorReport.h"
-#include "ui/main/UserPrompts.h"
-#include "ui/widgets/AppIcons.h"
+#include "ui/common/Prompts.h"
 
 std::string AboutText() {
   return "Ferrolune " + TErrorReport::AppVersion() +
          "\n"
          "Imports JSON into SQLite databases.\n\n"
-         "SQLite " + std::string(sqlite3_libversion()) + "\nQt " + qVersion() + "\nQScintilla " +
-         QSCINTILLA_VERSION_STR +
+         "SQLite " +
+         std::string(sqlite3_libversion()) + "\nQt " + qVersion() + "\nQScintilla " + QSCINTILLA_VERSION_STR +
          "\n\n"
          "Licence: GNU General Public License, version 3 or later (QScintilla, which draws the "
          "editors, is licensed under the GPL). SQLite is in the public domain; Qt is used under the "
          "GNU LGPL, version 3.";
 }
 
-void ShowAboutBox(QWidget* parent) {
-  QMessageBox box(parent);
-  box.setObjectName("AboutBox");
-  box.setWindowTitle("About Ferrolune");
-  box.setIconPixmap(AppIcon().pixmap(64, 64));
-  box.setText(QString::fromStdString(AboutText()));
-  box.exec();
-}
+void ShowAboutBox(QWidget* parent, TPrompts& prompts) { prompts.ShowAbout(parent, "About Ferrolune", AboutText()); }
 
 std::string HelpAddress(const char* key) {
   try {
@@ -46,25 +37,24 @@ std::string HelpAddress(const char* key) {
   }
 }
 
-void OpenHelpAddress(QWidget* parent, const char* key, const char* what) {
+void OpenHelpAddress(QWidget* parent, TPrompts& prompts, const char* key, const char* what) {
   std::string address = HelpAddress(key);
   if (address.empty()) {
-    UserPrompts().Info(parent, std::string("No ") + what + " is set: config.ini [Help] " + key + ".");
+    prompts.Inform(parent, std::string("No ") + what + " is set: config.ini [Help] " + key + ".");
     return;
   }
-  if (address.find('@') != std::string::npos && address.find(':') == std::string::npos)
-    address = "mailto:" + address;
-  UserPrompts().OpenDocument(address);
+  if (address.find('@') != std::string::npos && address.find(':') == std::string::npos) address = "mailto:" + address;
+  prompts.OpenDocument(address);
 }
 
-void OpenHelpContent(QWidget* parent) {
+void OpenHelpContent(QWidget* parent, TPrompts& prompts) {
   const QString dir = QCoreApplication::applicationDirPath();
   for (const QString& candidate : {dir + "/README.md", dir + "/../README.md", dir + "/../../README.md",
                                    dir + "/../share/doc/ferrolune/README.md"}) {
     if (QFileInfo::exists(candidate)) {
-      UserPrompts().OpenDocument(QFileInfo(candidate).absoluteFilePath().toStdString());
+      prompts.OpenDocument(QFileInfo(candidate).absoluteFilePath().toStdString());
       return;
     }
   }
-  UserPrompts().Info(parent, "The help file is not installed.");
+  prompts.Inform(parent, "The help file is not installed.");
 }

@@ -7,16 +7,16 @@
 #include <QTabBar>
 #include <exception>
 
+#include "ui/common/Prompts.h"
 #include "ui/main/RenameTabDlg.h"
-#include "ui/main/UserPrompts.h"
 #include "ui/widgets/AppIcons.h"
 
 namespace {
 const char* const kTagProperty = "pagerTag";
 }
 
-TMDIPager::TMDIPager(QMdiArea* area, QTabBar* tabs, QObject* parent)
-    : QObject(parent), FArea(area), FTabs(tabs), FTabMenu(new QMenu(tabs)) {
+TMDIPager::TMDIPager(TPrompts& prompts, QMdiArea* area, QTabBar* tabs, QObject* parent)
+    : QObject(parent), FPrompts(prompts), FArea(area), FTabs(tabs), FTabMenu(new QMenu(tabs)) {
   FTabs->hide();
   FTabs->setContextMenuPolicy(Qt::CustomContextMenu);
   FTabMenu->addAction("&Close", this, [this] { CloseTab(FMenuTab); });
@@ -32,7 +32,7 @@ QMdiSubWindow* TMDIPager::AddForm(const std::function<QWidget*()>& create, const
     QWidget* form = create();
     window = FArea->addSubWindow(form);
   } catch (const std::exception& e) {
-    UserPrompts().Error(FArea->window(), "System Error", e.what());
+    FPrompts.Error(FArea->window(), e.what(), "System Error");
     return nullptr;
   }
   const quintptr tag = FNextTag++;

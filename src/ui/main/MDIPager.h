@@ -12,11 +12,12 @@ class QMdiSubWindow;
 class QMenu;
 class QTabBar;
 class QWidget;
+class TPrompts;
 
 class TMDIPager : public QObject {
   Q_OBJECT
  public:
-  TMDIPager(QMdiArea* area, QTabBar* tabs, QObject* parent = nullptr);
+  TMDIPager(TPrompts& prompts, QMdiArea* area, QTabBar* tabs, QObject* parent = nullptr);
 
   // Shows form as a maximised child captioned caption; nullptr (after a
   // "System Error" message) when the window cannot be made.
@@ -44,7 +45,9 @@ class TMDIPager : public QObject {
   void OnTabContextMenu(const QPoint& pos);
   void OnSubWindowActivated(QMdiSubWindow* window);
 
+  TPrompts& FPrompts;
   QMdiArea* FArea;
+
   QTabBar* FTabs;
   QMenu* FTabMenu;
   int FMenuTab = -1;

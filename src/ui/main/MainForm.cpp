@@ -22,6 +22,7 @@
 #include "infra/Registry.h"
 #include "infra/Settings.h"
 #include "sqlite/DBObjectFactory.h"
+#include "ui/common/Prompts.h"
 #include "ui/logon/SqliteLogonForm.h"
 #include "ui/main/DBConvertFormManager.h"
 #include "ui/main/DBFacade.h"
@@ -31,7 +32,6 @@
 #include "ui/main/SelectSourceFileTypeDlg.h"
 #include "ui/main/ShowLogDlg.h"
 #include "ui/main/StartTaskDlg.h"
-#include "ui/main/UserPrompts.h"
 #include "ui/main/Workspace.h"
 #include "ui/options/LoadOptionDlg.h"
 #include "ui/sqleditor/SqlForm.h"
@@ -56,23 +56,24 @@ int ReadRegInt(const std::string& key, const char* name, int fallback) {
 
 }  // namespace
 
-TMainForm::TMainForm(TDBObjectFactory* db, QWidget* parent)
-    : QMainWindow(parent), FDB(db), FFacade(std::make_unique<TDBFacade>(db)) {
+TMainForm::TMainForm(TDBObjectFactory* db, TPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), FDB(db), FPrompts(prompts), FFacade(std::make_unique<TDBFacade>(db)) {
   setObjectName("MainForm");
   CreateClientArea();
   CreateActions();
   CreateMenus();
   CreateToolBar();
 
-  FFormManager = std::make_unique<TDBConvertFormManager>(FPager, FDB);
+  FFormManager = std::make_unique<TDBConvertFormManager>(FPager, FDB, FPrompts);
   FWorkspace = std::make_unique<TWorkspace>(FFormManager.get());
   FTreeMenu->addActions({Action("act1To1"), Action("actNTo1")});
   FObjectView = new TDBObjectView(
-      FTree, FSchemaLabel, FSchemaCombo, FTreeMenu, [this](const std::string& sql) { OpenStatementPage(sql); }, this);
+      FPrompts, FTree, FSchemaLabel, FSchemaCombo, FTreeMenu,
+      [this](const std::string& sql) { OpenStatementPage(sql); }, this);
   setWindowTitle("Ferrolune");
   FSelectDlg = new TSelectSourceFileTypeDlg(this);
   if (FDB && FDB->GetDBType() == "Sqlite") {
-    FLogonForm = new TSqliteLogonForm(this);
+    FLogonForm = new TSqliteLogonForm(FPrompts, this);
     FDB->SetLogonForm(FLogonForm);
   }
   LoadWindowState();
@@ -154,9 +155,9 @@ bool TMainForm::MayCloseEditors() {
       names << FPager->Caption(i).trimmed();
   if (names.isEmpty()) return true;
   const std::string list = names.join(", ").toStdString();
-  return UserPrompts().Confirm(this, names.size() == 1
-                                         ? "The SQL editor " + list + " has unsaved text. Close it anyway?"
-                                         : "The SQL editors " + list + " have unsaved text. Close them anyway?");
+  return FPrompts.Confirm(this, names.size() == 1
+                                    ? "The SQL editor " + list + " has unsaved text. Close it anyway?"
+                                    : "The SQL editors " + list + " have unsaved text. Close them anyway?");
 }
 
 void TMainForm::AfterWizard() {
@@ -180,42 +181,42 @@ void TMainForm::Import1To1() {
   FSelectDlg->Confirmed = false;
   FSelectDlg->exec();
   if (!FSelectDlg->Confirmed) return;
-  RunImport1To1Wizard(this, FSelectDlg->SourceFrom());
+  RunImport1To1Wizard(this, FPrompts, FSelectDlg->SourceFrom());
   AfterWizard();
 }
 
 void TMainForm::ImportNTo1() {
-  RunImportNTo1Wizard(this);
+  RunImportNTo1Wizard(this, FPrompts);
   AfterWizard();
 }
 
 void TMainForm::Open1To1Session() {
-  const std::string file = UserPrompts().OpenFileName(this, "Open 1 To 1 Session", k1To1SessionFilter, "jif");
+  const std::string file = FPrompts.OpenFileName(this, "Open 1 To 1 Session", k1To1SessionFilter, "jif");
   if (file.empty()) return;
-  Open1To1SessionWizard(this, file);
+  Open1To1SessionWizard(this, FPrompts, file);
   AfterWizard();
 }
 
 void TMainForm::OpenNTo1Session() {
-  const std::string file = UserPrompts().OpenFileName(this, "Open N To 1 Session", kNTo1SessionFilter, "jin");
+  const std::string file = FPrompts.OpenFileName(this, "Open N To 1 Session", kNTo1SessionFilter, "jin");
   if (file.empty()) return;
-  OpenNTo1SessionWizard(this, file);
+  OpenNTo1SessionWizard(this, FPrompts, file);
   AfterWizard();
 }
 
 void TMainForm::OpenFile(const std::string& fileName) {
   const QFileInfo info(QString::fromStdString(fileName));
   const std::string path = info.absoluteFilePath().toStdString();
-  if (!info.isFile()) return UserPrompts().Error(this, "Ferrolune", "File \"" + path + "\" does not exist.");
+  if (!info.isFile()) return FPrompts.Error(this, "File \"" + path + "\" does not exist.");
   switch (OpenFileKindOf(path)) {
     case TOpenFileKind::ofSession1To1:
-      Open1To1SessionWizard(this, path);
+      Open1To1SessionWizard(this, FPrompts, path);
       break;
     case TOpenFileKind::ofSessionNTo1:
-      OpenNTo1SessionWizard(this, path);
+      OpenNTo1SessionWizard(this, FPrompts, path);
       break;
     case TOpenFileKind::ofJson:
-      RunImportFileWizard(this, path);
+      RunImportFileWizard(this, FPrompts, path);
       break;
   }
 }
@@ -223,31 +224,31 @@ void TMainForm::OpenFile(const std::string& fileName) {
 void TMainForm::SqlQuery() { FFormManager->NewQueryPage(); }
 
 void TMainForm::OpenSqlFile() {
-  const std::string file = UserPrompts().OpenFileName(this, "Open Sql File", kSqlFilter, "sql");
+  const std::string file = FPrompts.OpenFileName(this, "Open Sql File", kSqlFilter, "sql");
   if (!file.empty()) FFormManager->OpenSqlFilePage(file);
 }
 
 void TMainForm::OpenStatementPage(const std::string& sql) { FFormManager->OpenStatementPage(sql); }
 
 void TMainForm::OpenWorkspace() {
-  const std::string file = UserPrompts().OpenFileName(this, "Open Workspace", kWorkspaceFilter, "xtw");
+  const std::string file = FPrompts.OpenFileName(this, "Open Workspace", kWorkspaceFilter, "xtw");
   if (file.empty()) return;
   try {
     FWorkspace->Open(file);
   } catch (const std::exception& e) {
-    UserPrompts().Error(this, "Ferrolune", e.what());
+    FPrompts.Error(this, e.what());
   }
   // Its sessions may have run in their wizards.
   FObjectView->RefreshIfFree();
 }
 
 void TMainForm::SaveWorkspace() {
-  const std::string file = UserPrompts().SaveFileName(this, "Save Workspace", kWorkspaceFilter, "xtw");
+  const std::string file = FPrompts.SaveFileName(this, "Save Workspace", kWorkspaceFilter, "xtw");
   if (file.empty()) return;
   try {
     FWorkspace->Save(file);
   } catch (const std::exception& e) {
-    UserPrompts().Error(this, "Ferrolune", e.what());
+    FPrompts.Error(this, e.what());
   }
 }
 
@@ -258,11 +259,11 @@ void TMainForm::ShowStartTask() {
   commands.Open1To1Session = [this] { Open1To1Session(); };
   commands.OpenNTo1Session = [this] { OpenNTo1Session(); };
   commands.Open1To1File = [this](const std::string& file) {
-    Open1To1SessionWizard(this, file);
+    Open1To1SessionWizard(this, FPrompts, file);
     AfterWizard();
   };
   commands.OpenNTo1File = [this](const std::string& file) {
-    OpenNTo1SessionWizard(this, file);
+    OpenNTo1SessionWizard(this, FPrompts, file);
     AfterWizard();
   };
   ExecStartTaskDlg(commands, this);
@@ -295,14 +296,14 @@ void TMainForm::OpenExceptionFile() {
   try {
     file = GetExceptionLogPath();
   } catch (const std::exception& e) {
-    UserPrompts().Error(this, "Ferrolune", e.what());
+    FPrompts.Error(this, e.what());
     return;
   }
   if (!FileExists(file)) {
-    UserPrompts().Info(this, "File " + file + " not exists.");
+    FPrompts.Inform(this, "File " + file + " not exists.");
     return;
   }
-  UserPrompts().OpenDocument(file);
+  FPrompts.OpenDocument(file);
 }
 
 void TMainForm::ShowSettings() {
@@ -312,4 +313,6 @@ void TMainForm::ShowSettings() {
 
 void TMainForm::CloseActiveEditor() { FPager->CloseTab(FPager->CurrentIndex()); }
 
-std::unique_ptr<TMainForm> NewMainForm() { return std::make_unique<TMainForm>(TDBConvertApp::DestDBObjectFactory()); }
+std::unique_ptr<TMainForm> NewMainForm(TPrompts& prompts) {
+  return std::make_unique<TMainForm>(TDBConvertApp::DestDBObjectFactory(), prompts);
+}

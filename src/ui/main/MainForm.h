@@ -21,14 +21,16 @@ class TDBLogonForm;
 class TDBObjectFactory;
 class TDBObjectView;
 class TMDIPager;
+class TPrompts;
 class TSelectSourceFileTypeDlg;
 class TWorkspace;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
-  // db: the destination's database object factory (may be none).
-  explicit TMainForm(TDBObjectFactory* db, QWidget* parent = nullptr);
+  // db: the destination's database object factory (may be none); prompts:
+  // how the window and everything it opens speak to the user.
+  TMainForm(TDBObjectFactory* db, TPrompts& prompts, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // The window is up: log on when not connected, then the start file, or
@@ -91,6 +93,7 @@ class TMainForm : public QMainWindow {
   std::string ApplicationName() const;
 
   TDBObjectFactory* FDB;
+  TPrompts& FPrompts;
   std::unique_ptr<TDBFacade> FFacade;
   TDBLogonForm* FLogonForm = nullptr;  // a child dialog
   std::unique_ptr<TDBConvertFormManager> FFormManager;
@@ -112,4 +115,4 @@ class TMainForm : public QMainWindow {
 
 // The main window over the application's destination database; it hands the
 // logon form to that database's factory.
-std::unique_ptr<TMainForm> NewMainForm();
+std::unique_ptr<TMainForm> NewMainForm(TPrompts& prompts);

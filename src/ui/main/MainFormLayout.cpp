@@ -47,7 +47,8 @@ void TMainForm::CreateActions() {
   AddAction("actOpenWorkspace", "Open &Workspace", &TMainForm::OpenWorkspace);
   AddAction("actSaveWorkspace", "Sa&ve Workspace", &TMainForm::SaveWorkspace);
   AddAction("actCreateBatchFile", "Create &Batch File", nullptr);
-  connect(Action("actCreateBatchFile"), &QAction::triggered, this, [this] { ShowCreateBatchFileDialog(this, ""); });
+  connect(Action("actCreateBatchFile"), &QAction::triggered, this,
+          [this] { ShowCreateBatchFileDialog(this, FPrompts, ""); });
   QAction* exit = AddAction("actExit", "E&xit", nullptr);
   exit->setShortcut(QKeySequence::Quit);
   connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -55,7 +56,7 @@ void TMainForm::CreateActions() {
   AddAction("actDBInfo", "Database &Information", &TMainForm::ShowDBInfo);
   QAction* tasks = AddAction("actScheduledTasks", "Scheduled &Tasks", nullptr);
   tasks->setEnabled(TaskSchedulerAvailable());
-  connect(tasks, &QAction::triggered, this, [this] { ShowTaskScheduler(this); });
+  connect(tasks, &QAction::triggered, this, [this] { ShowTaskScheduler(this, FPrompts); });
   AddAction("actSettings", "&Settings", &TMainForm::ShowSettings);
   AddAction("actContent", "&Content", nullptr)->setShortcut(QKeySequence::HelpContents);
   AddAction("actShowLog", "Show &Log", &TMainForm::ShowLog);
@@ -63,12 +64,12 @@ void TMainForm::CreateActions() {
   AddAction("actHomepage", "&Homepage", nullptr);
   AddAction("actSupportEmail", "Support E&mail", nullptr);
   AddAction("actAbout", "&About", nullptr);
-  connect(Action("actContent"), &QAction::triggered, this, [this] { OpenHelpContent(this); });
+  connect(Action("actContent"), &QAction::triggered, this, [this] { OpenHelpContent(this, FPrompts); });
   connect(Action("actHomepage"), &QAction::triggered, this,
-          [this] { OpenHelpAddress(this, "Homepage", "homepage"); });
+          [this] { OpenHelpAddress(this, FPrompts, "Homepage", "homepage"); });
   connect(Action("actSupportEmail"), &QAction::triggered, this,
-          [this] { OpenHelpAddress(this, "SupportEmail", "support mail address"); });
-  connect(Action("actAbout"), &QAction::triggered, this, [this] { ShowAboutBox(this); });
+          [this] { OpenHelpAddress(this, FPrompts, "SupportEmail", "support mail address"); });
+  connect(Action("actAbout"), &QAction::triggered, this, [this] { ShowAboutBox(this, FPrompts); });
 
   AddAction("actWindowArrange", "&Arrange", nullptr);
   AddAction("actWindowCascade", "&Cascade", nullptr);
@@ -106,8 +107,8 @@ void TMainForm::CreateMenus() {
   menuBar()->addMenu("&Tools")->addActions({Action("actCreateBatchFile"), Action("actScheduledTasks")});
   menuBar()->addMenu("&Options")->addAction(Action("actSettings"));
   menuBar()->addMenu("&Window")->addActions({Action("actWindowArrange"), Action("actWindowCascade"),
-                                            Action("actWindowClose"), Action("actWindowMinimizeAll"),
-                                            Action("actWindowTileHorizontal"), Action("actWindowTileVertical")});
+                                             Action("actWindowClose"), Action("actWindowMinimizeAll"),
+                                             Action("actWindowTileHorizontal"), Action("actWindowTileVertical")});
   QMenu* help = menuBar()->addMenu("&Help");
   help->addAction(Action("actContent"));
   help->addSeparator();
@@ -220,7 +221,7 @@ void TMainForm::CreateClientArea() {
   FSplitter->setStretchFactor(1, 1);
   FSplitter->setSizes({233, 952 - 233});
   setCentralWidget(FSplitter);
-  FPager = new TMDIPager(FMdiArea, FTabs, this);
+  FPager = new TMDIPager(FPrompts, FMdiArea, FTabs, this);
 
   FTreeMenu = new QMenu(this);
   FTreeMenu->setObjectName("pmTree");

@@ -4,12 +4,10 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -25,6 +23,7 @@
 #include "infra/FileUtil.h"
 #include "periphery/PeripherySettings.h"
 #include "periphery/ReportSaver.h"
+#include "ui/common/Prompts.h"
 #include "ui/widgets/CodeView.h"
 
 std::string TExceptionReportDlg::ScreenshotPath() { return JoinPath(GetAppDataFolder(), "screenshot.jpg"); }
@@ -39,13 +38,9 @@ bool TExceptionReportDlg::TakeScreenshot(QWidget* active, const std::string& pat
   return !shot.isNull() && shot.save(QString::fromStdString(path), "JPG", 70);
 }
 
-TExceptionReportDlg::TExceptionReportDlg(QWidget* parent, const std::string& message, const std::string& details,
-                                         const std::string& screenshot)
-    : QDialog(parent), FUrl(TPeripherySettings::ErrorReportUrl()), FScreenshot(screenshot) {
-  ChooseFolder = [](QWidget* owner) {
-    return QFileDialog::getExistingDirectory(owner, "Save Report", QString::fromStdString(GetDocumentsFolder()));
-  };
-  ShowMessage = [](QWidget* owner, const QString& text) { QMessageBox::information(owner, "Error Message", text); };
+TExceptionReportDlg::TExceptionReportDlg(QWidget* parent, TPrompts& prompts, const std::string& message,
+                                         const std::string& details, const std::string& screenshot)
+    : QDialog(parent), FPrompts(prompts), FUrl(TPeripherySettings::ErrorReportUrl()), FScreenshot(screenshot) {
   std::string systemInfo;
   if (TApp::HasInstance()) systemInfo = TApp::Instance()->GetSystemInfo();
   FReport.Fill(message, systemInfo);
@@ -174,10 +169,10 @@ void TExceptionReportDlg::SetUrl(const std::string& url) {
 }
 
 bool TExceptionReportDlg::SendReport() {
-  QString folder;
+  std::string folder;
   if (FUrl.empty()) {
-    folder = ChooseFolder(this);
-    if (folder.isEmpty()) return false;
+    folder = FPrompts.ChooseFolder(this, "Save Report", GetDocumentsFolder());
+    if (folder.empty()) return false;
   }
   FReport.SetField("screenshot", FIncludeScreenshot->isChecked() ? FScreenshot : "");
   if (FIncludeLog->isChecked()) {
@@ -188,14 +183,14 @@ bool TExceptionReportDlg::SendReport() {
   }
   try {
     if (FUrl.empty()) {
-      FSavedFile = TReportSaver::Save(folder.toStdString(), FReport, std::time(nullptr));
-      ShowMessage(this, "The report was saved as " + QString::fromStdString(FSavedFile) + ".");
+      FSavedFile = TReportSaver::Save(folder, FReport, std::time(nullptr));
+      FPrompts.Show(this, TPrompts::TKind::Information, "Error Message", "The report was saved as " + FSavedFile + ".");
     } else {
       FAnswer = Sender.Send(FUrl, FReport);
     }
   } catch (const EError& e) {
     FAnswer.clear();
-    ShowMessage(this, QString::fromStdString(e.what()));
+    FPrompts.Show(this, TPrompts::TKind::Information, "Error Message", e.what());
   }
   accept();
   return true;

@@ -12,21 +12,20 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QsciScintilla;
+class TPrompts;
 
 class TExceptionReportDlg : public QDialog {
   Q_OBJECT
  public:
   // screenshot: the file taken of the active window, "" when there is none.
-  TExceptionReportDlg(QWidget* parent, const std::string& message, const std::string& details,
+  TExceptionReportDlg(QWidget* parent, TPrompts& prompts, const std::string& message, const std::string& details,
                       const std::string& screenshot);
 
-  // What the dialog uses to talk to the user and the service; tests hand in their own.
+  // What the dialog uses to talk to the service; tests hand in their own.
   TReportSender Sender;
   // [ErrorReport] Url at opening; without one the default button saves the report.
   void SetUrl(const std::string& url);
   const std::string& Url() const { return FUrl; }
-  std::function<QString(QWidget*)> ChooseFolder;
-  std::function<void(QWidget*, const QString&)> ShowMessage;
 
   // The default button (and the link label): send or save, then close;
   // false when the window stays open (no folder chosen).
@@ -52,6 +51,7 @@ class TExceptionReportDlg : public QDialog {
  private:
   void Build(const std::string& debugLog);
 
+  TPrompts& FPrompts;
   std::string FUrl;
   TErrorReport FReport;
   std::string FScreenshot;

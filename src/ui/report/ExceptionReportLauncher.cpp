@@ -7,7 +7,7 @@
 #include "ui/report/ExceptionReportDlg.h"
 #include "ui/report/WebBrowserForm.h"
 
-void ShowExceptionReport(QWidget* parent, const std::string& message, const std::string& details) {
+void ShowExceptionReport(QWidget* parent, TPrompts& prompts, const std::string& message, const std::string& details) {
   std::string screenshot;
   try {
     const std::string path = TExceptionReportDlg::ScreenshotPath();
@@ -17,7 +17,7 @@ void ShowExceptionReport(QWidget* parent, const std::string& message, const std:
   }
   // Lets the window the error came from finish painting before the dialog covers it.
   QThread::msleep(300);
-  TExceptionReportDlg dialog(parent, message, details, screenshot);
+  TExceptionReportDlg dialog(parent, prompts, message, details, screenshot);
   dialog.exec();
   if (dialog.Answer().empty()) return;
   TWebBrowserForm browser(parent, dialog.Answer());

@@ -3,5 +3,6 @@
 #include <string>
 
 class QWidget;
+class TPrompts;
 
-void ShowExceptionReport(QWidget* parent, const std::string& message, const std::string& details);
+void ShowExceptionReport(QWidget* parent, TPrompts& prompts, const std::string& message, const std::string& details);

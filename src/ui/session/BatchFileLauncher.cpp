@@ -2,15 +2,15 @@
 
 #include "app/ConvertApp.h"
 #include "app/LogonBatchFileCreator.h"
+#include "ui/common/Prompts.h"
 #include "ui/session/LogonBatchFileCreateDlg.h"
-#include "ui/session/SessionPrompts.h"
 
-void ShowCreateBatchFileDialog(QWidget* parent, const std::string& sessionFile) {
+void ShowCreateBatchFileDialog(QWidget* parent, TPrompts& prompts, const std::string& sessionFile) {
   TLogonBatchFileCreator* creator = TConvertApp::Instance()->LogonBatchFileCreator();
   if (!creator) {
-    SessionPrompts().Inform(parent, "Batch files cannot be made in this build.");
+    prompts.Inform(parent, "Batch files cannot be made in this build.");
     return;
   }
-  TLogonBatchFileCreateDlg dialog(*creator, sessionFile, parent);
+  TLogonBatchFileCreateDlg dialog(*creator, sessionFile, prompts, parent);
   dialog.exec();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 class QWidget;
+class TPrompts;
 
 // sessionFile may be empty: the dialog then asks for it.
-void ShowCreateBatchFileDialog(QWidget* parent, const std::string& sessionFile);
+void ShowCreateBatchFileDialog(QWidget* parent, TPrompts& prompts, const std::string& sessionFile);

@@ -11,7 +11,7 @@
 #include "app/LogonBatchFileCreator.h"
 #include "app/LogonBatchOptions.h"
 #include "sqlite/DBLogonOption.h"
-#include "ui/session/SessionPrompts.h"
+#include "ui/common/Prompts.h"
 #include "ui/tasks/TaskSchedulerLauncher.h"
 #include "ui/wizard/FileNameEdit.h"
 
@@ -29,8 +29,9 @@ TFileNameEdit* NewFileBox(QWidget* parent, const char* name, const QString& filt
 }  // namespace
 
 TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator& creator, const std::string& sessionFile,
-                                                   QWidget* parent)
+                                                   TPrompts& prompts, QWidget* parent)
     : QDialog(parent),
+      FPrompts(prompts),
       FOptions(creator.NewOptions(sessionFile)),
       FSessionFile(NewFileBox(this, "edtSessionFile", "Json Import Session (*.jif *.jin)", QString())),
       FLogFile(NewFileBox(this, "edtLogFile", "Log files (*.log)", "log")),
@@ -103,13 +104,13 @@ bool TLogonBatchFileCreateDlg::CreateFiles() {
   FOptions->LogFile = FLogFile->FileName().trimmed().toStdString();
   FOptions->BatchFile = FBatchFile->FileName().trimmed().toStdString();
   if (!FOptions->Validate()) {
-    SessionPrompts().Inform(this, QString::fromStdString(FOptions->Message));
+    FPrompts.Inform(this, FOptions->Message);
     return false;
   }
   try {
     FOptions->CreateFiles();
   } catch (const std::exception& e) {
-    SessionPrompts().Inform(this, QString::fromStdString(e.what()));
+    FPrompts.Inform(this, e.what());
     return false;
   }
   FCreated = FOptions->BatchFile;
@@ -121,8 +122,8 @@ void TLogonBatchFileCreateDlg::Ok() {
     reject();
     return;
   }
-  SessionPrompts().Inform(this, QString::fromStdString("File " + FCreated + " Created."));
-  SessionPrompts().OpenInEditor(FCreated);
+  FPrompts.Inform(this, "File " + FCreated + " Created.");
+  FPrompts.OpenDocument(FCreated);
   accept();
 }
 
@@ -134,5 +135,5 @@ void TLogonBatchFileCreateDlg::Schedule() {
   QWidget* owner = parentWidget();
   const std::string script = FCreated;
   accept();
-  ScheduleBatchFile(owner, script);
+  ScheduleBatchFile(owner, FPrompts, script);
 }

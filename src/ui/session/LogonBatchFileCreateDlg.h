@@ -9,6 +9,7 @@ class QPushButton;
 class TBatchOptions;
 class TDBLogonOption;
 class TFileNameEdit;
+class TPrompts;
 class TLogonBatchFileCreator;
 
 class TLogonBatchFileCreateDlg : public QDialog {
@@ -16,7 +17,8 @@ class TLogonBatchFileCreateDlg : public QDialog {
 
  public:
   // sessionFile may be empty; the log and script boxes are proposed from it.
-  TLogonBatchFileCreateDlg(TLogonBatchFileCreator& creator, const std::string& sessionFile, QWidget* parent = nullptr);
+  TLogonBatchFileCreateDlg(TLogonBatchFileCreator& creator, const std::string& sessionFile, TPrompts& prompts,
+                           QWidget* parent = nullptr);
   ~TLogonBatchFileCreateDlg() override;
 
   // The option string with the first password value shown as six asterisks.
@@ -34,6 +36,7 @@ class TLogonBatchFileCreateDlg : public QDialog {
   void Ok();
   void Schedule();
 
+  TPrompts& FPrompts;
   std::unique_ptr<TBatchOptions> FOptions;
   TFileNameEdit* FSessionFile;
   TFileNameEdit* FLogFile;

@@ -9,12 +9,13 @@
 
 #include "engine/SessionSaver.h"
 #include "engine/TaskSession.h"
-#include "ui/session/SessionPrompts.h"
+#include "ui/common/Prompts.h"
 #include "ui/wizard/FileNameEdit.h"
 
-TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, QWidget* parent)
+TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, TPrompts& prompts, QWidget* parent)
     : QDialog(parent),
       FSession(session),
+      FPrompts(prompts),
       FDescription(new QLabel(this)),
       FFile(new TFileNameEdit(this)),
       FSave(new QPushButton("&OK", this)),
@@ -75,7 +76,7 @@ QString TSessionSaveDlg::QtFilter(const std::string& filter) {
 void TSessionSaveDlg::Accept(bool makeBatch) {
   std::string path, error;
   if (!TSessionSaver::ResolveFileName(FFile->FileName().toStdString(), FSession.DefaultExt, path, error)) {
-    SessionPrompts().Inform(this, QString::fromStdString(error));
+    FPrompts.Inform(this, error);
     FFile->setFocus();
     return;
   }

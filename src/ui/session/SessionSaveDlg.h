@@ -7,13 +7,14 @@
 class QLabel;
 class QPushButton;
 class TFileNameEdit;
+class TPrompts;
 class TTaskSession;
 
 class TSessionSaveDlg : public QDialog {
   Q_OBJECT
 
  public:
-  TSessionSaveDlg(TTaskSession& session, QWidget* parent = nullptr);
+  TSessionSaveDlg(TTaskSession& session, TPrompts& prompts, QWidget* parent = nullptr);
 
   // After acceptance: the checked final path and which button accepted.
   const std::string& FileName() const { return FFileName; }
@@ -28,6 +29,7 @@ class TSessionSaveDlg : public QDialog {
   void Accept(bool makeBatch);
 
   TTaskSession& FSession;
+  TPrompts& FPrompts;
   QLabel* FDescription;
   TFileNameEdit* FFile;
   QPushButton* FSave;

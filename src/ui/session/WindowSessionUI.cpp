@@ -1,22 +1,21 @@
 #include "ui/session/WindowSessionUI.h"
 
 #include <QApplication>
+#include <exception>
 
 #include "app/App.h"
 #include "app/ConvertApp.h"
 #include "engine/SessionManager.h"
+#include "ui/common/Prompts.h"
 #include "ui/session/BatchFileLauncher.h"
-#include "ui/session/SessionPrompts.h"
 #include "ui/session/SessionSaveDlg.h"
 
 QWidget* TWindowSessionUI::Parent() const { return FParent ? FParent : QApplication::activeWindow(); }
 
-bool TWindowSessionUI::Confirm(const std::string& text) {
-  return SessionPrompts().Confirm(Parent(), QString::fromStdString(text));
-}
+bool TWindowSessionUI::Confirm(const std::string& text) { return FPrompts.AskYesNo(Parent(), text); }
 
 bool TWindowSessionUI::ShowSaveDialog(TTaskSession& session, std::string& path, bool& makeBatch) {
-  TSessionSaveDlg dialog(session, Parent());
+  TSessionSaveDlg dialog(session, FPrompts, Parent());
   if (dialog.exec() != QDialog::Accepted) return false;
   path = dialog.FileName();
   makeBatch = dialog.MakeBatchFile();
@@ -24,15 +23,19 @@ bool TWindowSessionUI::ShowSaveDialog(TTaskSession& session, std::string& path, 
 }
 
 void TWindowSessionUI::ShowBatchDialog(const std::string& sessionPath) {
-  ShowCreateBatchFileDialog(Parent(), sessionPath);
+  ShowCreateBatchFileDialog(Parent(), FPrompts, sessionPath);
 }
 
-void InstallWindowSessionUI() {
-  static TWindowSessionUI ui;
+TWindowSessionUIScope::TWindowSessionUIScope(TPrompts& prompts) : FUI(prompts) {
   if (!TApp::HasInstance()) return;
   try {
-    if (TSessionManager* manager = TConvertApp::Instance()->SessionManager(); manager) manager->SetUI(&ui);
+    FManager = TConvertApp::Instance()->SessionManager();
   } catch (const std::exception&) {
     // an application object without sessions: nothing to answer
   }
+  if (FManager) FManager->SetUI(&FUI);
+}
+
+TWindowSessionUIScope::~TWindowSessionUIScope() {
+  if (FManager) FManager->SetUI(nullptr);
 }

@@ -3,11 +3,13 @@
 #include "engine/SessionUI.h"
 
 class QWidget;
+class TPrompts;
+class TSessionManager;
 
 class TWindowSessionUI : public TSessionUI {
  public:
   // parent: the window the dialogs are modal to (the active one when null).
-  explicit TWindowSessionUI(QWidget* parent = nullptr) : FParent(parent) {}
+  explicit TWindowSessionUI(TPrompts& prompts, QWidget* parent = nullptr) : FPrompts(prompts), FParent(parent) {}
 
   bool Confirm(const std::string& text) override;
   bool ShowSaveDialog(TTaskSession& session, std::string& path, bool& makeBatch) override;
@@ -16,8 +18,20 @@ class TWindowSessionUI : public TSessionUI {
  private:
   QWidget* Parent() const;
 
+  TPrompts& FPrompts;
   QWidget* FParent;
 };
 
-// Hands the application's session manager the window's dialogs.
-void InstallWindowSessionUI();
+// Hands the application's session manager the window's dialogs for the
+// object's lifetime (a Convert page's).
+class TWindowSessionUIScope {
+ public:
+  explicit TWindowSessionUIScope(TPrompts& prompts);
+  ~TWindowSessionUIScope();
+  TWindowSessionUIScope(const TWindowSessionUIScope&) = delete;
+  TWindowSessionUIScope& operator=(const TWindowSessionUIScope&) = delete;
+
+ private:
+  TWindowSessionUI FUI;
+  TSessionManager* FManager = nullptr;
+};

@@ -3,17 +3,17 @@
 #include <QPushButton>
 
 #include "json/FolderChoiceOptions.h"
+#include "ui/common/Prompts.h"
 #include "ui/source/FolderChoiceUIPackage.h"
 #include "ui/source/FolderChoiceView.h"
 #include "ui/source/WorkProgress.h"
 #include "ui/wizard/FileNameEdit.h"
-#include "ui/wizard/WizardMessages.h"
 
 TFolderChoiceView* TFolderChoiceController::FolderView() const { return static_cast<TFolderChoiceView*>(View()); }
 
 void TFolderChoiceController::InitUI() {
   auto* package = CastPackage<TFolderChoiceUIPackage>(UIPackage());
-  auto view = std::make_unique<TFolderChoiceView>(package);
+  auto view = std::make_unique<TFolderChoiceView>(Prompts(), package);
   view->OnPreview = [this] { Preview(); };
   SetView(std::move(view));
 }
@@ -50,7 +50,7 @@ void TFolderChoiceController::LoadOptionsToView() {
     view->ShowScan(FOptions->GetItemCount(), FOptions->GetFirstItem());
   }
   if (FOptions->DataFolder.empty())
-    ShowWizardMessage(view->Package()->edtDataFolder->window(), "Please select a data folder.");
+    Prompts().Inform(view->Package()->edtDataFolder->window(), "Please select a data folder.");
 }
 
 void TFolderChoiceController::Scan() {
@@ -71,8 +71,7 @@ void TFolderChoiceController::Preview() {
   SaveViewToOptions();
   Scan();
   if (FOptions->GetItemCount() == 0)
-    ShowWizardMessage(FolderView()->Package()->btnPreview->window(),
-                      "No " + FOptions->Filter + " file in this folder.");
+    Prompts().Inform(FolderView()->Package()->btnPreview->window(), "No " + FOptions->Filter + " file in this folder.");
 }
 
 bool TFolderChoiceController::ValidateOptions() {
@@ -82,6 +81,6 @@ bool TFolderChoiceController::ValidateOptions() {
     Scan();
   }
   if (FOptions->GetItemCount() > 0) return true;
-  ShowWizardMessage(FolderView()->Package()->btnPreview->window(), "No " + FOptions->Filter + " file in this folder.");
+  Prompts().Inform(FolderView()->Package()->btnPreview->window(), "No " + FOptions->Filter + " file in this folder.");
   return false;
 }

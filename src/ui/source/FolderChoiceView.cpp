@@ -10,12 +10,12 @@
 #include <filesystem>
 
 #include "infra/FileUtil.h"
+#include "ui/common/Prompts.h"
 #include "ui/source/FolderChoiceUIPackage.h"
 #include "ui/wizard/FileNameEdit.h"
-#include "ui/wizard/WizardMessages.h"
 
-TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package)
-    : FPackage(package), FHintTimer(new QTimer(this)) {
+TFolderChoiceView::TFolderChoiceView(TPrompts& prompts, TFolderChoiceUIPackage* package)
+    : TDataConvertView(prompts), FPackage(package), FHintTimer(new QTimer(this)) {
   FHintTimer->setSingleShot(true);
   FHintTimer->setInterval(kHintMs);
   connect(FHintTimer, &QTimer::timeout, FPackage->hintPreview, &QLabel::hide);
@@ -51,7 +51,7 @@ TFolderChoiceView::TFolderChoiceView(TFolderChoiceUIPackage* package)
     try {
       if (OnPreview) OnPreview();
     } catch (const std::exception& e) {
-      ShowWizardError(FPackage->btnPreview->window(), e.what());
+      Prompts().Error(FPackage->btnPreview->window(), e.what());
     }
   });
   ClearScan();
@@ -125,24 +125,24 @@ void TFolderChoiceView::SetMoveToFolder(const std::string& folder) {
 bool TFolderChoiceView::Validate() {
   QWidget* page = FPackage->edtDataFolder->window();
   if (DataFolder().empty()) {
-    ShowWizardMessage(page, "Please select data folder.");
+    Prompts().Inform(page, "Please select data folder.");
     FPackage->edtDataFolder->setFocus();
     return false;
   }
   if (!MoveFiles()) return true;
   std::string target = MoveToFolder();
   if (target.empty()) {
-    ShowWizardMessage(page, "Please select Move To Folder.");
+    Prompts().Inform(page, "Please select Move To Folder.");
     FPackage->edtMoveToFolder->setFocus();
     return false;
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(target, ec)) {
-    ShowWizardMessage(page, "The Move To Folder \"" + target + "\" not exists.");
+    Prompts().Inform(page, "The Move To Folder \"" + target + "\" not exists.");
     return false;
   }
   if (target == DataFolder()) {
-    ShowWizardMessage(page, "The Move To Folder can not same to Data Folder.");
+    Prompts().Inform(page, "The Move To Folder can not same to Data Folder.");
     return false;
   }
   return true;

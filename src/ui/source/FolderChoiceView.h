@@ -15,7 +15,7 @@ class TFolderChoiceView : public TDataConvertView {
  public:
   static constexpr int kHintMs = 5000;
 
-  explicit TFolderChoiceView(TFolderChoiceUIPackage* package);
+  TFolderChoiceView(TPrompts& prompts, TFolderChoiceUIPackage* package);
 
   // Set by the controller: rescans and shows the result.
   std::function<void()> OnPreview;

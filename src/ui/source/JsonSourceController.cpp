@@ -8,7 +8,7 @@ TJsonSourceView* TJsonSourceController::JsonView() const { return static_cast<TJ
 
 void TJsonSourceController::InitUI() {
   auto* package = CastPackage<TJsonSourceUIPackage>(UIPackage());
-  SetView(std::make_unique<TJsonSourceView>(package));
+  SetView(std::make_unique<TJsonSourceView>(Prompts(), package));
 }
 
 void TJsonSourceController::SetOptions(TObject* options) {

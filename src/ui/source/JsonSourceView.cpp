@@ -10,19 +10,16 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTreeWidget>
-#include <filesystem>
 
 #include "infra/FileUtil.h"
-#include "json/FileLineCountCache.h"
-#include "json/JsonFormatDetector.h"
 #include "json/JsonReader.h"
-#include "json/TextFileUtil.h"
+#include "ui/common/Prompts.h"
+#include "ui/common/WaitCursor.h"
+#include "ui/source/JsonSourceFile.h"
 #include "ui/source/JsonSourceUIPackage.h"
 #include "ui/source/PreviewTableModel.h"
 #include "ui/source/WorkProgress.h"
-#include "ui/widgets/WaitCursor.h"
 #include "ui/wizard/FileNameEdit.h"
-#include "ui/wizard/WizardMessages.h"
 
 namespace {
 
@@ -34,8 +31,12 @@ QString NotExistsText(const std::string& name) {
 
 }  // namespace
 
-TJsonSourceView::TJsonSourceView(TJsonSourceUIPackage* package)
-    : FPackage(package), FReader(std::make_unique<TJsonReader>()), FModel(new TPreviewTableModel(this)) {
+TJsonSourceView::TJsonSourceView(TPrompts& prompts, TJsonSourceUIPackage* package)
+    : TDataConvertView(prompts),
+      FPackage(package),
+      FReader(std::make_unique<TJsonReader>()),
+      FFile(std::make_unique<TJsonSourceFile>()),
+      FModel(new TPreviewTableModel(this)) {
   FPackage->grdSheet->setModel(FModel);
   FPackage->tvNodes->setHeaderHidden(true);
   FPackage->tvNodes->setColumnCount(1);
@@ -85,7 +86,7 @@ bool TJsonSourceView::Guarded(F&& step) {
     std::string text = e.what();
     std::string file = GetFileName();
     if (!file.empty() && text.find(file) == std::string::npos) text = file + ": " + text;
-    ShowWizardError(FPackage->tvNodes->window(), text);
+    Prompts().Error(FPackage->tvNodes->window(), text);
     return false;
   }
 }
@@ -114,7 +115,7 @@ void TJsonSourceView::ShowAs(int index) {
 
 void TJsonSourceView::LoadFile(const std::string& fileName) {
   if (!FileExists(fileName)) {
-    ShowWizardMessage(FPackage->tvNodes->window(), NotExistsText(fileName).toStdString());
+    Prompts().Inform(FPackage->tvNodes->window(), NotExistsText(fileName).toStdString());
     return;
   }
   TWaitCursor busy;
@@ -129,17 +130,12 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
   FPackage->lblValueNode->clear();
   FPackage->lblRows->clear();
 
-  std::int64_t lines = 0;
   {
     TWorkProgress work(tree->window(), "Counting lines...");
-    lines = TFileLineCountCache::LineCount(fileName, &work.Control());
+    FFile->Load(fileName, &work.Control());
   }
-  FPackage->edtFileContent->setText(QString::fromStdString(GetPreviewText(fileName, lines)));
-
-  std::error_code ec;
-  bool isArray = std::filesystem::file_size(fileName, ec) > 0 && (TJsonFormatDetector::FirstLineIsArray(fileName) ||
-                                                                  TJsonFormatDetector::IsOneObjectPerLine(fileName) ||
-                                                                  TJsonFormatDetector::IsMultipleLineObjects(fileName));
+  FPackage->edtFileContent->setText(QString::fromStdString(FFile->PreviewText()));
+  const bool isArray = FFile->IsArray();
   auto* root = new QTreeWidgetItem(QStringList(isArray ? "[]" : "{}"));
   root->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   {
@@ -167,11 +163,10 @@ void TJsonSourceView::LoadFile(const std::string& fileName) {
   }
   tree->scrollToTop();
   FLoadedFile = fileName;
-  FLoadedStamp = FileStampText(fileName);
 }
 
 bool TJsonSourceView::IsLoaded(const std::string& fileName) const {
-  return !fileName.empty() && fileName == FLoadedFile && FileStampText(fileName) == FLoadedStamp;
+  return fileName == FLoadedFile && FFile->Holds(fileName);
 }
 
 std::string TJsonSourceView::NodePath(const QTreeWidgetItem* item) {
@@ -331,7 +326,7 @@ void TJsonSourceView::SetDataItem(const std::string& path) {
       for (int i = 0; i < current->childCount() && !child; ++i)
         if (current->child(i)->text(0).toStdString() == name) child = current->child(i);
       if (!child) {
-        ShowWizardMessage(tree->window(), "Node: \"" + name + "\" not exists.");
+        Prompts().Inform(tree->window(), "Node: \"" + name + "\" not exists.");
         break;
       }
       enter(child);
@@ -339,9 +334,9 @@ void TJsonSourceView::SetDataItem(const std::string& path) {
     if (caret != std::string::npos) {
       int index = std::atoi(segment.c_str() + caret + 1);
       if (index < 0 || current->childCount() < index + 1) {
-        ShowWizardMessage(tree->window(), "Node \"" + name + "\" child count is " +
-                                              std::to_string(current->childCount()) + ", index is " +
-                                              std::to_string(index));
+        Prompts().Inform(tree->window(), "Node \"" + name + "\" child count is " +
+                                             std::to_string(current->childCount()) + ", index is " +
+                                             std::to_string(index));
         break;
       }
       enter(current->child(index));
@@ -356,7 +351,7 @@ void TJsonSourceView::SetSubLevel(int n) {
   QComboBox* list = FPackage->cbbSubLevel;
   int index = list->findText(QString::number(n));
   if (index < 0) {
-    ShowWizardMessage(list->window(), "Can not set SubLevel to \"" + std::to_string(n) + "\".");
+    Prompts().Inform(list->window(), "Can not set SubLevel to \"" + std::to_string(n) + "\".");
   } else {
     QSignalBlocker block(list);
     list->setCurrentIndex(index);
@@ -371,7 +366,7 @@ void TJsonSourceView::SetRecordOn(const std::string& text) {
     QSignalBlocker block(list);
     list->setCurrentIndex(index);
   } else if (!text.empty()) {
-    ShowWizardMessage(list->window(), "Can not set Record On \"" + text + "\".");
+    Prompts().Inform(list->window(), "Can not set Record On \"" + text + "\".");
   }
   RefreshPreview();
 }
@@ -380,7 +375,7 @@ void TJsonSourceView::SetArrayDataMode(const std::string& text) {
   QComboBox* list = FPackage->cbbArrayDataMode;
   int index = list->findText(QString::fromStdString(text));
   if (index < 0) {
-    ShowWizardMessage(list->window(), "Can not set Array Data \"" + text + "\".");
+    Prompts().Inform(list->window(), "Can not set Array Data \"" + text + "\".");
   } else {
     QSignalBlocker block(list);
     list->setCurrentIndex(index);
@@ -393,12 +388,12 @@ bool TJsonSourceView::Validate() {
   if (!edit->isEnabled()) return true;
   std::string file = GetFileName();
   if (file.empty()) {
-    ShowWizardMessage(edit->window(), "Please select data file.");
+    Prompts().Inform(edit->window(), "Please select data file.");
     edit->setFocus();
     return false;
   }
   if (!FileExists(file)) {
-    ShowWizardMessage(edit->window(), NotExistsText(file).toStdString());
+    Prompts().Inform(edit->window(), NotExistsText(file).toStdString());
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 
 class QTreeWidgetItem;
 class TJsonReader;
+class TJsonSourceFile;
 class TJsonSourceUIPackage;
 class TPreviewTableModel;
 
@@ -18,7 +19,7 @@ class TJsonSourceView : public TDataConvertView {
   static constexpr int kPreviewRows = 20;
   static constexpr int kValueCut = 600;
 
-  explicit TJsonSourceView(TJsonSourceUIPackage* package);
+  TJsonSourceView(TPrompts& prompts, TJsonSourceUIPackage* package);
   ~TJsonSourceView() override;
 
   std::string GetFileName() const;
@@ -58,9 +59,9 @@ class TJsonSourceView : public TDataConvertView {
 
   TJsonSourceUIPackage* FPackage;
   std::unique_ptr<TJsonReader> FReader;
+  std::unique_ptr<TJsonSourceFile> FFile;  // what is read of the file itself
   TPreviewTableModel* FModel;
   std::string FDataItem;
   std::string FLoadedFile;
-  std::string FLoadedStamp;
   bool FRebuilding = false;
 };

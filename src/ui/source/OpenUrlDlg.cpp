@@ -18,10 +18,10 @@
 
 #include "engine/GUIProgressMonitor.h"
 #include "infra/AppFolders.h"
+#include "ui/common/Prompts.h"
 #include "ui/source/UrlDownloadWorker.h"
 #include "ui/source/WidgetProgressView.h"
 #include "ui/wizard/FileNameEdit.h"
-#include "ui/wizard/WizardMessages.h"
 
 namespace {
 // Downloads land in the per-user folder unless the user picks another.
@@ -34,8 +34,9 @@ std::string DownloadFolder() {
 }
 }  // namespace
 
-TOpenUrlDlg::TOpenUrlDlg(const std::string& sourceType, QWidget* parent)
-    : TWizardDlg(parent),
+TOpenUrlDlg::TOpenUrlDlg(const std::string& sourceType, TPrompts& prompts, QWidget* parent)
+    : TUrlPage(parent),
+      FPrompts(prompts),
       FSourceType(sourceType),
       FUrl(new QLineEdit(WorkPanel())),
       FSaveTo(new TFileNameEdit(WorkPanel())),
@@ -174,11 +175,11 @@ bool TOpenUrlDlg::BarFull() const { return FBar->maximum() > 0 && FBar->value() 
 
 bool TOpenUrlDlg::FieldsFilled() {
   if (Url().empty()) {
-    ShowWizardMessage(this, "Please enter URL.");
+    FPrompts.Inform(this, "Please enter URL.");
     return false;
   }
   if (DataFile().empty()) {
-    ShowWizardMessage(this, "Please enter \"Save To\" filename.");
+    FPrompts.Inform(this, "Please enter \"Save To\" filename.");
     return false;
   }
   return true;
@@ -251,9 +252,8 @@ void TOpenUrlDlg::DownloadEnded() {
   // One message, naming the URL; none once the wizard was left (Cancel).
   const std::string& error = FWorker->Error();
   if (!error.empty() && !FLeft)
-    ShowWizardError(this, error.find(FDownloadUrl) == std::string::npos
-                              ? "Cannot download " + FDownloadUrl + ": " + error
-                              : error);
+    FPrompts.Error(
+        this, error.find(FDownloadUrl) == std::string::npos ? "Cannot download " + FDownloadUrl + ": " + error : error);
   emit DownloadFinished();
 }
 
@@ -271,13 +271,12 @@ bool TOpenUrlDlg::FetchAndCheck() {
     if (StartDownload()) WaitForDownload();
     if (!BarFull()) {
       // A failure has said why already; a wizard that was left (Cancel) says nothing.
-      if (FWorker->Error().empty() && !FLeft)
-        ShowWizardMessage(this, "Download not complete, please try again.");
+      if (FWorker->Error().empty() && !FLeft) FPrompts.Inform(this, "Download not complete, please try again.");
       return false;
     }
   }
   if (!QFileInfo::exists(QString::fromStdString(DataFile()))) {
-    ShowWizardMessage(this, "File " + DataFile() + " not exists.");
+    FPrompts.Inform(this, "File " + DataFile() + " not exists.");
     return false;
   }
   return true;

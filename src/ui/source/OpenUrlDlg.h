@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/wizard/WizardDlg.h"
+#include "ui/wizard/UrlPage.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,23 +15,24 @@ class QProgressBar;
 class QPushButton;
 class TFileNameEdit;
 class TGUIProgressMonitor;
+class TPrompts;
 class TUrlDownloadWorker;
 class TWidgetProgressView;
 
-class TOpenUrlDlg : public TWizardDlg {
+class TOpenUrlDlg : public TUrlPage {
   Q_OBJECT
  public:
-  explicit TOpenUrlDlg(const std::string& sourceType, QWidget* parent = nullptr);
+  TOpenUrlDlg(const std::string& sourceType, TPrompts& prompts, QWidget* parent = nullptr);
   ~TOpenUrlDlg() override;
 
-  std::string Url() const;
-  void SetUrl(const std::string& url);
-  std::string DataFile() const;
-  void SetDataFile(const std::string& path);
+  std::string Url() const override;
+  void SetUrl(const std::string& url) override;
+  std::string DataFile() const override;
+  void SetDataFile(const std::string& path) override;
 
   // The checks of Next; downloads again while the bar is not full. False
   // (after its message) when the page cannot be left.
-  bool FetchAndCheck();
+  bool FetchAndCheck() override;
   // "Save File": starts the download; false when one is running.
   bool StartDownload();
   void StopDownload();
@@ -67,6 +68,7 @@ class TOpenUrlDlg : public TWizardDlg {
   void Receiving(std::int64_t bytes, std::int64_t total);
   void DownloadEnded();
 
+  TPrompts& FPrompts;
   std::string FSourceType;
   QLineEdit* FUrl;
   TFileNameEdit* FSaveTo;

@@ -5,6 +5,7 @@
 #include "ui/source/JsonSourceUIPackage.h"
 #include "ui/source/OpenFolderDlg.h"
 #include "ui/source/OpenJsonDlg.h"
+#include "ui/source/OpenUrlDlg.h"
 #include "ui/wizard/WizardObjectFactory.h"
 #include "ui/wizard/WizardUiClassInit.h"
 
@@ -18,9 +19,14 @@ void RegisterSourcePageClasses(TWizardObjectFactory& factory) {
   factory.RegisterClassName(kRoleChoiceUIPackage, "Json", "TFolderChoiceUIPackage");
   factory.RegisterClassName(kRoleChoiceController, "Json", "TFolderChoiceController");
 
-  factory.RegisterPage("Json", "Source", [](const std::string&, const std::string&) { return new TOpenJsonDlg(); });
+  factory.RegisterPage("Json", "Url", [](const std::string& type, const std::string&, TPrompts& prompts) {
+    return new TOpenUrlDlg(type, prompts);
+  });
+  factory.RegisterPage("Json", "Source",
+                       [](const std::string&, const std::string&, TPrompts&) { return new TOpenJsonDlg(); });
   factory.RegisterPage("JsonSet", "SourceFirst",
-                       [](const std::string&, const std::string&) { return new TOpenJsonDlg(); });
-  factory.RegisterPage("JsonSet", "SourceSet",
-                       [](const std::string&, const std::string&) { return new TOpenFolderDlg("*.json;*.dat;*.*"); });
+                       [](const std::string&, const std::string&, TPrompts&) { return new TOpenJsonDlg(); });
+  factory.RegisterPage("JsonSet", "SourceSet", [](const std::string&, const std::string&, TPrompts&) {
+    return new TOpenFolderDlg("*.json;*.dat;*.*");
+  });
 }

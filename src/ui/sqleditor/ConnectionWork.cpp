@@ -18,8 +18,8 @@
 #include "infra/Exception.h"
 #include "infra/Settings.h"
 #include "sqlite/SqliteConnection.h"
-#include "ui/sqleditor/ConnectionLease.h"
-#include "ui/widgets/WaitCursor.h"
+#include "ui/common/ConnectionLease.h"
+#include "ui/common/WaitCursor.h"
 
 namespace {
 

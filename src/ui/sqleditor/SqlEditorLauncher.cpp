@@ -5,10 +5,10 @@
 
 #include "app/DBConvertApp.h"
 #include "sqlite/DBObjectFactory.h"
-#include "ui/sqleditor/ConnectionLease.h"
+#include "ui/common/ConnectionLease.h"
 #include "ui/sqleditor/SqlForm.h"
 
-void ShowSqlEditorModal(QWidget* parent, const std::string& sql) {
+void ShowSqlEditorModal(QWidget* parent, TPrompts& prompts, const std::string& sql) {
   TDBObjectFactory* db = TDBConvertApp::DestDBObjectFactory();
   TSqliteConnection* connection = db ? db->GetConnection() : nullptr;
   // The page that shows the rows runs inside a command that leases the
@@ -18,7 +18,7 @@ void ShowSqlEditorModal(QWidget* parent, const std::string& sql) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QString::fromStdString(" " + sql));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* form = new TSqlForm(connection, &dialog);
+  auto* form = new TSqlForm(connection, prompts, &dialog);
   layout->addWidget(form);
   form->SetSqlText(sql);
   form->ExecuteSql();

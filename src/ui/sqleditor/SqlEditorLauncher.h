@@ -4,5 +4,6 @@
 #include <string>
 
 class QWidget;
+class TPrompts;
 
-void ShowSqlEditorModal(QWidget* parent, const std::string& sql);
+void ShowSqlEditorModal(QWidget* parent, TPrompts& prompts, const std::string& sql);

@@ -23,7 +23,7 @@
 #include "sqlite/SqlMacros.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteScriptRunner.h"
-#include "ui/sqleditor/SqlFormPrompts.h"
+#include "ui/common/Prompts.h"
 #include "ui/sqleditor/SqlGridPanel.h"
 #include "ui/sqleditor/SqlResultGrid.h"
 #include "ui/sqleditor/SqlResultModel.h"
@@ -40,6 +40,7 @@ const std::string kFormKey = std::string(kRegistryRoot) + "\\SqlForm";
 constexpr int kLongText = 200;
 // How long a query may take before its "Executing..." shows.
 constexpr int kQuietMs = 150;
+const char* const kSqlFilter = "Sql file (*.sql)|*.sql";
 
 std::string LowerTrimmed(const std::string& text) {
   const auto b = text.find_first_not_of(" \t\r\n");
@@ -52,11 +53,12 @@ std::string LowerTrimmed(const std::string& text) {
 
 }  // namespace
 
-TSqlForm::TSqlForm(TSqliteConnection* connection, QWidget* parent)
-    : QWidget(parent), FConnection(connection), FPrompts(std::make_unique<TSqlFormDialogs>()) {
+TSqlForm::TSqlForm(TSqliteConnection* connection, TPrompts& prompts, QWidget* parent)
+    : QWidget(parent), FConnection(connection), FPrompts(prompts) {
   setObjectName("SqlForm");
   setWindowTitle("Query");
   FRunThread = std::make_unique<TSqlRunThread>(connection, static_cast<TSqlRunListener*>(this));
+  TConnectionLease::Register(this);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -119,6 +121,7 @@ TSqlForm::TSqlForm(TSqliteConnection* connection, QWidget* parent)
 }
 
 TSqlForm::~TSqlForm() {
+  TConnectionLease::Unregister(this);
   // First, so that no answer of the worker arrives at a half-destroyed form.
   FRunThread.reset();
   const QList<int> sizes = FSplitter->sizes();
@@ -173,7 +176,11 @@ void TSqlForm::BuildGridPanel() {
   FPanels->addWidget(FGridPanel);
   FGrid = FGridPanel->Grid();
   FModel = FGridPanel->Model();
-  FGridPanel->SetFontChooser([this](const QFont& current) { return FPrompts->ChooseFont(this, current); });
+  FGridPanel->SetFontChooser([this](const QFont& current) -> std::optional<QFont> {
+    QFont font = current;
+    if (!FPrompts.ChooseFont(this, font)) return std::nullopt;
+    return font;
+  });
   connect(FGridPanel, &TSqlGridPanel::Message, this, &TSqlForm::SetStatus);
   connect(FGrid, &TSqlResultGrid::CellClicked, this, &TSqlForm::ShowCell);
   connect(FGrid, &TSqlResultGrid::RowsPainted, this, &TSqlForm::CountWhenPainted);
@@ -193,8 +200,6 @@ void TSqlForm::BuildGridPanel() {
         return error;
       });
 }
-
-void TSqlForm::SetPrompts(std::unique_ptr<TSqlFormPrompts> prompts) { FPrompts = std::move(prompts); }
 
 void TSqlForm::SetSqlText(const std::string& sql) {
   FEditor->setText(QString::fromStdString(sql));
@@ -228,24 +233,24 @@ void TSqlForm::SaveToFile(const std::string& fileName) {
 }
 
 void TSqlForm::OpenSqlFile() {
-  const QString name = FPrompts->OpenFileName(this);
-  if (name.isEmpty()) return;
+  const std::string name = FPrompts.OpenFileName(this, "Open Sql File", kSqlFilter, "");
+  if (name.empty()) return;
   try {
-    LoadFromFile(name.toStdString());
+    LoadFromFile(name);
   } catch (const std::exception& e) {
-    FPrompts->Message(this, QString::fromStdString(e.what()));
+    FPrompts.Inform(this, e.what());
   }
 }
 
 void TSqlForm::SaveSqlFile() {
   if (FEditor->text().isEmpty()) return;
-  const QString name = FPrompts->SaveFileName(this);
-  if (name.isEmpty()) return;
+  const std::string name = FPrompts.SaveFileName(this, "Save Sql", kSqlFilter, "sql");
+  if (name.empty()) return;
   try {
-    SaveToFile(name.toStdString());
-    FPrompts->Message(this, "Sql File \"" + name + "\" Saved");
+    SaveToFile(name);
+    FPrompts.Inform(this, "Sql File \"" + name + "\" Saved");
   } catch (const std::exception& e) {
-    FPrompts->Message(this, QString::fromStdString(e.what()));
+    FPrompts.Inform(this, e.what());
   }
 }
 
@@ -352,7 +357,7 @@ void TSqlForm::ShowEditError(const QString& error) {
   // The edit did not reach the database: an error, not a remark.
   FStatus->setText("The cell was not saved: " + error);
   FStatus->setStyleSheet("color: #c00000; font-weight: bold");
-  FPrompts->Message(this, "The cell was not saved: " + error);
+  FPrompts.Inform(this, ("The cell was not saved: " + error).toStdString());
 }
 
 QString TSqlForm::Elapsed() {
@@ -366,8 +371,11 @@ std::string TSqlForm::PrepareText(std::string text) {
   const std::vector<std::string> macros = FindSqlMacros(text);
   if (macros.empty()) return text;
   std::map<std::string, std::string> values;
-  for (const std::string& name : macros)
-    values[name] = FPrompts->MacroValue(this, QString::fromStdString(name)).value_or(QString()).toStdString();
+  for (const std::string& name : macros) {
+    std::string value;  // empty when cancelled
+    FPrompts.AskText(this, "Set Value", "Enter value for \"" + name + "\"", value);
+    values[name] = value;
+  }
   return ReplaceSqlMacros(text, values);
 }
 

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "sqlite/DefinedValuesParser.h"
+#include "ui/common/ConnectionLease.h"
 #include "ui/sqleditor/SqlRunThread.h"
 
 class TSqliteConnection;
-class TSqlFormPrompts;
+class TPrompts;
 class TSqlGridPanel;
 class TSqlResultGrid;
 class TSqlResultModel;
@@ -21,10 +22,10 @@ class QSplitter;
 class QStackedWidget;
 class QsciScintilla;
 
-class TSqlForm : public QWidget, private TSqlRunListener {
+class TSqlForm : public QWidget, private TSqlRunListener, private TConnectionLease::TUser {
   Q_OBJECT
  public:
-  explicit TSqlForm(TSqliteConnection* connection, QWidget* parent = nullptr);
+  TSqlForm(TSqliteConnection* connection, TPrompts& prompts, QWidget* parent = nullptr);
   ~TSqlForm() override;
 
   void SetSqlText(const std::string& sql);
@@ -34,18 +35,16 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   // Runs the selection, or the whole text when nothing is selected.
   void ExecuteSql();
   // A statement runs, or every row is being fetched.
-  bool IsRunning() const;
+  bool IsRunning() const override;
   // The user typed text that no file holds.
   bool HasUnsavedText() const;
   // Drops a record count still running after the rows (someone else needs the connection).
-  void StopCount();
+  void StopCount() override;
   void StopRunning();
 
   // Writes the editor's text to the file and remembers it.
   void SaveToFile(const std::string& fileName);
   const std::string& FileName() const { return FFileName; }
-  // Tests answer the questions through their own prompts.
-  void SetPrompts(std::unique_ptr<TSqlFormPrompts> prompts);
   TSqlResultGrid* Grid() const { return FGrid; }
   TSqlResultModel* ResultModel() const { return FModel; }
   TTextViewer* Viewer() const { return FViewer; }
@@ -102,7 +101,7 @@ class TSqlForm : public QWidget, private TSqlRunListener {
   void ResumeCount(bool paused);
 
   TSqliteConnection* FConnection;
-  std::unique_ptr<TSqlFormPrompts> FPrompts;
+  TPrompts& FPrompts;
   TDefinedValuesParser FDefinedValues;
   std::unique_ptr<TSqlRunThread> FRunThread;
   QAction* FRunAction = nullptr;

@@ -10,8 +10,6 @@
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteScriptRunner.h"
 
-namespace {}  // namespace
-
 TSqlRunThread::TSqlRunThread(TSqliteConnection* connection, TSqlRunListener* listener, QObject* parent)
     : QObject(parent), FConnection(connection), FListener(listener), FContext(new QObject) {
   FThread.setObjectName("SqlRunThread");
@@ -248,11 +246,6 @@ std::string TSqlRunThread::UpdateCell(const std::string& table, const std::strin
       },
       Qt::BlockingQueuedConnection);
   return error;
-}
-
-void TSqlRunThread::CloseQuery() {
-  ++FGeneration;
-  Post([this] { DropCursor(); });
 }
 
 void TSqlRunThread::DropCursor() {

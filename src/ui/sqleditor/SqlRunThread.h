@@ -59,7 +59,6 @@ class TSqlRunThread : public QObject {
   // Writes one value back by rowid; waits for the worker. Empty on success.
   std::string UpdateCell(const std::string& table, const std::string& column, std::int64_t rowId,
                          const TSqliteCell& value);
-  void CloseQuery();
   // Ends the statement the worker runs now (the count included).
   void Interrupt();
 

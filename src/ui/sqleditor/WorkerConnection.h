@@ -7,7 +7,7 @@
 // the worker's hold ended. So the two threads never use the connection at once.
 #include <atomic>
 
-#include "ui/sqleditor/ConnectionLease.h"
+#include "ui/common/ConnectionLease.h"
 
 class TCancelRequest;
 class TSqliteConnection;

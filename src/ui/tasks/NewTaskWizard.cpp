@@ -21,6 +21,7 @@
 #include "app/BatchOptions.h"
 #include "infra/Exception.h"
 #include "periphery/Crontab.h"
+#include "ui/common/Prompts.h"
 #include "ui/tasks/TriggerPanel.h"
 
 namespace {
@@ -52,8 +53,8 @@ QStringList TNewTaskWizard::KindLabels() {
   return {"One time only", "Daily", "Weekly", "Monthly", "Wen my computer starts"};
 }
 
-TNewTaskWizard::TNewTaskWizard(QWidget* parent, const std::string& application, TTaskQuestions questions)
-    : QDialog(parent), FQuestions(std::move(questions)) {
+TNewTaskWizard::TNewTaskWizard(QWidget* parent, const std::string& application, TPrompts& prompts)
+    : QDialog(parent), FPrompts(prompts) {
   setObjectName("NewTaskWizard");
   setWindowTitle("Scheduled task wizard");
   resize(438, 279);
@@ -225,11 +226,11 @@ bool TNewTaskWizard::LeaveTaskName() {
     TCrontab table;
     table.Load();
     if (table.Find(name) &&
-        !FQuestions.AskYesNo(this, QString("A task with the name %1 already exists.  Do you want to replace it?")
-                                       .arg(FName->text().trimmed())))
+        !FPrompts.Ask(this, TPrompts::TQuestion::WarnYesNo,
+                      "A task with the name " + name + " already exists.  Do you want to replace it?"))
       return false;
   } catch (const EError& e) {
-    FQuestions.ShowError(this, QString::fromStdString(e.what()));
+    FPrompts.Error(this, e.what(), "Error");
     return false;
   }
   FTask.Name = name;
@@ -258,7 +259,7 @@ bool TNewTaskWizard::SaveTask() {
     TaskStampFolder();
     return true;
   } catch (const EError& e) {
-    FQuestions.ShowError(this, QString::fromStdString(e.what()));
+    FPrompts.Error(this, e.what(), "Error");
     return false;
   }
 }
@@ -276,14 +277,14 @@ bool TNewTaskWizard::Next() {
     case pgTriggerDetails:
       FTask.Trigger = FTrigger->Trigger();
       if (FTask.Trigger.Kind == TTriggerKind::Once && !FTask.Trigger.NextRun(std::time(nullptr))) {
-        FQuestions.ShowError(this, "The task would never run: its start time has passed.");
+        FPrompts.Error(this, "The task would never run: its start time has passed.", "Error");
         return false;
       }
       ShowPage(pgAccountInfo);
       return true;
     case pgAccountInfo:
       if (const std::string problem = FTask.Problem(); !problem.empty()) {
-        FQuestions.ShowError(this, QString::fromStdString(problem));
+        FPrompts.Error(this, problem, "Error");
         return false;
       }
       ShowPage(pgFinish);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "periphery/CronTask.h"
-#include "ui/tasks/TaskQuestions.h"
 
+class TPrompts;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,8 +21,7 @@ class TNewTaskWizard : public QDialog {
   enum TPage { pgCustomData, pgTaskName, pgTriggerDetails, pgAccountInfo, pgFinish };
 
   // application: the program the task starts; empty for this program itself.
-  explicit TNewTaskWizard(QWidget* parent, const std::string& application = "",
-                          TTaskQuestions questions = TTaskQuestions::Boxes());
+  TNewTaskWizard(QWidget* parent, const std::string& application, TPrompts& prompts);
 
   TPage Page() const;
   // The wizard's buttons: false when the step could not be taken.
@@ -44,7 +43,7 @@ class TNewTaskWizard : public QDialog {
   bool LeaveTaskName();
   bool SaveTask();
 
-  TTaskQuestions FQuestions;
+  TPrompts& FPrompts;
   TCronTask FTask;
   QStackedWidget* FPages = nullptr;
   QLineEdit* FApplication = nullptr;

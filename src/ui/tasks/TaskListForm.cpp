@@ -17,12 +17,12 @@
 #include "infra/Exception.h"
 #include "periphery/Crontab.h"
 #include "periphery/Process.h"
+#include "ui/common/Prompts.h"
 #include "ui/tasks/NewTaskWizard.h"
 #include "ui/tasks/TaskListModel.h"
 #include "ui/tasks/TaskPropsDlg.h"
 
-TTaskListForm::TTaskListForm(QWidget* parent, TTaskQuestions questions)
-    : QDialog(parent), FQuestions(std::move(questions)) {
+TTaskListForm::TTaskListForm(QWidget* parent, TPrompts& prompts) : QDialog(parent), FPrompts(prompts) {
   setObjectName("TaskListForm");
   setWindowTitle("Task Scheduler");
   resize(768, 516);
@@ -108,7 +108,7 @@ void TTaskListForm::Refresh() {
 }
 
 void TTaskListForm::NewTask() {
-  TNewTaskWizard wizard(this, FPresetApplication, FQuestions);
+  TNewTaskWizard wizard(this, FPresetApplication, FPrompts);
   wizard.exec();
   Refresh();
 }
@@ -118,7 +118,7 @@ void TTaskListForm::RunSelected() {
     try {
       TProcess::StartDetached(FModel->TaskAt(row).RunCommand());
     } catch (const EError& e) {
-      FQuestions.ShowError(this, QString::fromStdString(e.what()));
+      FPrompts.Error(this, e.what(), "Error");
     }
   }
   // The started line writes its stamp at once; show it as running (or run).
@@ -127,7 +127,9 @@ void TTaskListForm::RunSelected() {
 
 void TTaskListForm::DeleteSelected() {
   const std::vector<int> rows = SelectedRows();
-  if (rows.empty() || !FQuestions.AskYesNo(this, "Are you sure you want to delete the selected task(s)?")) return;
+  if (rows.empty() ||
+      !FPrompts.Ask(this, TPrompts::TQuestion::WarnYesNo, "Are you sure you want to delete the selected task(s)?"))
+    return;
   try {
     TCrontab table;
     table.Load();
@@ -139,7 +141,7 @@ void TTaskListForm::DeleteSelected() {
     // A later task of the same name starts without the old runs.
     for (const TCronTask& task : removed) RemoveTaskStamp(task);
   } catch (const EError& e) {
-    FQuestions.ShowError(this, QString::fromStdString(e.what()));
+    FPrompts.Error(this, e.what(), "Error");
   }
   Refresh();
 }
@@ -147,7 +149,7 @@ void TTaskListForm::DeleteSelected() {
 void TTaskListForm::ShowProperties() {
   const std::vector<int> rows = SelectedRows();
   if (rows.size() != 1) return;
-  TPropsDlg dialog(this, FModel->TaskAt(rows.front()), FQuestions);
+  TPropsDlg dialog(this, FModel->TaskAt(rows.front()), FPrompts);
   dialog.exec();
   Refresh();
 }

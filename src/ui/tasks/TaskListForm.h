@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/tasks/TaskQuestions.h"
-
+class TPrompts;
 class QAction;
 class QLabel;
 class QStatusBar;
@@ -16,7 +15,7 @@ class TTaskListModel;
 class TTaskListForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TTaskListForm(QWidget* parent, TTaskQuestions questions = TTaskQuestions::Boxes());
+  explicit TTaskListForm(QWidget* parent, TPrompts& prompts);
 
   // The application "New Task" presets (the batch script of the batch-file dialog).
   void SetPresetApplication(const std::string& application) { FPresetApplication = application; }
@@ -37,7 +36,7 @@ class TTaskListForm : public QDialog {
   void UpdateActions();
   void ShowPopup(const QPoint& at);
 
-  TTaskQuestions FQuestions;
+  TPrompts& FPrompts;
   std::string FPresetApplication;
   TTaskListModel* FModel = nullptr;
   QTableView* FList = nullptr;

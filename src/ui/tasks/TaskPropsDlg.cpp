@@ -13,6 +13,7 @@
 
 #include "infra/Exception.h"
 #include "periphery/Crontab.h"
+#include "ui/common/Prompts.h"
 #include "ui/tasks/NewTaskWizard.h"
 #include "ui/tasks/TaskListModel.h"
 #include "ui/tasks/TriggerPanel.h"
@@ -37,8 +38,8 @@ QLineEdit* NewEdit(const char* name, const std::string& text) {
 
 }  // namespace
 
-TPropsDlg::TPropsDlg(QWidget* parent, const TCronTask& task, TTaskQuestions questions)
-    : QDialog(parent), FTask(task), FQuestions(std::move(questions)) {
+TPropsDlg::TPropsDlg(QWidget* parent, const TCronTask& task, TPrompts& prompts)
+    : QDialog(parent), FTask(task), FPrompts(prompts) {
   setObjectName("PropsDlg");
   setWindowTitle(QString::fromStdString(task.Name) + " Properties");
   resize(470, 400);
@@ -148,7 +149,7 @@ bool TPropsDlg::Save() {
     table.Save();
     return true;
   } catch (const EError& e) {
-    FQuestions.ShowError(this, QString::fromStdString(e.what()));
+    FPrompts.Error(this, e.what(), "Error");
     return false;
   }
 }

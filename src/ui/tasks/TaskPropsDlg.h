@@ -3,8 +3,8 @@
 #include <QDialog>
 
 #include "periphery/CronTask.h"
-#include "ui/tasks/TaskQuestions.h"
 
+class TPrompts;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -14,7 +14,7 @@ class TTriggerPanel;
 class TPropsDlg : public QDialog {
   Q_OBJECT
  public:
-  TPropsDlg(QWidget* parent, const TCronTask& task, TTaskQuestions questions = TTaskQuestions::Boxes());
+  TPropsDlg(QWidget* parent, const TCronTask& task, TPrompts& prompts);
 
   // The task as edited.
   TCronTask Task() const;
@@ -29,7 +29,7 @@ class TPropsDlg : public QDialog {
   void KindChosen(int index);
 
   TCronTask FTask;
-  TTaskQuestions FQuestions;
+  TPrompts& FPrompts;
   QLineEdit* FApplication = nullptr;
   QLineEdit* FParameters = nullptr;
   QLineEdit* FWorkDir = nullptr;

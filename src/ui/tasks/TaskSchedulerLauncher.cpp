@@ -4,13 +4,13 @@
 
 bool TaskSchedulerAvailable() { return true; }
 
-void ShowTaskScheduler(QWidget* parent) {
-  TTaskListForm form(parent);
+void ShowTaskScheduler(QWidget* parent, TPrompts& prompts) {
+  TTaskListForm form(parent, prompts);
   form.exec();
 }
 
-void ScheduleBatchFile(QWidget* parent, const std::string& scriptFile) {
-  TTaskListForm form(parent);
+void ScheduleBatchFile(QWidget* parent, TPrompts& prompts, const std::string& scriptFile) {
+  TTaskListForm form(parent, prompts);
   form.SetPresetApplication(scriptFile);
   form.show();
   form.NewTask();

@@ -1,23 +1,29 @@
 #include "ui/wizard/1To1Wizard.h"
 
 #include "engine/ConvertSession.h"
+#include "infra/Exception.h"
 #include "json/FileSourceOptions.h"
-#include "ui/source/OpenUrlDlg.h"
 #include "ui/wizard/ConvertDlg.h"
 #include "ui/wizard/ConvertSessionViewConfiguration.h"
 #include "ui/wizard/ConvertUIPackage.h"
 #include "ui/wizard/SourceSetControllers.h"
 #include "ui/wizard/SummaryDlg.h"
+#include "ui/wizard/UrlPage.h"
 #include "ui/wizard/WizardWindow.h"
 
-T1To1Wizard::T1To1Wizard(const TConvertTypeOptions& type, QWidget* parent, TSessionManager* manager)
-    : TConvertWizard(type, parent, manager) {
+T1To1Wizard::T1To1Wizard(const TConvertTypeOptions& type, TPrompts& prompts, QWidget* parent, TSessionManager* manager)
+    : TConvertWizard(type, prompts, parent, manager) {
   Build();
 }
 
 void T1To1Wizard::CreateSourcePages() {
   if (IsUrlSource()) {
-    FUrlPage = new TOpenUrlDlg(FType->SourceType);
+    TWizardDlg* made = CreatePage(FType->SourceType, "Url", true);
+    FUrlPage = dynamic_cast<TUrlPage*>(made);
+    if (!FUrlPage) {
+      delete made;
+      throw EError("Error ItemType/DlgType: " + FType->SourceType + "/Url");
+    }
     FUrlPage->HideBack();
     AddPage(FUrlPage);
     FUrlPage->OnNext = [this](TWizardDlg* page) { UrlNext(page); };

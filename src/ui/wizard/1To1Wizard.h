@@ -2,14 +2,15 @@
 // "Import 1 File to 1 Table": [URL,] Source, Target, Summary, Convert.
 #include "ui/wizard/ConvertWizard.h"
 
-class TOpenUrlDlg;
+class TUrlPage;
 
 class T1To1Wizard : public TConvertWizard {
  public:
   // type.SourceStoreType "Url" adds the URL page in front.
-  explicit T1To1Wizard(const TConvertTypeOptions& type, QWidget* parent = nullptr, TSessionManager* manager = nullptr);
+  T1To1Wizard(const TConvertTypeOptions& type, TPrompts& prompts, QWidget* parent = nullptr,
+              TSessionManager* manager = nullptr);
 
-  TOpenUrlDlg* UrlPage() const { return FUrlPage; }
+  TUrlPage* UrlPage() const { return FUrlPage; }
   TWizardDlg* SourcePage() const { return FSourcePage; }
   bool IsUrlSource() const { return FType->SourceStoreType == "Url"; }
 
@@ -23,6 +24,6 @@ class T1To1Wizard : public TConvertWizard {
   void UrlNext(TWizardDlg* page);
   void SourceNext(TWizardDlg* page);
 
-  TOpenUrlDlg* FUrlPage = nullptr;
+  TUrlPage* FUrlPage = nullptr;
   TWizardDlg* FSourcePage = nullptr;
 };

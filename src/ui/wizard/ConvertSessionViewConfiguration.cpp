@@ -10,7 +10,7 @@
 #include "ui/wizard/ExecuteController.h"
 #include "ui/wizard/FieldMapController.h"
 #include "ui/wizard/ItemMapController.h"
-#include "ui/wizard/PartUIPackages.h"
+#include "ui/wizard/ItemMapUIPackage.h"
 #include "ui/wizard/PreviewController.h"
 #include "ui/wizard/SourceSetControllers.h"
 #include "ui/wizard/WizardObjectFactory.h"
@@ -36,7 +36,7 @@ TSessionManager* ApplicationSessionManager() {
 }  // namespace
 
 TConvertSessionViewConfiguration::TConvertSessionViewConfiguration(TConvertSession* session, TConvertUIPackage* package,
-                                                                   TSessionManager* manager)
+                                                                   TPrompts& prompts, TSessionManager* manager)
     : FSession(session), FPackage(package) {
   const TWizardObjectFactory& factory = TWizardObjectFactory::Instance();
   const TConvertTypeOptions& type = *session->TypeOptions();
@@ -53,7 +53,10 @@ TConvertSessionViewConfiguration::TConvertSessionViewConfiguration(TConvertSessi
   FExecute = Keep(FControllers, factory.NewExecuteController(type));
   FMisc = Keep(FControllers, factory.NewMiscController(type));
 
-  for (auto& c : FControllers) FFormMapper.AddController(c.get());
+  for (auto& c : FControllers) {
+    c->SetPrompts(prompts);
+    FFormMapper.AddController(c.get());
+  }
 
   if (!manager) manager = ApplicationSessionManager();
   if (!manager) {
@@ -79,7 +82,7 @@ TConvertSessionViewConfiguration::TConvertSessionViewConfiguration(TConvertSessi
   FFieldMap->Init(package->Part(TConvertUIPackage::FieldMap));
   FPreview->Init(package->Part(TConvertUIPackage::Preview));
   FRowsSelect->Init(package->Part(TConvertUIPackage::RowsSelect));
-  if (auto* execute = dynamic_cast<TNItemConvertExecuteUIPackage*>(package->Part(TConvertUIPackage::Execute)))
+  if (auto* execute = dynamic_cast<TItemMapColumnsUser*>(package->Part(TConvertUIPackage::Execute)))
     if (auto* itemMap = dynamic_cast<TItemMapUIPackage*>(package->Part(TConvertUIPackage::ItemMap)))
       execute->SetItemMapColumns(itemMap->ColumnConfiguration());
   FExecute->Init(package->Part(TConvertUIPackage::Execute));

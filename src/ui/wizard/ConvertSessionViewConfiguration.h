@@ -19,12 +19,14 @@ class TItemMapController;
 class TFieldMapController;
 class TPreviewController;
 class TExecuteController;
+class TPrompts;
 class TSessionManager;
 
 class TConvertSessionViewConfiguration {
  public:
-  // manager answers the save questions; the application's when null.
-  TConvertSessionViewConfiguration(TConvertSession* session, TConvertUIPackage* package,
+  // manager answers the save questions; the application's when null. The
+  // controllers speak to the user through prompts.
+  TConvertSessionViewConfiguration(TConvertSession* session, TConvertUIPackage* package, TPrompts& prompts,
                                    TSessionManager* manager = nullptr);
   ~TConvertSessionViewConfiguration();
 

@@ -16,8 +16,12 @@
 #include "ui/wizard/WizardObjectFactory.h"
 #include "ui/wizard/WizardWindow.h"
 
-TConvertWizard::TConvertWizard(const TConvertTypeOptions& type, QWidget* parent, TSessionManager* manager)
-    : FType(type.Copy()), FWindow(std::make_unique<TWizardWindow>(parent)), FManager(manager) {}
+TConvertWizard::TConvertWizard(const TConvertTypeOptions& type, TPrompts& prompts, QWidget* parent,
+                               TSessionManager* manager)
+    : FType(type.Copy()),
+      FPrompts(prompts),
+      FWindow(std::make_unique<TWizardWindow>(prompts, parent)),
+      FManager(manager) {}
 
 TConvertWizard::~TConvertWizard() {
   // Controllers hold views over the pages' controls: they go first.
@@ -64,7 +68,7 @@ void TConvertWizard::Build() {
   if (TSourceOptions* source = FSession->SourceOptions()) source->Unattended = false;
   SessionCreated();
 
-  FConfig = std::make_unique<TConvertSessionViewConfiguration>(FSession.get(), FPackage.get(), FManager);
+  FConfig = std::make_unique<TConvertSessionViewConfiguration>(FSession.get(), FPackage.get(), FPrompts, FManager);
 
   FillSteps(FSteps);
   for (size_t i = 0; i < FPages.size(); ++i) FPages[i]->SetSteps(FSteps, static_cast<int>(i));
@@ -74,7 +78,7 @@ void TConvertWizard::Build() {
 TWizardDlg* TConvertWizard::CreatePage(const std::string& typeName, const std::string& formPart, bool mandatory) {
   const TWizardObjectFactory& factory = TWizardObjectFactory::Instance();
   if (!mandatory && !factory.HasPage(typeName, formPart)) return nullptr;
-  return factory.CreateWizardPage(typeName, formPart);
+  return factory.CreateWizardPage(typeName, formPart, FPrompts);
 }
 
 void TConvertWizard::AddPage(TWizardDlg* page) {

@@ -16,6 +16,7 @@ class TConvertDlg;
 class TConvertSession;
 class TConvertSessionViewConfiguration;
 class TConvertUIPackage;
+class TPrompts;
 class TSessionManager;
 class TSummaryDlg;
 class TUIPackage;
@@ -49,7 +50,7 @@ class TConvertWizard {
   bool Closed() const { return FClosed; }
 
  protected:
-  TConvertWizard(const TConvertTypeOptions& type, QWidget* parent, TSessionManager* manager);
+  TConvertWizard(const TConvertTypeOptions& type, TPrompts& prompts, QWidget* parent, TSessionManager* manager);
   // The steps of construction; derived constructors call it last.
   void Build();
 
@@ -76,6 +77,7 @@ class TConvertWizard {
   void RunConversion();
 
   std::unique_ptr<TConvertTypeOptions> FType;
+  TPrompts& FPrompts;
   std::unique_ptr<TWizardWindow> FWindow;
   std::unique_ptr<TConvertSession> FSession;
   std::unique_ptr<TConvertUIPackage> FPackage;

@@ -20,8 +20,24 @@ void TDataConvertController::InitUIForSubControllers() {
   if (!FSubControllers.empty()) throw EError("Should inherited InitUIForSubControllers for " + ClassName());
 }
 
+void TDataConvertController::SetPrompts(TPrompts& prompts) {
+  FPrompts = &prompts;
+  for (auto* c : FSubControllers) c->SetPrompts(prompts);
+}
+
+TPrompts& TDataConvertController::Prompts() const {
+  if (!FPrompts) throw EError(ClassName() + ": no prompts were handed in");
+  return *FPrompts;
+}
+
+void TDataConvertController::AddSubController(TDataConvertController* controller) {
+  FSubControllers.push_back(controller);
+  if (FPrompts && controller) controller->SetPrompts(*FPrompts);
+}
+
 void TDataConvertController::Init(TUIPackage* package) {
   FUIPackage = package;
+  if (FPrompts) SetPrompts(*FPrompts);
   InitUI();
   if (FView) FView->SetOnChange([this](QObject* sender) { ViewChanged(sender); });
   InitUIForSubControllers();

@@ -18,6 +18,7 @@
 #include "ui/wizard/DataConvertView.h"
 
 class QObject;
+class TPrompts;
 class TUIPackage;
 
 class TDataConvertController : public TObject, public TSessionOptionsController {
@@ -37,6 +38,11 @@ class TDataConvertController : public TObject, public TSessionOptionsController 
   virtual void InitUIForSubControllers();
   virtual bool ValidateOptions() { return true; }
   virtual void SetOptions(TObject* options) { FOptions = options; }
+  // How the controller and its view speak to the user; handed on to the
+  // sub-controllers. Set before Init.
+  void SetPrompts(TPrompts& prompts);
+  // Raises when none were handed in.
+  TPrompts& Prompts() const;
 
   // Stores the package, InitUI, hooks the view's change, then the children.
   void Init(TUIPackage* package);
@@ -63,12 +69,13 @@ class TDataConvertController : public TObject, public TSessionOptionsController 
 
  protected:
   void SetView(std::unique_ptr<TDataConvertView> view) { FView = std::move(view); }
-  void AddSubController(TDataConvertController* controller) { FSubControllers.push_back(controller); }
+  void AddSubController(TDataConvertController* controller);
 
  private:
   TNotifyEvent FOnChange;
   TUIPackage* FUIPackage = nullptr;
   TObject* FOptions = nullptr;
+  TPrompts* FPrompts = nullptr;
   std::unique_ptr<TDataConvertView> FView;
   std::vector<TDataConvertController*> FSubControllers;  // not owned
 };

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "ui/wizard/WizardMessages.h"
+#include "ui/common/Prompts.h"
 
 void TDataConvertView::RegisterEvent(QObject* control, const std::string& eventName) {
   if (!control) return;
@@ -34,6 +34,6 @@ void TDataConvertView::DoChange(QObject* sender) {
   try {
     FOnChange(sender);
   } catch (const std::exception& e) {
-    ShowWizardError(QApplication::activeWindow(), e.what());
+    FPrompts.Error(QApplication::activeWindow(), e.what());
   }
 }

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+class TPrompts;
+
 class TDataConvertView : public QObject {
   Q_OBJECT
  public:
   using TNotifyEvent = std::function<void(QObject* sender)>;
 
-  TDataConvertView() = default;
+  explicit TDataConvertView(TPrompts& prompts) : FPrompts(prompts) {}
   ~TDataConvertView() override = default;
 
   // Key "<control name>.<event name>".
@@ -30,8 +32,10 @@ class TDataConvertView : public QObject {
   virtual bool Validate() { return true; }
   // Tells the controller; errors it raises are shown, not passed on.
   void DoChange(QObject* sender);
+  TPrompts& Prompts() const { return FPrompts; }
 
  private:
+  TPrompts& FPrompts;
   struct TRegisteredEvent {
     std::string Key;
     QObject* Control;

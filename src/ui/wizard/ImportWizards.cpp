@@ -6,27 +6,27 @@
 #include "app/DBConvertApp.h"
 #include "engine/ConvertTypeOptions.h"
 #include "sqlite/DBObjectFactory.h"
-#include "ui/sqleditor/ConnectionLease.h"
+#include "ui/common/ConnectionLease.h"
+#include "ui/common/Prompts.h"
+#include "ui/wizard/1To1Wizard.h"
 #include "ui/wizard/ConvertSessionViewConfiguration.h"
+#include "ui/wizard/NTo1Wizard.h"
 #include "ui/wizard/SourceController.h"
 #include "ui/wizard/SourceSetControllers.h"
-#include "ui/wizard/1To1Wizard.h"
-#include "ui/wizard/NTo1Wizard.h"
-#include "ui/wizard/WizardMessages.h"
 
 namespace {
 
 // A wizard that cannot be built or loaded reports why and shows nothing.
 // The modal wizard has the destination connection to itself while it runs.
 template <class F>
-void Guarded(QWidget* parent, F&& run) {
+void Guarded(QWidget* parent, TPrompts& prompts, F&& run) {
   TDBObjectFactory* db = TDBConvertApp::DestDBObjectFactory();
   TConnectionLease lease(db ? db->GetConnection() : nullptr);
-  if (!lease.Held()) return ShowWizardMessage(parent, TConnectionLease::kBusyMessage);
+  if (!lease.Held()) return prompts.Inform(parent, TConnectionLease::kBusyMessage);
   try {
     run();
   } catch (const std::exception& e) {
-    ShowWizardError(parent, e.what());
+    prompts.Error(parent, e.what());
   }
   if (parent) {
     parent->raise();
@@ -42,39 +42,39 @@ TConvertTypeOptions OneToOneType(const std::string& sourceStoreType) {
 
 }  // namespace
 
-void RunImport1To1Wizard(QWidget* parent, const std::string& sourceStoreType) {
-  Guarded(parent, [&] {
-    T1To1Wizard wizard(OneToOneType(sourceStoreType), parent);
+void RunImport1To1Wizard(QWidget* parent, TPrompts& prompts, const std::string& sourceStoreType) {
+  Guarded(parent, prompts, [&] {
+    T1To1Wizard wizard(OneToOneType(sourceStoreType), prompts, parent);
     wizard.Execute();
   });
 }
 
-void RunImportFileWizard(QWidget* parent, const std::string& fileName) {
-  Guarded(parent, [&] {
-    T1To1Wizard wizard(OneToOneType("File"), parent);
+void RunImportFileWizard(QWidget* parent, TPrompts& prompts, const std::string& fileName) {
+  Guarded(parent, prompts, [&] {
+    T1To1Wizard wizard(OneToOneType("File"), prompts, parent);
     if (TSourceController* source = wizard.ViewConfiguration()->SourceSet()->SourceController())
       source->SetSourceFileName(fileName);
     wizard.Execute();
   });
 }
 
-void RunImportNTo1Wizard(QWidget* parent) {
-  Guarded(parent, [&] {
-    TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"), parent);
+void RunImportNTo1Wizard(QWidget* parent, TPrompts& prompts) {
+  Guarded(parent, prompts, [&] {
+    TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"), prompts, parent);
     wizard.Execute();
   });
 }
 
-void Open1To1SessionWizard(QWidget* parent, const std::string& fileName) {
-  Guarded(parent, [&] {
-    T1To1Wizard wizard(OneToOneType(TConvertTypeOptions::ReadSourceStoreType(fileName)), parent);
+void Open1To1SessionWizard(QWidget* parent, TPrompts& prompts, const std::string& fileName) {
+  Guarded(parent, prompts, [&] {
+    T1To1Wizard wizard(OneToOneType(TConvertTypeOptions::ReadSourceStoreType(fileName)), prompts, parent);
     wizard.LoadSession(fileName);
   });
 }
 
-void OpenNTo1SessionWizard(QWidget* parent, const std::string& fileName) {
-  Guarded(parent, [&] {
-    TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"), parent);
+void OpenNTo1SessionWizard(QWidget* parent, TPrompts& prompts, const std::string& fileName) {
+  Guarded(parent, prompts, [&] {
+    TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"), prompts, parent);
     wizard.LoadSession(fileName);
   });
 }

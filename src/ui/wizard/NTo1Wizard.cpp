@@ -10,8 +10,8 @@
 #include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/WizardObjectFactory.h"
 
-TNTo1Wizard::TNTo1Wizard(const TConvertTypeOptions& type, QWidget* parent, TSessionManager* manager)
-    : TConvertWizard(type, parent, manager) {
+TNTo1Wizard::TNTo1Wizard(const TConvertTypeOptions& type, TPrompts& prompts, QWidget* parent, TSessionManager* manager)
+    : TConvertWizard(type, prompts, parent, manager) {
   Build();
 }
 

@@ -5,7 +5,8 @@
 
 class TNTo1Wizard : public TConvertWizard {
  public:
-  explicit TNTo1Wizard(const TConvertTypeOptions& type, QWidget* parent = nullptr, TSessionManager* manager = nullptr);
+  TNTo1Wizard(const TConvertTypeOptions& type, TPrompts& prompts, QWidget* parent = nullptr,
+              TSessionManager* manager = nullptr);
 
   TWizardDlg* FolderPage() const { return FFolderPage; }
   TWizardDlg* FirstFilePage() const { return FFirstFilePage; }

@@ -10,7 +10,7 @@
 #include "ui/wizard/ExecuteController.h"
 #include "ui/wizard/FieldMapController.h"
 #include "ui/wizard/ItemMapController.h"
-#include "ui/wizard/PartUIPackages.h"
+#include "ui/wizard/ItemMapUIPackage.h"
 #include "ui/wizard/PreviewController.h"
 #include "ui/wizard/SourceSetControllers.h"
 #include "ui/wizard/SourceUIPackage.h"
@@ -73,10 +73,11 @@ void TWizardObjectFactory::UnregisterPage(const std::string& typeName, const std
   FPages.erase({typeName, formPart});
 }
 
-TWizardDlg* TWizardObjectFactory::CreateWizardPage(const std::string& typeName, const std::string& formPart) const {
+TWizardDlg* TWizardObjectFactory::CreateWizardPage(const std::string& typeName, const std::string& formPart,
+                                                   TPrompts& prompts) const {
   auto it = FPages.find({typeName, formPart});
   if (it == FPages.end()) throw EError("Error ItemType/DlgType: " + typeName + "/" + formPart);
-  return it->second(typeName, formPart);
+  return it->second(typeName, formPart, prompts);
 }
 
 template <class T>
@@ -85,6 +86,11 @@ std::unique_ptr<T> TWizardObjectFactory::TryCreate(const std::string& className)
   std::string qualified = TConvertSessionObjectFactory::QualifiedName(className.substr(1));
   if (!TRttiUtil::IsRegistered(qualified)) return nullptr;
   return TRttiUtil::Create<T>(qualified);
+}
+
+std::unique_ptr<TUIPackage> TWizardObjectFactory::PagePackage(const std::string& className) const {
+  if (auto package = TryCreate<TUIPackage>(className)) return package;
+  return std::make_unique<TPartUIPackage>();
 }
 
 bool TWizardObjectFactory::IsFileType(const std::string& type) {
@@ -108,9 +114,9 @@ std::unique_ptr<TConvertUIPackage> TWizardObjectFactory::NewConvertUIPackage(con
   package->SetPart(TConvertUIPackage::ItemMap, NewItemMapUIPackage(type));
   package->SetPart(TConvertUIPackage::FieldMap, NewFieldMapUIPackage(type));
   package->SetPart(TConvertUIPackage::Preview, NewPreviewUIPackage(type));
-  package->SetPart(TConvertUIPackage::RowsSelect, std::make_unique<TConvertRowsSelectUIPackage>());
+  package->SetPart(TConvertUIPackage::RowsSelect, PagePackage("TConvertRowsSelectUIPackage"));
   package->SetPart(TConvertUIPackage::Execute, NewExecuteUIPackage(type));
-  package->SetPart(TConvertUIPackage::Misc, std::make_unique<TConvertMiscUIPackage>());
+  package->SetPart(TConvertUIPackage::Misc, PagePackage("TConvertMiscUIPackage"));
   return package;
 }
 
@@ -174,21 +180,21 @@ std::unique_ptr<TUIPackage> TWizardObjectFactory::NewItemMapUIPackage(const TCon
 
 std::unique_ptr<TUIPackage> TWizardObjectFactory::NewFieldMapUIPackage(const TConvertTypeOptions& type) const {
   if (type.DestType == "TableSet" || type.DestType == "MongoCollectionSet") return std::make_unique<TPartUIPackage>();
-  return std::make_unique<TFieldMapUIPackage>();
+  return PagePackage("TFieldMapUIPackage");
 }
 
 std::unique_ptr<TUIPackage> TWizardObjectFactory::NewPreviewUIPackage(const TConvertTypeOptions& type) const {
-  if (type.DestType == "Table") return std::make_unique<TGridPreviewUIPackage>();
+  if (type.DestType == "Table") return PagePackage("TGridPreviewUIPackage");
   return std::make_unique<TPartUIPackage>();
 }
 
 std::unique_ptr<TUIPackage> TWizardObjectFactory::NewExecuteUIPackage(const TConvertTypeOptions& type) const {
   switch (type.Shape()) {
     case TConvertShape::OneToOne:
-      return std::make_unique<TConvertExecuteUIPackage>();
+      return PagePackage("TConvertExecuteUIPackage");
     case TConvertShape::NToOne:
     case TConvertShape::NToN:
-      return std::make_unique<TNItemConvertExecuteUIPackage>();
+      return PagePackage("TNItemConvertExecuteUIPackage");
     default:
       throw EError(TypeError("NewExecuteUIPackage", type));
   }

@@ -16,6 +16,7 @@
 #include "engine/ConvertTypeOptions.h"
 
 class QWidget;
+class TPrompts;
 class TConvertUIPackage;
 class TUIPackage;
 class TSourceUIPackage;
@@ -41,7 +42,9 @@ inline constexpr const char* kRoleDestSetController = "DestSetController";
 
 class TWizardObjectFactory {
  public:
-  using TPageFactory = std::function<TWizardDlg*(const std::string& typeName, const std::string& formPart)>;
+  // A page speaks to the user through the wizard's prompts.
+  using TPageFactory =
+      std::function<TWizardDlg*(const std::string& typeName, const std::string& formPart, TPrompts& prompts)>;
 
   // The process-wide one, with every class registered.
   static TWizardObjectFactory& Instance();
@@ -53,7 +56,7 @@ class TWizardObjectFactory {
   bool HasPage(const std::string& typeName, const std::string& formPart) const;
   void UnregisterPage(const std::string& typeName, const std::string& formPart);
   // Raises "Error ItemType/DlgType: <type>/<part>" when none is registered.
-  TWizardDlg* CreateWizardPage(const std::string& typeName, const std::string& formPart) const;
+  TWizardDlg* CreateWizardPage(const std::string& typeName, const std::string& formPart, TPrompts& prompts) const;
 
   std::unique_ptr<TConvertUIPackage> NewConvertUIPackage(const TConvertTypeOptions& type) const;
   std::unique_ptr<TUIPackage> NewSourceAreaUIPackage(const TConvertTypeOptions& type) const;
@@ -82,6 +85,8 @@ class TWizardObjectFactory {
   // Created by qualified name, or nullptr when the class is not registered.
   template <class T>
   std::unique_ptr<T> TryCreate(const std::string& className) const;
+  // A package its page registers; the empty package until the page exists.
+  std::unique_ptr<TUIPackage> PagePackage(const std::string& className) const;
 
   std::map<std::pair<std::string, std::string>, std::string> FClasses;  // (role, type)
   std::map<std::pair<std::string, std::string>, TPageFactory> FPages;   // (type, part)

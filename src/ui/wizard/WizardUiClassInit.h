@@ -10,7 +10,7 @@ void RegisterWizardUiClasses(TWizardObjectFactory& factory);
 // ui/source: the JSON file page, the URL page and the folder page.
 void RegisterSourcePageClasses(TWizardObjectFactory& factory);
 
-// ui/target: the Target page, its destination and columns map controllers.
+// ui/destination: the Target page, its destination and columns map controllers.
 void RegisterTargetPageClasses(TWizardObjectFactory& factory);
 
 // ui/convert: the Summary and Convert pages, the preview, rows-select, misc

@@ -8,12 +8,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ui/common/Prompts.h"
 #include "ui/widgets/Keyboard.h"
 #include "ui/wizard/WizardDlg.h"
-#include "ui/wizard/WizardMessages.h"
 
-TWizardWindow::TWizardWindow(QWidget* parent)
+TWizardWindow::TWizardWindow(TPrompts& prompts, QWidget* parent)
     : QDialog(parent),
+      FPrompts(prompts),
       FSteps(new QLabel(this)),
       FStack(new QStackedWidget(this)),
       FBack(new QPushButton("&Back", this)),
@@ -59,7 +60,7 @@ TWizardWindow::TWizardWindow(QWidget* parent)
 
   // Errors must not cross Qt's event loop; the page stays usable.
   auto guarded = [this](void (TWizardDlg::*step)()) {
-    if (TWizardDlg* page = CurrentPage()) RunShowingErrors(this, [page, step] { (page->*step)(); });
+    if (TWizardDlg* page = CurrentPage()) FPrompts.RunShowingErrors(this, [page, step] { (page->*step)(); });
   };
   connect(FBack, &QPushButton::clicked, this, [guarded] { guarded(&TWizardDlg::Back); });
   connect(FNext, &QPushButton::clicked, this, [guarded] { guarded(&TWizardDlg::Next); });

@@ -8,12 +8,13 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class TPrompts;
 class TWizardDlg;
 
 class TWizardWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit TWizardWindow(QWidget* parent = nullptr);
+  explicit TWizardWindow(TPrompts& prompts, QWidget* parent = nullptr);
 
   void AddPage(TWizardDlg* page);
   // Shows page in place of the current one.
@@ -41,7 +42,9 @@ class TWizardWindow : public QDialog {
   static constexpr int kMinWidth = 680;
   static constexpr int kMinHeight = 360;
 
+  TPrompts& FPrompts;
   QLabel* FSteps;
+
   QStackedWidget* FStack;
   QPushButton* FBack;
   QPushButton* FNext;

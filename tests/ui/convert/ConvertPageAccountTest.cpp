@@ -11,9 +11,9 @@
 #include "e2e/ImportInvariant.h"
 #include "infra/FileUtil.h"
 #include "sqlite/SqliteConnection.h"
+#include "ui/common/RecordingPrompts.h"
 #include "ui/convert/PageHarness.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/session/SessionTestPrompts.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ class ConvertPageAccountTest : public RunTest {
     sqlite3_close(h);
     return text;
   }
-  TSessionTestPrompts prompts_;
+  TRecordingPrompts prompts_;
 };
 
 // A file name in the test's folder.
@@ -72,9 +72,9 @@ struct TPageCase {
   std::function<void(const TPathOf&)> files;
   bool folder;
   std::string keys;
-  bool stop;        // Stop once the bar moves
-  int pageCount;    // PRAGMA max_page_count for the run's connection, 0 none
-  long written;     // -1: as many rows as the table holds afterwards
+  bool stop;      // Stop once the bar moves
+  int pageCount;  // PRAGMA max_page_count for the run's connection, 0 none
+  long written;   // -1: as many rows as the table holds afterwards
   std::string checkSql, checkValue;
   // Parts of the result line; {rows} and {next} for the rows written and
   // the record after them.
@@ -89,9 +89,7 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
   const std::string old100 =
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) INSERT INTO t SELECT i, 'old' "
       "FROM n";
-  auto in = [](std::string text) {
-    return [text](const TPathOf& path) { Write(path("in.json"), text); };
-  };
+  auto in = [](std::string text) { return [text](const TPathOf& path) { Write(path("in.json"), text); }; };
   const std::string bad = Path("in_bad.txt");
   const std::vector<TPageCase> cases = {
       {"error limit, Append",
@@ -104,7 +102,8 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
        3,
        "SELECT group_concat(id) FROM t",
        "1,3,5",
-       {"6 of 7 records read, 3 rows written, 3 rejected (bad file: " + bad + "), 0 not loaded, 1 not read. Stopped "
+       {"6 of 7 records read, 3 rows written, 3 rejected (bad file: " + bad +
+        "), 0 not loaded, 1 not read. Stopped "
         "by the error limit: more than 2 records rejected (Errors to allow 2). A re-run with Skip Rows 6 continues "
         "from record 7."}},
       {"error limit, Replace",
@@ -117,7 +116,8 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
        0,
        "SELECT group_concat(id) FROM t",
        "11,13,15",
-       {"6 of 7 records read, 0 rows written, 3 rejected (bad file: " + bad + "), 3 not loaded, 1 not read. Stopped "
+       {"6 of 7 records read, 0 rows written, 3 rejected (bad file: " + bad +
+        "), 3 not loaded, 1 not read. Stopped "
         "by the error limit: more than 2 records rejected (Errors to allow 2). Rolled back: the table keeps its 3 old "
         "rows. A re-run starts again from record 1."}},
       {"Stop in the middle",
@@ -185,7 +185,7 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
       TDBConvertApp::DestDBObjectFactory()->GetConnection()->ExecSql("PRAGMA max_page_count = " +
                                                                      std::to_string(c.pageCount));
     auto session = Load(Session(c.folder, c.keys));
-    TPageHarness pages(*session);
+    TPageHarness pages(*session, prompts_);
     pages.LoadSession();
     bool stopped = false;
     if (c.stop) {
@@ -200,7 +200,9 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
       timer->start(5);
     }
     EXPECT_FALSE(pages.Run());
-    if (c.stop) ASSERT_TRUE(stopped) << "the run ended before Stop";
+    if (c.stop) {
+      ASSERT_TRUE(stopped) << "the run ended before Stop";
+    }
 
     EXPECT_EQ(Text(c.checkSql), c.checkValue);
     const long rows = c.written >= 0 ? c.written : static_cast<long>(Count("SELECT count(*) FROM t"));
@@ -213,14 +215,15 @@ TEST_F(ConvertPageAccountTest, ResultLineMemoAndLogAgreeWithTheDatabase) {
     EXPECT_EQ(counts.Written, rows) << result;
     EXPECT_EQ(counts.Read, counts.Written + counts.Rejected + counts.NotLoaded) << result;
     for (std::string part : c.says) {
-      for (const auto& [from, to] : {std::pair<std::string, std::string>{"{rows}", std::to_string(rows)},
-                                     {"{next}", std::to_string(rows + 1)}})
+      for (const auto& [from, to] :
+           {std::pair<std::string, std::string>{"{rows}", std::to_string(rows)}, {"{next}", std::to_string(rows + 1)}})
         for (size_t p = 0; (p = part.find(from, p)) != std::string::npos;) part.replace(p, from.size(), to);
       EXPECT_NE(result.find(part), std::string::npos) << part << "\n" << result;
     }
     // Every notice of the run is a line of the memo, not only the last.
-    if (std::string(c.name).rfind("error limit", 0) == 0)
+    if (std::string(c.name).rfind("error limit", 0) == 0) {
       EXPECT_TRUE(memo.contains("Maxinum error count (2) exceeded. ")) << memo.join('\n').toStdString();
+    }
   }
 }
 

@@ -14,10 +14,10 @@
 #include "infra/AppFolders.h"
 #include "infra/ExceptionStat.h"
 #include "infra/FileUtil.h"
+#include "ui/common/RecordingPrompts.h"
 #include "ui/convert/OutputDlg.h"
 #include "ui/convert/PageHarness.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/session/SessionTestPrompts.h"
 #include "ui/session/WindowSessionUI.h"
 #include "ui/wizard/FileNameEdit.h"
 #include "ui/wizard/WizardWindow.h"
@@ -50,14 +50,14 @@ class ConvertPageTest : public RunTest {
     });
     timer->start(5);
   }
-  TSessionTestPrompts prompts_;
+  TRecordingPrompts prompts_;
 };
 
 TEST_F(ConvertPageTest, OneFileRunFillsTheTableAndTheButtonsFollowTheRun) {
   LogOn();
   WriteLines("in.json", 5000);
   auto session = Load(WriteSession("in.json", false));
-  TPageHarness pages(*session);
+  TPageHarness pages(*session, prompts_);
   ASSERT_NE(dynamic_cast<TOutputDlg*>(pages.Convert.get()), nullptr);
   EXPECT_EQ(pages.Find<QWidget>(pages.Convert.get(), "pbBatch"), nullptr);
   EXPECT_EQ(Enabled(pages), "10110");
@@ -74,8 +74,9 @@ TEST_F(ConvertPageTest, OneFileRunFillsTheTableAndTheButtonsFollowTheRun) {
   EXPECT_EQ(Count("SELECT sum(id) FROM t"), 5000LL * 5001 / 2);
   const QString memo = Memo(pages);
   EXPECT_TRUE(memo.startsWith("Converting...\nStart Convert\n5000 records,")) << memo.toStdString();
-  EXPECT_TRUE(memo.endsWith("Total Convert Records: 5000\nEnd Convert\n5000 records read, 5000 rows written, 0 "
-                            "rejected, 0 not loaded. Completed."))
+  EXPECT_TRUE(
+      memo.endsWith("Total Convert Records: 5000\nEnd Convert\n5000 records read, 5000 rows written, 0 "
+                    "rejected, 0 not loaded. Completed."))
       << memo.toStdString();
   EXPECT_EQ(pages.Find<QLabel>(pages.Convert.get(), "lblPercent")->text(), "100 %");
   // The run logged to the Summary page's log file and left its template copy.
@@ -90,7 +91,7 @@ TEST_F(ConvertPageTest, AFailedRunShowsTheErrorReportAndReturnsToIdle) {
   auto session = Load(WriteSession("in.json", false, "DestTable=gone\r\n"));
   session->DestOptions()->ClearColumns();
   session->DestOptions()->AddColumn("id", "", "", false);
-  TPageHarness pages(*session);
+  TPageHarness pages(*session, prompts_);
   pages.LoadSession();
   TExceptionStat::InitErrorLog();  // as the window application does
   EXPECT_FALSE(pages.Run());
@@ -105,7 +106,7 @@ TEST_F(ConvertPageTest, FolderRunShowsEveryFileInTheSecondProgressGroup) {
   WriteLines("in/a.json", 4, 1);
   WriteLines("in/b.json", 6, 5);
   auto session = Load(WriteSession("in", true));
-  TPageHarness pages(*session);
+  TPageHarness pages(*session, prompts_);
   ASSERT_NE(pages.Find<QProgressBar>(pages.Convert.get(), "pbBatch"), nullptr);
   pages.LoadSession();
   EXPECT_TRUE(pages.Run());
@@ -126,7 +127,7 @@ TEST_F(ConvertPageTest, StopShowsTwoStoppedLinesKeepsWholeRecordsAndEnablesClose
   LogOn();
   WriteLines("in.json", kRecords);
   auto session = Load(WriteSession("in.json", false));
-  TPageHarness pages(*session);
+  TPageHarness pages(*session, prompts_);
   pages.LoadSession();
   std::string afterStop;
   WhenBarMoves(pages, [&] {
@@ -151,7 +152,7 @@ TEST_F(ConvertPageTest, CloseAsksToSaveOnlyAChangedSession) {
   LogOn();
   WriteLines("in.json", 3);
   const std::string file = WriteSession("in.json", false);
-  TWindowSessionUI ui;
+  TWindowSessionUI ui(prompts_);
   TSessionManager manager(&ui);
   struct Case {
     const char* what;
@@ -163,9 +164,9 @@ TEST_F(ConvertPageTest, CloseAsksToSaveOnlyAChangedSession) {
       {"loaded, errors to allow changed", false, true, true},
   };
   for (const Case& c : cases) {
-    prompts_.Asked.clear();
+    prompts_.Questions.clear();
     auto session = c.blank ? app_->SessionObjectFactory()->NewSession("JsonToTable") : Load(file);
-    TPageHarness pages(*session);
+    TPageHarness pages(*session, prompts_);
     TConvertSessionSaveLoadAgent agent(session.get(), &pages.Mapper, &manager);
     if (!c.blank) pages.LoadSession();
     int closed = 0;
@@ -175,9 +176,10 @@ TEST_F(ConvertPageTest, CloseAsksToSaveOnlyAChangedSession) {
     Button(pages, "btnClose")->click();
     EXPECT_EQ(closed, 1) << c.what;  // answering No lets the wizard close
     if (c.asks) {
-      EXPECT_EQ(prompts_.Asked, std::vector<std::string>{"Save changed session now?\r\n" + file}) << c.what;
+      EXPECT_EQ(prompts_.Questions, std::vector<std::string>{"Save changed session now?\r\n" + file}) << c.what;
     } else {
-      EXPECT_TRUE(prompts_.Asked.empty()) << c.what << ": " << (prompts_.Asked.empty() ? "" : prompts_.Asked[0]);
+      EXPECT_TRUE(prompts_.Questions.empty())
+          << c.what << ": " << (prompts_.Questions.empty() ? "" : prompts_.Questions[0]);
     }
   }
 }
@@ -186,9 +188,9 @@ TEST_F(ConvertPageTest, ClosingTheWizardDuringARunAsksToStopFirst) {
   LogOn();
   WriteLines("in.json", 300000);
   auto session = Load(WriteSession("in.json", false));
-  TPageHarness pages(*session);
+  TPageHarness pages(*session, prompts_);
   pages.LoadSession();
-  TWizardWindow window;
+  TWizardWindow window(prompts_);
   window.AddPage(pages.Convert.get());
   window.show();
   int closed = 0;
@@ -204,7 +206,7 @@ TEST_F(ConvertPageTest, ClosingTheWizardDuringARunAsksToStopFirst) {
   pages.Run();
 
   EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(prompts_.Asked, (std::vector<std::string>{TOutputDlg::kStopQuestion, TOutputDlg::kStopQuestion}));
+  EXPECT_EQ(prompts_.Questions, (std::vector<std::string>{TOutputDlg::kStopQuestion, TOutputDlg::kStopQuestion}));
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(Memo(pages).contains("\nStopped\nStopped\n"));
@@ -219,9 +221,9 @@ TEST_F(ConvertPageTest, ARunThatEndsByItselfWithdrawsTheStopQuestion) {
   LogOn();
   WriteLines("in.json", kRecords);
   auto session = Load(WriteSession("in.json", false));
-  TPageHarness pages(*session);
+  TPageHarness pages(*session, prompts_);
   pages.LoadSession();
-  TWizardWindow window;
+  TWizardWindow window(prompts_);
   window.AddPage(pages.Convert.get());
   window.show();
   int closed = 0;
@@ -256,7 +258,7 @@ TEST_F(ConvertPageTest, ARunThatEndsByItselfWithdrawsTheStopQuestion) {
   QCoreApplication::processEvents();
 
   EXPECT_EQ(shownDuringRun, 1);
-  EXPECT_EQ(prompts_.Asked, std::vector<std::string>{TOutputDlg::kStopQuestion});
+  EXPECT_EQ(prompts_.Questions, std::vector<std::string>{TOutputDlg::kStopQuestion});
   EXPECT_EQ(questionBoxes(), 0) << "the question stays up after the run";
   EXPECT_FALSE(leftUp);
   EXPECT_EQ(static_cast<TOutputDlg*>(pages.Convert.get())->StopQuestion(), nullptr);

@@ -5,20 +5,19 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QWidget>
+#include <chrono>
+#include <thread>
 
 #include "engine/ConvertSessionExecutor.h"
 #include "infra/AppFolders.h"
 #include "infra/FileUtil.h"
 #include "sqlite/SqliteConnection.h"
+#include "ui/common/ConnectionLease.h"
 #include "ui/convert/ConvertRun.h"
 #include "ui/convert/OutputPresenter.h"
 #include "ui/convert/ProgressFeed.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/sqleditor/ConnectionLease.h"
 #include "ui/sqleditor/WorkerConnection.h"
-
-#include <chrono>
-#include <thread>
 
 namespace {
 

@@ -6,21 +6,22 @@
 
 #include "engine/ConvertSession.h"
 #include "engine/ConvertSessionFormMapper.h"
+#include "ui/common/Prompts.h"
+#include "ui/convert/ConvertUIPackages.h"
 #include "ui/wizard/ConvertDlg.h"
 #include "ui/wizard/DataConvertController.h"
 #include "ui/wizard/ExecuteController.h"
-#include "ui/wizard/PartUIPackages.h"
 #include "ui/wizard/PreviewController.h"
 #include "ui/wizard/SummaryDlg.h"
 #include "ui/wizard/UIPackage.h"
 #include "ui/wizard/WizardObjectFactory.h"
 
 struct TPageHarness {
-  explicit TPageHarness(TConvertSession& session) : Session(session) {
+  TPageHarness(TConvertSession& session, TPrompts& prompts) : Session(session) {
     const TWizardObjectFactory& factory = TWizardObjectFactory::Instance();
     const TConvertTypeOptions& type = *session.TypeOptions();
-    Summary.reset(static_cast<TSummaryDlg*>(factory.CreateWizardPage(type.DestType, "Summary")));
-    Convert.reset(static_cast<TConvertDlg*>(factory.CreateWizardPage(type.SourceType, "Convert")));
+    Summary.reset(static_cast<TSummaryDlg*>(factory.CreateWizardPage(type.DestType, "Summary", prompts)));
+    Convert.reset(static_cast<TConvertDlg*>(factory.CreateWizardPage(type.SourceType, "Convert", prompts)));
     PreviewPackage = factory.NewPreviewUIPackage(type);
     ExecutePackage = factory.NewExecuteUIPackage(type);
     for (TUIPackage* package :
@@ -37,6 +38,7 @@ struct TPageHarness {
     RowsSelect->SetOptions(session.RowsSelect());
     Execute->SetSession(&session);
     Misc->SetOptions(session.Misc());
+    for (TDataConvertController* c : Controllers()) c->SetPrompts(prompts);
     Preview->Init(PreviewPackage.get());
     RowsSelect->Init(&RowsPackage);
     Execute->Init(ExecutePackage.get());

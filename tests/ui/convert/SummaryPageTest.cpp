@@ -11,17 +11,17 @@
 
 #include "infra/AppFolders.h"
 #include "infra/FileUtil.h"
+#include "ui/common/RecordingPrompts.h"
 #include "ui/convert/ConvertMiscController.h"
 #include "ui/convert/PageHarness.h"
 #include "ui/convert/RunTestSupport.h"
-#include "ui/session/SessionTestPrompts.h"
 #include "ui/wizard/FileNameEdit.h"
 
 namespace {
 
 class SummaryPageTest : public RunTest {
  protected:
-  TSessionTestPrompts prompts_;
+  TRecordingPrompts prompts_;
 };
 
 TEST_F(SummaryPageTest, ShowsTheSummaryAndTheMappedSampleRowsUnderDestinationNames) {
@@ -39,7 +39,7 @@ TEST_F(SummaryPageTest, ShowsTheSummaryAndTheMappedSampleRowsUnderDestinationNam
   session->DestOptions()->AddColumn("label", "", "", false);
   session->DestOptions()->AddColumn("key", "", "", false);
 
-  TPageHarness pages(*session);
+  TPageHarness pages(*session, prompts_);
   pages.LoadSession();
   pages.Summary->ShowSummary(*session);
   EXPECT_EQ(pages.Find<QPlainTextEdit>(pages.Summary.get(), "memSummary")->toPlainText().toStdString(),
@@ -70,7 +70,7 @@ TEST_F(SummaryPageTest, ShowsTheSummaryAndTheMappedSampleRowsUnderDestinationNam
 TEST_F(SummaryPageTest, ConvertRowsShowsSkipRowsOnlyForPartAndSavesWhatIsShown) {
   WriteLines("in.json", 1);
   auto session = Load(WriteSession("in.json", false, "LoadRowsType=Part\r\nLoadRows=7\r\nSkipRows=3\r\n"));
-  TPageHarness pages(*session);
+  TPageHarness pages(*session, prompts_);
   auto* mode = pages.Find<QComboBox>(pages.Summary.get(), "cbbConvertRows");
   auto* rows = pages.Find<QSpinBox>(pages.Summary.get(), "edtConvertRows");
   auto* skip = pages.Find<QSpinBox>(pages.Summary.get(), "edtSkipRows");
@@ -108,7 +108,7 @@ TEST_F(SummaryPageTest, LogFileIsCheckedByCreatingIt) {
   WriteLines("in.json", 1);
   auto session = Load(WriteSession("in.json", false));
   session->Misc()->ErrorsToAllow = 9;
-  TPageHarness pages(*session);
+  TPageHarness pages(*session, prompts_);
   auto* log = pages.Find<TFileNameEdit>(pages.Summary.get(), "edtLogFile");
 
   // The default: today's yyyymmdd.log in the per-user folder, created at once.
@@ -136,8 +136,8 @@ TEST_F(SummaryPageTest, LogFileIsCheckedByCreatingIt) {
       EXPECT_EQ(ReadFileToString(c.name), c.after) << c.name;
     }
   }
-  ASSERT_EQ(prompts_.Informed.size(), 1u);
-  EXPECT_EQ(prompts_.Informed[0], "Can not create log file \"" + Path("no such dir/x.log") +
+  ASSERT_EQ(prompts_.Messages.size(), 1u);
+  EXPECT_EQ(prompts_.Messages[0], "Can not create log file \"" + Path("no such dir/x.log") +
                                       "\": No such file or directory, please select another file.");
   EXPECT_FALSE(std::filesystem::exists(Path("no such dir")));
 

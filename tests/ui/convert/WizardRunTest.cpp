@@ -14,9 +14,9 @@
 #include "app/ConvertApp.h"
 #include "engine/SessionManager.h"
 #include "infra/FileUtil.h"
+#include "ui/common/RecordingPrompts.h"
 #include "ui/convert/RunTestSupport.h"
 #include "ui/session/DrivenSessionUI.h"
-#include "ui/session/SessionTestPrompts.h"
 #include "ui/wizard/1To1Wizard.h"
 #include "ui/wizard/ConvertDlg.h"
 #include "ui/wizard/NTo1Wizard.h"
@@ -48,7 +48,7 @@ class WizardRunTest : public RunTest {
   // Save Session on the Convert page with "Save && Make Batch File", then
   // the script replays the session into the emptied table.
   void SaveAndReplay(TConvertWizard& wizard, const std::string& name, long long rows) {
-    TDrivenSessionUI ui(*app_->LogonBatchFileCreator(), name);
+    TDrivenSessionUI ui(*app_->LogonBatchFileCreator(), name, prompts_);
     app_->SessionManager()->SetUI(&ui);
     wizard.ConvertPage()->findChild<QPushButton*>("btnSaveConfig")->click();
     app_->SessionManager()->SetUI(nullptr);
@@ -64,14 +64,14 @@ class WizardRunTest : public RunTest {
   static QString Memo(TConvertWizard& wizard) {
     return wizard.ConvertPage()->findChild<QPlainTextEdit*>("memOutput")->toPlainText();
   }
-  TSessionTestPrompts prompts_;
+  TRecordingPrompts prompts_;
 };
 
 TEST_F(WizardRunTest, OneFileSessionRunsFromTheSummaryPage) {
   const std::string session = Example("orders.jif");
   TConvertTypeOptions type("JsonToTable");
   type.SourceStoreType = "File";
-  T1To1Wizard wizard(type);
+  T1To1Wizard wizard(type, prompts_);
   wizard.SetShowModal(false);
   wizard.LoadSession(session);
   ASSERT_EQ(wizard.CurrentPage(), wizard.SummaryPage());
@@ -83,8 +83,9 @@ TEST_F(WizardRunTest, OneFileSessionRunsFromTheSummaryPage) {
   EXPECT_EQ(wizard.CurrentPage(), wizard.ConvertPage());
   EXPECT_EQ(Count("SELECT count(*) FROM orders"), 5) << Memo(wizard).toStdString();
   EXPECT_EQ(Count("SELECT count(*) FROM orders WHERE customer_name = 'Grace Hopper' AND total = 15.5"), 1);
-  EXPECT_TRUE(Memo(wizard).endsWith("Total Convert Records: 5\nEnd Convert\n5 records read, 5 rows written, 0 "
-                                    "rejected, 0 not loaded. Completed."))
+  EXPECT_TRUE(
+      Memo(wizard).endsWith("Total Convert Records: 5\nEnd Convert\n5 records read, 5 rows written, 0 "
+                            "rejected, 0 not loaded. Completed."))
       << Memo(wizard).toStdString();
   EXPECT_TRUE(wizard.ConvertPage()->findChild<QPushButton*>("btnBack")->isEnabled());
 
@@ -98,7 +99,7 @@ TEST_F(WizardRunTest, OneFileSessionRunsFromTheSummaryPage) {
 
 TEST_F(WizardRunTest, FolderSessionRunsEveryFileIntoOneTable) {
   const std::string session = Example("orders-folder.jin");
-  TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"));
+  TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"), prompts_);
   wizard.SetShowModal(false);
   wizard.LoadSession(session);
   ASSERT_EQ(wizard.CurrentPage(), wizard.SummaryPage());
@@ -121,7 +122,7 @@ TEST_F(WizardRunTest, UnchangedExamplesCloseWithoutAsking) {
     for (int way = 0; way < 3; ++way) {
       const bool visitTarget = way == 1, shortWay = way == 2;
       SCOPED_TRACE(name + (visitTarget ? ", through the Target page" : shortWay ? ", short form" : ", straight"));
-      prompts_.Asked.clear();
+      prompts_.Questions.clear();
       const std::string session = Example(name);
       if (shortWay) {
         std::string text = ReadFileToString(session);
@@ -133,11 +134,11 @@ TEST_F(WizardRunTest, UnchangedExamplesCloseWithoutAsking) {
       }
       std::unique_ptr<TConvertWizard> wizard;
       if (name.ends_with(".jin")) {
-        wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"));
+        wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"), prompts_);
       } else {
         TConvertTypeOptions type("JsonToTable");
         type.SourceStoreType = "File";
-        wizard = std::make_unique<T1To1Wizard>(type);
+        wizard = std::make_unique<T1To1Wizard>(type, prompts_);
       }
       wizard->SetShowModal(false);
       wizard->LoadSession(session);
@@ -151,7 +152,7 @@ TEST_F(WizardRunTest, UnchangedExamplesCloseWithoutAsking) {
       wizard->Window()->NextButton()->click();
       ASSERT_EQ(Count("SELECT count(*) FROM orders"), 5) << Memo(*wizard).toStdString();
       wizard->ConvertPage()->findChild<QPushButton*>("btnClose")->click();
-      EXPECT_TRUE(prompts_.Asked.empty()) << prompts_.Asked[0];
+      EXPECT_TRUE(prompts_.Questions.empty()) << prompts_.Questions[0];
 
       // What the wizard writes for the loaded example is the example's text.
       if (!shortWay) {

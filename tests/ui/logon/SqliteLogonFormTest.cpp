@@ -19,7 +19,7 @@ class SqliteLogonFormTest : public MainTestFixture {
  protected:
   void SetUp() override {
     MainTestFixture::SetUp();
-    form_ = std::make_unique<TSqliteLogonForm>();
+    form_ = std::make_unique<TSqliteLogonForm>(prompts_);
     form_->SetLogon(db_->GetLogon());
     form_->SetFormUseMode(fumSingleLogon);
   }
@@ -54,7 +54,7 @@ TEST_F(SqliteLogonFormTest, ConnectCreatesAMissingDestinationFileAndRemembersIt)
 
   // A new form lists the database and shows its stored options.
   db_->GetLogon()->Disconnect();
-  TSqliteLogonForm again;
+  TSqliteLogonForm again(prompts_);
   again.SetLogon(db_->GetLogon());
   ASSERT_GE(again.RecentDatabases()->count(), 1);
   EXPECT_EQ(again.RecentDatabases()->currentText().toStdString(), file);
@@ -66,7 +66,7 @@ TEST_F(SqliteLogonFormTest, ConnectCreatesAMissingDestinationFileAndRemembersIt)
   again.UseUnicode()->setChecked(true);
   ASSERT_TRUE(again.Connect());
   db_->GetLogon()->Disconnect();
-  TSqliteLogonForm third;
+  TSqliteLogonForm third(prompts_);
   third.SetLogon(db_->GetLogon());
   ASSERT_EQ(third.RecentDatabases()->count(), 2);
   EXPECT_EQ(third.FileEdit()->text().toStdString(), Path("second.db"));  // the last one used
@@ -133,7 +133,7 @@ TEST_F(SqliteLogonFormTest, NewIsOfferedOnTheDestinationSideAndCreatesTheFile) {
   EXPECT_FALSE(db_->GetLogon()->IsConnected());
 
   TDBObjectFactory other("Sqlite");  // not the destination
-  TSqliteLogonForm elsewhere;
+  TSqliteLogonForm elsewhere(prompts_);
   elsewhere.SetLogon(other.GetLogon());
   EXPECT_TRUE(elsewhere.NewButton()->isHidden());
 }
@@ -159,7 +159,7 @@ TEST_F(SqliteLogonFormTest, ADatabaseOpenedReadOnlySaysSo) {
   std::filesystem::copy_file(Path("plain.db"), file);
   std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   if (::access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
-  TSqliteLogonForm form;
+  TSqliteLogonForm form(prompts_);
   form.SetLogon(db_->GetLogon());
   form.FileEdit()->setText(QString::fromStdString(file));
   ASSERT_TRUE(form.Connect());

@@ -17,7 +17,7 @@ class HelpMenuTest : public MainTestFixture {
  protected:
   void SetUp() override {
     MainTestFixture::SetUp();
-    form_ = std::make_unique<TMainForm>(db_.get());
+    form_ = std::make_unique<TMainForm>(db_.get(), prompts_);
   }
   void TearDown() override {
     form_.reset();
@@ -43,8 +43,8 @@ TEST_F(HelpMenuTest, HomepageAndSupportMailComeFromConfigIni) {
   std::ofstream(ini) << "[Help]\nHomepage=https://ferrolune.example.org/\nSupportEmail=help@ferrolune.example.org\n";
   form_->Action("actHomepage")->trigger();
   form_->Action("actSupportEmail")->trigger();
-  EXPECT_EQ(prompts_.Opened, (std::vector<std::string>{"https://ferrolune.example.org/",
-                                                       "mailto:help@ferrolune.example.org"}));
+  EXPECT_EQ(prompts_.Opened,
+            (std::vector<std::string>{"https://ferrolune.example.org/", "mailto:help@ferrolune.example.org"}));
 }
 
 TEST_F(HelpMenuTest, ContentWithoutAHelpFileSaysSo) {

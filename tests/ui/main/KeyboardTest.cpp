@@ -1,8 +1,7 @@
 // Working the main window and its dialogs from the keyboard alone: where the
 // keys go first, menus and their mnemonics, and keys that close windows.
-#include <gtest/gtest.h>
-
 #include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +15,7 @@
 #include <QtTest/QTest>
 
 #include "ui/FocusOrder.h"
+#include "ui/destination/SqlMessageForm.h"
 #include "ui/logon/SqliteLogonForm.h"
 #include "ui/main/MDIPager.h"
 #include "ui/main/MainForm.h"
@@ -24,7 +24,6 @@
 #include "ui/main/ShowLogDlg.h"
 #include "ui/main/StartTaskDlg.h"
 #include "ui/sqleditor/TextViewer.h"
-#include "ui/target/SqlMessageForm.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ class KeyboardTest : public MainTestFixture {
     MainTestFixture::TearDown();
   }
   void MakeMainForm() {
-    form_ = std::make_unique<TMainForm>(db_.get());
+    form_ = std::make_unique<TMainForm>(db_.get(), prompts_);
     db_->SetLogonForm(&logon_);
   }
   void LogonTo(const std::string& file) {
@@ -66,7 +65,7 @@ class KeyboardTest : public MainTestFixture {
 };
 
 TEST_F(KeyboardTest, TheLogonFormTakesKeysInItsFileFieldOrOnConnect) {
-  TSqliteLogonForm fresh;
+  TSqliteLogonForm fresh(prompts_);
   fresh.SetLogon(db_->GetLogon());
   ASSERT_TRUE(Activate(&fresh));
   EXPECT_EQ(QApplication::focusWidget(), fresh.FileEdit());
@@ -80,7 +79,7 @@ TEST_F(KeyboardTest, TheLogonFormTakesKeysInItsFileFieldOrOnConnect) {
   db_->GetLogon()->Disconnect();
 
   // With a recent database filled in, Return connects at once.
-  TSqliteLogonForm again;
+  TSqliteLogonForm again(prompts_);
   again.SetLogon(db_->GetLogon());
   ASSERT_EQ(again.FileEdit()->text().toStdString(), file);
   ASSERT_TRUE(Activate(&again));
@@ -195,7 +194,7 @@ TEST_F(KeyboardTest, ReadingWindowsCloseWithEscAndHaveAClose) {
 }
 
 TEST_F(KeyboardTest, TabFollowsTheDialogsFromTopToBottom) {
-  TSqliteLogonForm logon;
+  TSqliteLogonForm logon(prompts_);
   logon.SetLogon(db_->GetLogon());
   TStartTaskDlg start(TStartTaskCommands{});
   TSelectSourceFileTypeDlg type;

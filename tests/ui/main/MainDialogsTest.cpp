@@ -11,6 +11,7 @@
 #include "infra/IniFile.h"
 #include "infra/Log.h"
 #include "infra/Registry.h"
+#include "ui/WindowPrompts.h"
 #include "ui/main/DBInfoDlg.h"
 #include "ui/main/MainTestFixture.h"
 #include "ui/main/SelectSourceFileTypeDlg.h"
@@ -96,7 +97,7 @@ TEST_F(MainDialogsTest, DatabaseInformationListsTheOpenDatabases) {
   EXPECT_EQ(dialog.Text(), "[Source DB]\nDB Type: A\n\n[Target DB]\nDB Type: B\n\n");
 }
 
-TEST(UserPrompts, FileFiltersBecomeQtFilters) {
+TEST(WindowPrompts, FileFiltersBecomeQtFilters) {
   const std::pair<const char*, const char*> cases[] = {
       {"Sql File (*.sql)|*.sql", "Sql File (*.sql)"},
       {"SQLite DB Files (*.db,*.db3,*.sqlite)|*.db;*.db3;*.sqlite", "SQLite DB Files (*.db *.db3 *.sqlite)"},

@@ -19,19 +19,25 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/FerrobaseSessionObjectFactory.h"
+#include "engine/SessionObjectFactory.h"
 #include "infra/Registry.h"
+#include "json/JsonReader.h"
+#include "json/JsonSourceClassInit.h"
 #include "sqlite/DBDictionary.h"
 #include "sqlite/SqliteConnection.h"
+#include "ui/common/ConnectionLease.h"
 #include "ui/main/DBConvertFormManager.h"
 #include "ui/main/DBObjectView.h"
 #include "ui/main/MDIPager.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MainTestFixture.h"
 #include "ui/main/Workspace.h"
-#include "ui/sqleditor/ConnectionLease.h"
 #include "ui/sqleditor/SqlEditorLauncher.h"
 #include "ui/sqleditor/SqlForm.h"
 #include "ui/wizard/ImportWizards.h"
+#include "ui/wizard/WizardWindow.h"
+#include "valueparse/ValueParseClasses.h"
 
 namespace {
 
@@ -46,7 +52,7 @@ class MainFormTest : public MainTestFixture {
  protected:
   void SetUp() override {
     MainTestFixture::SetUp();
-    form_ = std::make_unique<TMainForm>(db_.get());
+    form_ = std::make_unique<TMainForm>(db_.get(), prompts_);
     db_->SetLogonForm(&logon_);  // in place of the dialog the window made
   }
   void TearDown() override {
@@ -209,10 +215,23 @@ TEST_F(MainFormTest, ADropWaitingForAnotherProcessKeepsTheWindowAliveAndStops) {
 TEST_F(MainFormTest, TheTreeShowsATableAWizardMade) {
   const std::string file = MakeDatabase("shop.db", kShop);
   LogonTo(file);
+  // The wizard builds its session through the application's session factory.
+  static const bool registered = [] {
+    RegisterValueParseClasses();
+    RegisterEngineClasses();
+    RegisterJsonClasses();
+    RegisterJsonSourceClasses();
+    return true;
+  }();
+  (void)registered;
+  TFerrobaseSessionObjectFactory sessions;
+  SetSessionObjectFactory(&sessions);
   bool wizardShown = false;
-  QTimer::singleShot(50, [&] {
+  QTimer closer;  // goes with the test, also when no wizard came up
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
     QWidget* wizard = QApplication::activeModalWidget();
-    wizardShown = wizard != nullptr;
+    wizardShown = qobject_cast<TWizardWindow*>(wizard) != nullptr;
     // What an import into a new table leaves behind.
     sqlite3* other = nullptr;
     sqlite3_open(file.c_str(), &other);
@@ -220,8 +239,10 @@ TEST_F(MainFormTest, TheTreeShowsATableAWizardMade) {
     sqlite3_close(other);
     if (wizard) wizard->close();
   });
+  closer.start(50);
   form_->ImportNTo1();
-  EXPECT_TRUE(wizardShown);
+  SetSessionObjectFactory(nullptr);
+  EXPECT_TRUE(wizardShown) << prompts_.Last();
   EXPECT_NE(Find(form_->ObjectView()->TablesNode(), "imported"), nullptr);
 }
 
@@ -413,7 +434,7 @@ TEST_F(MainFormTest, WindowSizeAndSplitterAreRemembered) {
   ASSERT_TRUE(ReadRegValue(TMainForm::StateKey(), "TreeWidth", tree));
   EXPECT_EQ(width, "800");
   EXPECT_EQ(tree, "150");
-  TMainForm again(db_.get());
+  TMainForm again(db_.get(), prompts_);
   EXPECT_EQ(again.size(), QSize(800, 500));
   EXPECT_EQ(again.Splitter()->sizes().first(), 150);
 }
@@ -499,7 +520,7 @@ TEST_F(MainFormTest, RowsShownFromAWizardPageWhileTheWindowHoldsTheConnection) {
     status = editor->StatusText();
     dialog->reject();
   });
-  ShowSqlEditorModal(form_.get(), "select * from customers");
+  ShowSqlEditorModal(form_.get(), prompts_, "select * from customers");
   EXPECT_TRUE(finished);
   EXPECT_TRUE(status.contains("record(s)")) << status.toStdString();
   // The lease is the window's again.

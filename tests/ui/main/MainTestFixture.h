@@ -21,35 +21,7 @@
 #include "sqlite/LogonForm.h"
 #include "sqlite/SqliteClassInit.h"
 #include "sqlite/SqliteDBLogonOption.h"
-#include "ui/main/UserPrompts.h"
-
-class TRecordingPrompts : public TUserPrompts {
- public:
-  std::vector<std::string> Messages;  // infos and errors, in order
-  std::vector<std::string> Reported;  // errors for the error handler (also in Messages)
-  std::vector<std::string> Questions;
-  std::vector<std::string> Opened;  // documents handed to the desktop
-  bool Answer = true;
-  std::string FileName;  // the answer of the file dialogs
-
-  void Info(QWidget*, const std::string& text) override { Messages.push_back(text); }
-  void Error(QWidget*, const std::string&, const std::string& text) override { Messages.push_back(text); }
-  void ReportError(QWidget*, const std::string& message) override {
-    Messages.push_back(message);
-    Reported.push_back(message);
-  }
-  bool Confirm(QWidget*, const std::string& text) override {
-    Questions.push_back(text);
-    return Answer;
-  }
-  std::string OpenFileName(QWidget*, const std::string&, const std::string&, const std::string&) override {
-    return FileName;
-  }
-  std::string SaveFileName(QWidget*, const std::string&, const std::string&, const std::string&) override {
-    return FileName;
-  }
-  void OpenDocument(const std::string& pathOrUrl) override { Opened.push_back(pathOrUrl); }
-};
+#include "ui/common/RecordingPrompts.h"
 
 // Logs on to File as the form's connect does; an empty File cancels.
 class TScriptedLogonForm : public TLogonForm {
@@ -81,10 +53,9 @@ class MainTestFixture : public ::testing::Test {
     db_ = std::make_unique<TDBObjectFactory>("Sqlite");
     previousDest_ = GetDestDBObjectFactory();
     SetDestDBObjectFactory(db_.get());
-    SetUserPrompts(&prompts_);
+    prompts_.Answer = true;
   }
   void TearDown() override {
-    SetUserPrompts(nullptr);
     SetDestDBObjectFactory(previousDest_);
     db_.reset();
     std::error_code ec;

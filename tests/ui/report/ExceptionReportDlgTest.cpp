@@ -15,6 +15,7 @@
 #include "json/DownloadTestServer.h"
 #include "periphery/PeripheryTestHome.h"
 #include "ui/WindowApp.h"
+#include "ui/common/RecordingPrompts.h"
 #include "ui/report/ExceptionReportDlg.h"
 #include "ui/report/WebBrowserForm.h"
 
@@ -52,12 +53,11 @@ class ExceptionReportTest : public PeripheryTestHome {
     TLog::GetLogger()->Debug("Open session sqlite_password=\"hunter2\"");
   }
   std::unique_ptr<TExceptionReportDlg> Dialog(const std::string& message, const std::string& shot = "") {
-    auto dialog = std::make_unique<TExceptionReportDlg>(nullptr, message, "", shot);
-    dialog->ShowMessage = [this](QWidget*, const QString& m) { messages_.push_back(m); };
-    dialog->ChooseFolder = [this](QWidget*) { return QString::fromStdString(Path("")); };
-    return dialog;
+    prompts_.FileName = Path("");  // the folder the report is saved into
+    return std::make_unique<TExceptionReportDlg>(nullptr, prompts_, message, "", shot);
   }
-  std::vector<QString> messages_;
+  TRecordingPrompts prompts_;
+  std::vector<std::string>& messages_ = prompts_.Messages;
 };
 
 TEST_F(ExceptionReportTest, ShowsTheShortFormAndReportsTheWholeMessage) {
@@ -117,7 +117,7 @@ TEST_F(ExceptionReportTest, PostsTheReportWithOrWithoutTheLog) {
   ASSERT_TRUE(failing->SendReport());
   EXPECT_EQ(failing->Answer(), "");
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_TRUE(messages_[0].startsWith("Send Report: ")) << messages_[0].toStdString();
+  EXPECT_EQ(messages_[0].rfind("Send Report: ", 0), 0u) << messages_[0];
 }
 
 TEST_F(ExceptionReportTest, WithoutAnAddressTheReportIsSaved) {

@@ -10,11 +10,11 @@
 #include "engine/SessionManager.h"
 #include "infra/FileUtil.h"
 #include "sqlite/DBLogonOption.h"
+#include "ui/common/RecordingPrompts.h"
 #include "ui/convert/RunTestSupport.h"
 #include "ui/session/DrivenSessionUI.h"
 #include "ui/session/LogonBatchFileCreateDlg.h"
 #include "ui/session/SessionSaveDlg.h"
-#include "ui/session/SessionTestPrompts.h"
 #include "ui/tasks/TaskSchedulerLauncher.h"
 #include "ui/wizard/FileNameEdit.h"
 
@@ -27,7 +27,7 @@ class BatchFileDlgTest : public RunTest {
   int Sh(const std::string& script) {
     return std::system(("sh " + TBatchOptions::ShellQuote(script) + " >/dev/null 2>&1").c_str());
   }
-  TSessionTestPrompts prompts_;
+  TRecordingPrompts prompts_;
 };
 
 TEST_F(BatchFileDlgTest, ShowsTheLogonMaskedAndProposesTheFiles) {
@@ -38,7 +38,7 @@ TEST_F(BatchFileDlgTest, ShowsTheLogonMaskedAndProposesTheFiles) {
 
   LogOn();
   Creator().DestLogonOption()->Password = "hidden";
-  TLogonBatchFileCreateDlg dialog(Creator(), Path("jobs/orders.jif"));
+  TLogonBatchFileCreateDlg dialog(Creator(), Path("jobs/orders.jif"), prompts_);
   EXPECT_EQ(dialog.windowTitle(), "Create Batch File");
   EXPECT_EQ(dialog.findChild<QGroupBox*>("pnlTargetDB")->title(), "Sqlite (Target DB)");
   EXPECT_EQ(dialog.findChild<QGroupBox*>("pnlSourceDB"), nullptr);
@@ -52,7 +52,7 @@ TEST_F(BatchFileDlgTest, ShowsTheLogonMaskedAndProposesTheFiles) {
   // Scheduling waits for the scheduled-tasks window.
   EXPECT_EQ(dialog.findChild<QPushButton*>("btnSchedule")->isEnabled(), TaskSchedulerAvailable());
 
-  TLogonBatchFileCreateDlg empty(Creator(), "");
+  TLogonBatchFileCreateDlg empty(Creator(), "", prompts_);
   EXPECT_EQ(Box(empty, "edtLogFile"), "");
   EXPECT_EQ(Box(empty, "edtBatchFile"), "");
 }
@@ -60,11 +60,11 @@ TEST_F(BatchFileDlgTest, ShowsTheLogonMaskedAndProposesTheFiles) {
 TEST_F(BatchFileDlgTest, RefusedCheckWritesNothingAndCloses) {
   LogOn();
   const std::string session = WriteSession("in.json", false);
-  TLogonBatchFileCreateDlg dialog(Creator(), session);
+  TLogonBatchFileCreateDlg dialog(Creator(), session, prompts_);
   dialog.findChild<TFileNameEdit*>("edtLogFile")->SetFileName("  ");
   dialog.findChild<QPushButton*>("btnOK")->click();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(prompts_.Informed, std::vector<std::string>{"Please enter log file name."});
+  EXPECT_EQ(prompts_.Messages, std::vector<std::string>{"Please enter log file name."});
   EXPECT_FALSE(FileExists(Path("s.sh")));
   EXPECT_EQ(ReadFileToString(session).find("TargetDB"), std::string::npos);
   EXPECT_TRUE(prompts_.Opened.empty());
@@ -75,14 +75,14 @@ TEST_F(BatchFileDlgTest, SaveAndMakeBatchFileWritesAScriptThatReplaysTheSession)
   WriteLines("in.json", 2500);
   auto session = Load(WriteSession("in.json", false));
   session->FilePath.clear();  // a new session from the wizard
-  TDrivenSessionUI ui(Creator(), "nightly orders");
+  TDrivenSessionUI ui(Creator(), "nightly orders", prompts_);
   TSessionManager manager(&ui);
   ASSERT_TRUE(manager.SaveAs(*session));
 
   const std::string saved = Path("docs/Ferrolune/nightly_orders.jif");
   EXPECT_EQ(session->FilePath, saved);
   EXPECT_EQ(ui.Script, Path("docs/Ferrolune/nightly_orders.sh"));
-  EXPECT_EQ(prompts_.Informed, std::vector<std::string>{"File " + ui.Script + " Created."});
+  EXPECT_EQ(prompts_.Messages, std::vector<std::string>{"File " + ui.Script + " Created."});
   EXPECT_EQ(prompts_.Opened, std::vector<std::string>{ui.Script});
   EXPECT_NE(ReadFileToString(saved).find("[TargetDB]"), std::string::npos);
 

@@ -8,16 +8,18 @@
 #include "app/BatchOptions.h"
 #include "app/LogonBatchFileCreator.h"
 #include "engine/SessionUI.h"
+#include "ui/common/Prompts.h"
 #include "ui/session/LogonBatchFileCreateDlg.h"
 #include "ui/session/SessionSaveDlg.h"
 #include "ui/wizard/FileNameEdit.h"
 
 class TDrivenSessionUI : public TSessionUI {
  public:
-  TDrivenSessionUI(TLogonBatchFileCreator& creator, std::string name) : FCreator(creator), FName(std::move(name)) {}
+  TDrivenSessionUI(TLogonBatchFileCreator& creator, std::string name, TPrompts& prompts)
+      : FCreator(creator), FName(std::move(name)), FPrompts(prompts) {}
   bool Confirm(const std::string&) override { return true; }
   bool ShowSaveDialog(TTaskSession& session, std::string& path, bool& makeBatch) override {
-    TSessionSaveDlg dialog(session);
+    TSessionSaveDlg dialog(session, FPrompts);
     dialog.findChild<TFileNameEdit*>("edtSessionFile")->SetFileName(QString::fromStdString(FName));
     dialog.findChild<QPushButton*>("btnBatch")->click();
     path = dialog.FileName();
@@ -25,7 +27,7 @@ class TDrivenSessionUI : public TSessionUI {
     return dialog.result() == QDialog::Accepted;
   }
   void ShowBatchDialog(const std::string& sessionPath) override {
-    TLogonBatchFileCreateDlg dialog(FCreator, sessionPath);
+    TLogonBatchFileCreateDlg dialog(FCreator, sessionPath, FPrompts);
     dialog.Options().Executable = FERROLUNE_EXE;
     dialog.findChild<QPushButton*>("btnOK")->click();
     Script = dialog.result() == QDialog::Accepted ? dialog.CreatedFile() : "";
@@ -35,4 +37,5 @@ class TDrivenSessionUI : public TSessionUI {
  private:
   TLogonBatchFileCreator& FCreator;
   std::string FName;
+  TPrompts& FPrompts;
 };

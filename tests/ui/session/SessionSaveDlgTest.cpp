@@ -3,9 +3,9 @@
 #include <QPushButton>
 
 #include "infra/FileUtil.h"
+#include "ui/common/RecordingPrompts.h"
 #include "ui/convert/RunTestSupport.h"
 #include "ui/session/SessionSaveDlg.h"
-#include "ui/session/SessionTestPrompts.h"
 #include "ui/wizard/FileNameEdit.h"
 
 namespace {
@@ -14,13 +14,13 @@ class SessionSaveDlgTest : public RunTest {
  protected:
   // Types name and clicks the button; the final path when the dialog accepted.
   std::string Save(TConvertSession& session, const std::string& name, const char* button = "btnSave") {
-    TSessionSaveDlg dialog(session);
+    TSessionSaveDlg dialog(session, prompts_);
     dialog.findChild<TFileNameEdit*>("edtSessionFile")->SetFileName(QString::fromStdString(name));
     dialog.findChild<QPushButton*>(button)->click();
     batch_ = dialog.MakeBatchFile();
     return dialog.result() == QDialog::Accepted ? dialog.FileName() : "<stayed>";
   }
-  TSessionTestPrompts prompts_;
+  TRecordingPrompts prompts_;
   bool batch_ = false;
 };
 
@@ -38,11 +38,11 @@ TEST_F(SessionSaveDlgTest, NameRules) {
       {"   ", "<stayed>"},                        // blank
   };
   for (const Case& c : cases) EXPECT_EQ(Save(*session, c.typed), c.expected) << c.typed;
-  ASSERT_EQ(prompts_.Informed.size(), 2u);
-  EXPECT_EQ(prompts_.Informed[0], "Can not create Session file \"" + Path("sessions dir") +
+  ASSERT_EQ(prompts_.Messages.size(), 2u);
+  EXPECT_EQ(prompts_.Messages[0], "Can not create Session file \"" + Path("sessions dir") +
                                       "/x.jif\": No such file or directory, please "
                                       "select another file.");
-  EXPECT_EQ(prompts_.Informed[1], "Please choose/enter Sessoin file.");
+  EXPECT_EQ(prompts_.Messages[1], "Please choose/enter Sessoin file.");
   // The test creation leaves no file behind.
   EXPECT_FALSE(FileExists(docs + "my_orders.jif"));
 }
@@ -50,7 +50,7 @@ TEST_F(SessionSaveDlgTest, NameRules) {
 TEST_F(SessionSaveDlgTest, FormShowsTheSessionAndTheBatchButtonSetsTheFlag) {
   WriteLines("in.json", 1);
   auto session = Load(WriteSession("in.json", false));
-  TSessionSaveDlg dialog(*session);
+  TSessionSaveDlg dialog(*session, prompts_);
   EXPECT_EQ(dialog.windowTitle(), "Save Session");
   EXPECT_EQ(dialog.findChild<QPushButton*>("btnBatch")->text(), "Save && &Make Batch File");
   EXPECT_EQ(dialog.findChild<TFileNameEdit*>("edtSessionFile")->FileName().toStdString(), Path("s.jif"));

@@ -32,6 +32,7 @@ class TFolderPageTest : public TWizardPagesTest {
     Put("in/sub/d.json", "[{\"id\":3}]");
     Package.BindControls(&Page);
     Controller.SetOptions(&Options);
+    Controller.SetPrompts(Prompts);
     Controller.Init(&Package);
   }
   TFolderChoiceView* View() const { return Controller.FolderView(); }
@@ -101,7 +102,7 @@ TEST_F(TFolderPageTest, LeavingChecksFolderMoveTargetAndMatches) {
 }
 
 TEST_F(TFolderPageTest, FolderNextLoadsTheFirstFileIntoTheFirstFilePage) {
-  TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"));
+  TNTo1Wizard wizard(TConvertTypeOptions("JsonSetToTable"), Prompts);
   wizard.SetShowModal(false);
   auto* folder = wizard.FolderPage()->findChild<TFileNameEdit*>("edtDataFolder");
   folder->SetFileName(QString::fromStdString(Path("in/sub")));

@@ -31,6 +31,7 @@ class TJsonPageTest : public TWizardTest {
     Page = std::make_unique<TOpenJsonDlg>();
     Package.BindControls(Page.get());
     Controller.SetOptions(&Options);
+    Controller.SetPrompts(Prompts);
     Controller.Init(&Package);
     Controller.SetOnChange([this](QObject*) { ++Changes; });
   }
@@ -220,6 +221,6 @@ TEST_F(TWizardTest, FirstFileOfASetHasNoFileEditToCheck) {
   package.SetSetType("SetTypeNTo1");
   package.BindControls(&page);
   EXPECT_FALSE(package.edtDataFile->isEnabled());
-  TJsonSourceView view(&package);
+  TJsonSourceView view(Prompts, &package);
   EXPECT_TRUE(view.Validate());
 }

@@ -44,7 +44,7 @@ class TUrlPageTest : public TWizardPagesTest {
   QProgressBar* Bar() const { return Page.findChild<QProgressBar*>("pbDownload"); }
 
   TTestHttpServer Server{ServeTestRoutes};
-  TOpenUrlDlg Page{"Json"};
+  TOpenUrlDlg Page{"Json", Prompts};
 };
 
 }  // namespace
@@ -183,7 +183,7 @@ TEST_F(TUrlPageTest, NextNeedsUrlAndTarget) {
 TEST_F(TUrlPageTest, UrlNextFetchesAndOpensTheSourcePage) {
   TConvertTypeOptions type("JsonToTable");
   type.SourceStoreType = "Url";
-  T1To1Wizard wizard(type);
+  T1To1Wizard wizard(type, Prompts);
   wizard.SetShowModal(false);
   wizard.UrlPage()->SetUrl(Server.Url("/data.json"));
   wizard.UrlPage()->SetDataFile(Path("data.json"));

@@ -28,31 +28,14 @@
 #include "infra/Registry.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteQuery.h"
+#include "ui/common/RecordingPrompts.h"
 #include "ui/sqleditor/SqlEditorLauncher.h"
 #include "ui/sqleditor/SqlForm.h"
-#include "ui/sqleditor/SqlFormPrompts.h"
 #include "ui/sqleditor/SqlResultGrid.h"
 #include "ui/sqleditor/SqlResultModel.h"
 #include "ui/sqleditor/TextViewer.h"
 
 namespace {
-
-struct TFakePrompts : TSqlFormPrompts {
-  std::map<QString, QString> values;  // a macro missing here is cancelled
-  std::vector<QString> asked;
-  QString fileName;
-  std::vector<QString> messages;
-  std::optional<QString> MacroValue(QWidget*, const QString& name) override {
-    asked.push_back(name);
-    const auto it = values.find(name);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
-  QString OpenFileName(QWidget*) override { return fileName; }
-  QString SaveFileName(QWidget*) override { return fileName; }
-  void Message(QWidget*, const QString& text) override { messages.push_back(text); }
-  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return std::nullopt; }
-};
 
 // What the process holds in memory now, in bytes.
 long ResidentBytes() {
@@ -87,10 +70,7 @@ class SqlFormTest : public ::testing::Test {
     conn_.Connect();
     conn_.ExecSql("create table t(id integer primary key, name text, data blob)");
     conn_.ExecSql("insert into t values(1, 'a', null), (2, 'b', x'00ABFF'), (3, 'c', null)");
-    form_ = std::make_unique<TSqlForm>(&conn_);
-    auto prompts = std::make_unique<TFakePrompts>();
-    prompts_ = prompts.get();
-    form_->SetPrompts(std::move(prompts));
+    form_ = std::make_unique<TSqlForm>(&conn_, prompts_);
     form_->resize(800, 600);
     form_->show();
     editor_ = form_->findChild<QsciScintilla*>("edtSql");
@@ -148,7 +128,7 @@ class SqlFormTest : public ::testing::Test {
   std::filesystem::path dir_;
   TSqliteConnection conn_;
   std::unique_ptr<TSqlForm> form_;
-  TFakePrompts* prompts_ = nullptr;
+  TRecordingPrompts prompts_;
   QsciScintilla* editor_ = nullptr;
 };
 
@@ -185,7 +165,9 @@ TEST_F(SqlFormTest, ScriptsRunWholeStatementsAndShowALastQuery) {
     Run(c.script);
     EXPECT_EQ(form_->ShowsGrid(), c.grid) << c.script;
     EXPECT_FALSE(form_->InfoIsRed()) << form_->InfoText().toStdString();
-    if (!c.grid) EXPECT_EQ(InfoLines().value(0), c.firstLine) << c.script;
+    if (!c.grid) {
+      EXPECT_EQ(InfoLines().value(0), c.firstLine) << c.script;
+    }
   }
   EXPECT_EQ(Scalar("select m from log"), "x;g;h");
   EXPECT_EQ(Scalar("select name from t where id = 1"), "it's; fine");
@@ -378,9 +360,9 @@ TEST_F(SqlFormTest, DefinedValuesAndMacrosAreFilledIn) {
   Run("select &&n as v");
   EXPECT_EQ(form_->LastRunText(), "select &&n as v");
 
-  prompts_->values = {{"col", "name"}};
+  prompts_.Texts = {{"Enter value for \"col\"", "name"}};  // "other" is cancelled
   Run("select &col from t where name = '&col' and &other 1 = 1");
-  EXPECT_EQ(prompts_->asked, (std::vector<QString>{"col", "other"}));
+  EXPECT_EQ(prompts_.TextLabels, (std::vector<std::string>{"Enter value for \"col\"", "Enter value for \"other\""}));
   EXPECT_EQ(form_->LastRunText(), "select name from t where name = '&col' and  1 = 1");
 }
 
@@ -510,10 +492,10 @@ TEST_F(SqlFormTest, LoggingOffEndsARunningStatement) {
 
 TEST_F(SqlFormTest, OpenAndSaveRememberTheFile) {
   const std::string path = (dir_ / "q.sql").string();
-  prompts_->fileName = QString::fromStdString(path);
+  prompts_.FileName = path;
   form_->SetSqlText("select 1;");
   form_->findChild<QAction*>("tbSave")->trigger();
-  EXPECT_EQ(prompts_->messages, (std::vector<QString>{"Sql File \"" + prompts_->fileName + "\" Saved"}));
+  EXPECT_EQ(prompts_.Messages, (std::vector<std::string>{"Sql File \"" + path + "\" Saved"}));
   form_->findChild<QAction*>("actClear")->trigger();
   EXPECT_EQ(form_->SqlText(), "");
   form_->findChild<QAction*>("tbLoad")->trigger();
@@ -529,7 +511,7 @@ TEST_F(SqlFormTest, TheSplitterKeepsItsPlace) {
   splitter->setSizes({260, 300});
   const int editorHeight = splitter->sizes()[0];
   form_.reset();
-  TSqlForm again(&conn_);
+  TSqlForm again(&conn_, prompts_);
   again.resize(800, 600);
   again.show();
   QApplication::processEvents();
@@ -548,7 +530,7 @@ TEST_F(SqlFormTest, TheModalEditorRunsItsStatementAndCloses) {
     shown = form->InfoText();
     dialog->reject();
   });
-  ShowSqlEditorModal(nullptr, "select * from t");
+  ShowSqlEditorModal(nullptr, prompts_, "select * from t");
   EXPECT_TRUE(shown.startsWith("Connection is not opened")) << shown.toStdString();
 }
 
@@ -584,8 +566,8 @@ TEST_F(SqlFormTest, ARefusedCellEditIsShownAsAnError) {
   ASSERT_TRUE(form_->ShowsGrid());
   QAbstractItemModel* model = form_->Grid()->model();
   EXPECT_FALSE(model->setData(model->index(1, 1), "x"));
-  ASSERT_EQ(prompts_->messages.size(), 1u);
-  EXPECT_TRUE(prompts_->messages[0].startsWith("The cell was not saved: ")) << prompts_->messages[0].toStdString();
+  ASSERT_EQ(prompts_.Messages.size(), 1u);
+  EXPECT_EQ(prompts_.Messages[0].rfind("The cell was not saved: ", 0), 0u) << prompts_.Messages[0];
   EXPECT_TRUE(form_->StatusText().contains("UNIQUE")) << form_->StatusText().toStdString();
 }
 

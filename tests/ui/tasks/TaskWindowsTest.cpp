@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,8 +13,6 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimeEdit>
-#include <sqlite3.h>
-
 #include <fstream>
 
 #include "app/BatchOptions.h"
@@ -21,6 +20,7 @@
 #include "periphery/Crontab.h"
 #include "periphery/PeripheryTestHome.h"
 #include "periphery/Process.h"
+#include "ui/common/RecordingPrompts.h"
 #include "ui/tasks/NewTaskWizard.h"
 #include "ui/tasks/TaskListForm.h"
 #include "ui/tasks/TaskListModel.h"
@@ -33,11 +33,7 @@ class TaskWindowsTest : public PeripheryTestHome {
   void SetUp() override {
     PeripheryTestHome::SetUp();
     UseFileCrontab();
-    questions_.AskYesNo = [this](QWidget*, const QString& q) {
-      asked_.push_back(q);
-      return answer_;
-    };
-    questions_.ShowError = [this](QWidget*, const QString& m) { errors_.push_back(m); };
+    questions_.Answer = true;
   }
   std::string Table() const { return FileExists(Path("crontab")) ? ReadFileToString(Path("crontab")) : ""; }
 
@@ -48,10 +44,10 @@ class TaskWindowsTest : public PeripheryTestHome {
     return child;
   }
 
-  TTaskQuestions questions_;
-  std::vector<QString> asked_;
-  std::vector<QString> errors_;
-  bool answer_ = true;
+  TRecordingPrompts questions_;
+  std::vector<std::string>& asked_ = questions_.Questions;
+  std::vector<std::string>& errors_ = questions_.Messages;
+  bool& answer_ = questions_.Answer;
 };
 
 // A batch script scheduled weekly: every page in turn, the Next rules, and the line written on Finish.
@@ -192,7 +188,7 @@ TEST_F(TaskWindowsTest, ScheduledImportRunsAndTheListShowsItsLastRun) {
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(errors_.empty()) << errors_[0].toStdString();
+  ASSERT_TRUE(errors_.empty()) << errors_[0];
 
   TCrontab table;
   table.Load();
@@ -222,8 +218,7 @@ TEST_F(TaskWindowsTest, ScheduledImportRunsAndTheListShowsItsLastRun) {
 
   // Deleting the task takes its stamp with it.
   ASSERT_TRUE(FileExists(task.StampFile()));
-  form.List()->selectionModel()->select(model->index(0, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  form.List()->selectionModel()->select(model->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   form.DeleteSelected();
   EXPECT_EQ(model->rowCount(), 0);
   EXPECT_FALSE(FileExists(task.StampFile()));

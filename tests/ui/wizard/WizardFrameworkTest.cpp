@@ -8,8 +8,9 @@
 #include "infra/Exception.h"
 #include "infra/Log.h"
 #include "infra/MemoryLogAppender.h"
+#include "ui/common/RecordingPrompts.h"
+#include "ui/destination/FieldMapUIPackage.h"
 #include "ui/wizard/DataConvertController.h"
-#include "ui/wizard/PartUIPackages.h"
 #include "ui/wizard/WizardObjectFactory.h"
 #include "ui/wizard/WizardTestSupport.h"
 
@@ -33,8 +34,15 @@ class TCountingModel : public TDataConvertModel {
   std::vector<std::string>* Calls = nullptr;
 };
 
+// The framework's own tests show nothing.
+TRecordingPrompts& QuietPrompts() {
+  static TRecordingPrompts prompts;
+  return prompts;
+}
+
 class TRecordingView : public TDataConvertView {
  public:
+  TRecordingView() : TDataConvertView(QuietPrompts()) {}
   bool Validate() override {
     Calls->push_back(Name + ".view");
     return ViewOk;
@@ -197,7 +205,7 @@ TEST_F(TWizardTest, DisabledEventsFireNoHandlerAndComeBackAsTheyWere) {
   auto* other = new QLineEdit(&form);
   other->setObjectName("edtOther");
   other->blockSignals(true);  // blocked before: stays blocked
-  TDataConvertView view;
+  TDataConvertView view(QuietPrompts());
   view.RegisterEvent(edit, "OnChange");
   view.RegisterEvent(edit, "OnExit");
   view.RegisterEvent(other, "OnChange");
@@ -230,5 +238,6 @@ TEST_F(TWizardTest, UnsupportedTypesNameTheFactoryStep) {
                 "JsonToXml, SourceType: Json, DestType: Xml, SourceStoreType: ");
   EXPECT_NE(ErrorOf([&] { factory.NewExecuteUIPackage(odd); }).find("NewExecuteUIPackage Error"), std::string::npos);
   EXPECT_NE(ErrorOf([&] { factory.NewItemMapUIPackage(odd); }).find("NewItemMapUIPackage Error"), std::string::npos);
-  EXPECT_EQ(ErrorOf([&] { factory.CreateWizardPage("Xml", "Source"); }), "Error ItemType/DlgType: Xml/Source");
+  EXPECT_EQ(ErrorOf([&] { factory.CreateWizardPage("Xml", "Source", QuietPrompts()); }),
+            "Error ItemType/DlgType: Xml/Source");
 }

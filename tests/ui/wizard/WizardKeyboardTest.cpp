@@ -11,10 +11,10 @@
 #include "ui/FocusOrder.h"
 #include "ui/convert/OutputDlg.h"
 #include "ui/convert/PreviewSummaryDlg.h"
+#include "ui/destination/SetTableDlg.h"
 #include "ui/source/OpenFolderDlg.h"
 #include "ui/source/OpenJsonDlg.h"
 #include "ui/source/OpenUrlDlg.h"
-#include "ui/target/SetTableDlg.h"
 #include "ui/wizard/1To1Wizard.h"
 #include "ui/wizard/NTo1Wizard.h"
 #include "ui/wizard/WizardPagesTestSupport.h"
@@ -22,14 +22,14 @@
 
 namespace {
 
-std::unique_ptr<TConvertWizard> MakeWizard(const std::string& kind) {
+std::unique_ptr<TConvertWizard> MakeWizard(const std::string& kind, TPrompts& prompts) {
   std::unique_ptr<TConvertWizard> wizard;
   if (kind == "N") {
-    wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"));
+    wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"), prompts);
   } else {
     TConvertTypeOptions type("JsonToTable");
     type.SourceStoreType = kind;
-    wizard = std::make_unique<T1To1Wizard>(type);
+    wizard = std::make_unique<T1To1Wizard>(type, prompts);
   }
   wizard->SetShowModal(false);
   return wizard;
@@ -43,19 +43,21 @@ bool FocusIn(QWidget* window, const char* name) {
 }
 
 TEST_F(TWizardPagesTest, EachWizardOpensWithTheKeysInItsFirstField) {
-  const std::pair<const char*, const char*> cases[] = {{"Url", "edtUrl"}, {"File", "edtDataFile"}, {"N", "edtDataFolder"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"Url", "edtUrl"}, {"File", "edtDataFile"}, {"N", "edtDataFolder"}};
   for (const auto& [kind, field] : cases) {
     SCOPED_TRACE(kind);
-    auto wizard = MakeWizard(kind);
+    auto wizard = MakeWizard(kind, Prompts);
     TWizardWindow* window = wizard->Window();
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    EXPECT_TRUE(FocusIn(window, field)) << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "none");
+    EXPECT_TRUE(FocusIn(window, field)) << (window->focusWidget() ? window->focusWidget()->objectName().toStdString()
+                                                                  : "none");
     window->close();
   }
   // Typing goes into the URL field, and Return is Next.
-  auto url = MakeWizard("Url");
+  auto url = MakeWizard("Url", Prompts);
   url->Window()->show();
   url->Window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(url->Window()));
@@ -65,10 +67,10 @@ TEST_F(TWizardPagesTest, EachWizardOpensWithTheKeysInItsFirstField) {
 }
 
 TEST_F(TWizardPagesTest, WizardButtonsHaveMnemonics) {
-  auto wizard = MakeWizard("File");
+  auto wizard = MakeWizard("File", Prompts);
   EXPECT_EQ(wizard->Window()->BackButton()->text(), "&Back");
   EXPECT_EQ(wizard->Window()->NextButton()->text(), "&Next");
-  TOutputDlg convert;
+  TOutputDlg convert(Prompts);
   QStringList captions;
   for (const char* name : {"btnBack", "btnStop", "btnClose", "btnSaveConfig", "btnView"})
     captions << convert.findChild<QPushButton*>(name)->text();
@@ -86,14 +88,11 @@ TEST_F(TWizardPagesTest, WizardButtonsHaveMnemonics) {
 
 TEST_F(TWizardPagesTest, TabFollowsEveryPageFromTopToBottom) {
   std::vector<std::pair<std::string, TWizardDlg*>> pages = {
-      {"Url", new TOpenUrlDlg("Json")},
-      {"Source", new TOpenJsonDlg()},
-      {"Folder", new TOpenFolderDlg("*.json")},
-      {"Target", new TSetTableDlg()},
-      {"Summary", new TPreviewSummaryDlg()},
-      {"Convert", new TOutputDlg()},
+      {"Url", new TOpenUrlDlg("Json", Prompts)}, {"Source", new TOpenJsonDlg()},
+      {"Folder", new TOpenFolderDlg("*.json")},  {"Target", new TSetTableDlg()},
+      {"Summary", new TPreviewSummaryDlg()},     {"Convert", new TOutputDlg(Prompts)},
   };
-  TWizardWindow window;
+  TWizardWindow window(Prompts);
   for (auto& [name, page] : pages) window.AddPage(page);
   window.resize(900, 620);
   window.show();
@@ -131,11 +130,11 @@ std::string Unnamed(QWidget* window) {
 
 TEST_F(TWizardPagesTest, EveryControlOfAPageHasAName) {
   std::vector<std::pair<std::string, TWizardDlg*>> pages = {
-      {"Url", new TOpenUrlDlg("Json")},       {"Source", new TOpenJsonDlg()},
-      {"Folder", new TOpenFolderDlg("*.json")}, {"Target", new TSetTableDlg()},
-      {"Summary", new TPreviewSummaryDlg()},  {"Convert", new TOutputDlg()},
+      {"Url", new TOpenUrlDlg("Json", Prompts)}, {"Source", new TOpenJsonDlg()},
+      {"Folder", new TOpenFolderDlg("*.json")},  {"Target", new TSetTableDlg()},
+      {"Summary", new TPreviewSummaryDlg()},     {"Convert", new TOutputDlg(Prompts)},
   };
-  TWizardWindow window;
+  TWizardWindow window(Prompts);
   for (auto& [name, page] : pages) window.AddPage(page);
   window.show();
   for (auto& [name, page] : pages) {

@@ -28,12 +28,12 @@ TConvertTypeOptions OneToOne(const std::string& store) {
   return type;
 }
 
-std::unique_ptr<TConvertWizard> MakeWizard(const std::string& kind) {
+std::unique_ptr<TConvertWizard> MakeWizard(const std::string& kind, TPrompts& prompts) {
   std::unique_ptr<TConvertWizard> wizard;
   if (kind == "N")
-    wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"));
+    wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"), prompts);
   else
-    wizard = std::make_unique<T1To1Wizard>(OneToOne(kind));
+    wizard = std::make_unique<T1To1Wizard>(OneToOne(kind), prompts);
   wizard->SetShowModal(false);
   return wizard;
 }
@@ -80,7 +80,7 @@ TEST_F(TWizardPagesTest, PagesStepsAndBackButtonsPerWizard) {
   };
   for (const TCase& k : cases) {
     SCOPED_TRACE(k.Kind);
-    auto wizard = MakeWizard(k.Kind);
+    auto wizard = MakeWizard(k.Kind, Prompts);
     EXPECT_EQ(Captions(*wizard), k.Captions);
     EXPECT_EQ(BackHidden(*wizard), k.BackHidden);
     std::vector<std::string> comments;
@@ -93,13 +93,13 @@ TEST_F(TWizardPagesTest, PagesStepsAndBackButtonsPerWizard) {
 }
 
 TEST_F(TWizardPagesTest, BackGoesToThePreviousPageAndNowhereFromTheFirst) {
-  auto url = MakeWizard("Url");
+  auto url = MakeWizard("Url", Prompts);
   auto& pages = url->Pages();
   url->Window()->ShowPage(pages[1]);
   url->Window()->BackButton()->click();
   EXPECT_EQ(url->CurrentPage(), pages[0]);
 
-  auto folder = MakeWizard("N");
+  auto folder = MakeWizard("N", Prompts);
   folder->Pages()[0]->Back();
   EXPECT_EQ(folder->CurrentPage(), folder->Pages()[0]);
   folder->Window()->ShowPage(folder->Pages()[3]);
@@ -109,11 +109,11 @@ TEST_F(TWizardPagesTest, BackGoesToThePreviousPageAndNowhereFromTheFirst) {
 
 TEST_F(TWizardPagesTest, CancelEscapeOrClosingAnyPageEndsTheWizard) {
   for (const char* kind : {"File", "Url", "N"}) {
-    size_t count = MakeWizard(kind)->Pages().size();
+    size_t count = MakeWizard(kind, Prompts)->Pages().size();
     for (size_t i = 0; i < count; ++i) {
       for (int how = 0; how < 3; ++how) {
         SCOPED_TRACE(std::string(kind) + " page " + std::to_string(i) + " way " + std::to_string(how));
-        auto wizard = MakeWizard(kind);
+        auto wizard = MakeWizard(kind, Prompts);
         TWizardWindow* window = wizard->Window();
         window->show();
         window->ShowPage(wizard->Pages()[i]);
@@ -128,7 +128,7 @@ TEST_F(TWizardPagesTest, CancelEscapeOrClosingAnyPageEndsTheWizard) {
 }
 
 TEST_F(TWizardPagesTest, EnterIsNext) {
-  auto wizard = MakeWizard("Url");
+  auto wizard = MakeWizard("Url", Prompts);
   wizard->Window()->show();
   Key(wizard->Window(), Qt::Key_Return);
   EXPECT_EQ(Messages, (std::vector<std::string>{"Please enter URL."}));
@@ -136,7 +136,7 @@ TEST_F(TWizardPagesTest, EnterIsNext) {
 }
 
 TEST_F(TWizardPagesTest, SourceNextNeedsAValidFileThenGoesToTarget) {
-  auto wizard = MakeWizard("File");
+  auto wizard = MakeWizard("File", Prompts);
   wizard->Pages()[0]->Next();
   EXPECT_EQ(Messages, (std::vector<std::string>{"Please select data file."}));
   EXPECT_EQ(wizard->CurrentPage(), wizard->Pages()[0]);
@@ -153,7 +153,7 @@ TEST_F(TWizardPagesTest, SavedFileSessionOpensOnSummaryWithLoadedPagesBehind) {
   std::string data = Put("orders.json", "{\"data\":[{\"id\":1,\"items\":[{\"sku\":\"a\"}]}]}");
   std::string sessionFile = Path("orders.jif");
   {
-    auto wizard = MakeWizard("File");
+    auto wizard = MakeWizard("File", Prompts);
     auto* options = static_cast<TJsonSourceOptions*>(wizard->Session()->SourceOptions());
     options->SetSourceFile(data);
     options->SetDataItem("{}|data");
@@ -161,7 +161,7 @@ TEST_F(TWizardPagesTest, SavedFileSessionOpensOnSummaryWithLoadedPagesBehind) {
     options->RecordOn = "items";
     wizard->Session()->SaveToFile(sessionFile);
   }
-  auto wizard = MakeWizard("File");
+  auto wizard = MakeWizard("File", Prompts);
   wizard->LoadSession(sessionFile);
   EXPECT_EQ(wizard->CurrentPage(), wizard->SummaryPage());
   // The stand-in counts; the real Summary page shows the session's text.
@@ -184,13 +184,13 @@ TEST_F(TWizardPagesTest, SavedUrlSessionOpensOnTheUrlPage) {
   std::string data = Put("fetched.json", "[{\"a\":1}]");
   std::string sessionFile = Path("url.jif");
   {
-    auto wizard = MakeWizard("Url");
+    auto wizard = MakeWizard("Url", Prompts);
     auto* options = static_cast<TJsonSourceOptions*>(wizard->Session()->SourceOptions());
     options->SetSourceFile(data);
     options->SourceUrl = "http://127.0.0.1:9/fetched.json";
     wizard->Session()->SaveToFile(sessionFile);
   }
-  auto wizard = std::make_unique<T1To1Wizard>(OneToOne(TConvertTypeOptions::ReadSourceStoreType(sessionFile)));
+  auto wizard = std::make_unique<T1To1Wizard>(OneToOne(TConvertTypeOptions::ReadSourceStoreType(sessionFile)), Prompts);
   wizard->SetShowModal(false);
   wizard->LoadSession(sessionFile);
   ASSERT_NE(wizard->UrlPage(), nullptr);
@@ -201,12 +201,12 @@ TEST_F(TWizardPagesTest, SavedUrlSessionOpensOnTheUrlPage) {
 
 TEST_F(TWizardPagesTest, LaunchersShowTheWizardModallyUntilItCloses) {
   std::string sessionFile = Path("empty.jin");
-  MakeWizard("N")->Session()->SaveToFile(sessionFile);
+  MakeWizard("N", Prompts)->Session()->SaveToFile(sessionFile);
   const std::pair<std::function<void()>, std::string> cases[] = {
-      {[] { RunImport1To1Wizard(nullptr, "File"); }, "Source"},
-      {[] { RunImport1To1Wizard(nullptr, "Url"); }, "Url"},
-      {[] { RunImportNTo1Wizard(nullptr); }, "Open Source"},
-      {[&] { OpenNTo1SessionWizard(nullptr, sessionFile); }, "Summary"},
+      {[this] { RunImport1To1Wizard(nullptr, Prompts, "File"); }, "Source"},
+      {[this] { RunImport1To1Wizard(nullptr, Prompts, "Url"); }, "Url"},
+      {[this] { RunImportNTo1Wizard(nullptr, Prompts); }, "Open Source"},
+      {[&, this] { OpenNTo1SessionWizard(nullptr, Prompts, sessionFile); }, "Summary"},
   };
   for (const auto& [launch, title] : cases) {
     std::string seen;
@@ -238,7 +238,7 @@ TEST_F(TWizardPagesTest, FileWizardOpensWithTheFileAsItsSource) {
     modal->close();
   });
   poll.start(10);
-  RunImportFileWizard(nullptr, data);
+  RunImportFileWizard(nullptr, Prompts, data);
   EXPECT_EQ(title, "Source");
   EXPECT_EQ(file, data);
 }

@@ -70,10 +70,10 @@ class TWizardPagesTest : public TWizardTest {
       factory.RegisterPage(type, part, std::move(make));
       FStubs.emplace_back(type, part);
     };
-    stub("Table", "Dest", [](const std::string&, const std::string&) { return StubTargetPage(); });
-    stub("Table", "Summary", [](const std::string&, const std::string&) { return StubSummaryPage(); });
+    stub("Table", "Dest", [](const std::string&, const std::string&, TPrompts&) { return StubTargetPage(); });
+    stub("Table", "Summary", [](const std::string&, const std::string&, TPrompts&) { return StubSummaryPage(); });
     for (const char* source : {"Json", "JsonSet"})
-      stub(source, "Convert", [](const std::string&, const std::string&) { return StubConvertPage(); });
+      stub(source, "Convert", [](const std::string&, const std::string&, TPrompts&) { return StubConvertPage(); });
   }
   void TearDown() override {
     for (const auto& [type, part] : FStubs) TWizardObjectFactory::Instance().UnregisterPage(type, part);

@@ -16,7 +16,7 @@
 #include "json/JsonReader.h"
 #include "json/JsonSourceClassInit.h"
 #include "sqlite/SqliteClassInit.h"
-#include "ui/wizard/WizardMessages.h"
+#include "ui/common/RecordingPrompts.h"
 #include "valueparse/ValueParseClasses.h"
 
 class TWizardTest : public testing::Test {
@@ -44,11 +44,8 @@ class TWizardTest : public testing::Test {
     (void)registered;
     Factory = std::make_unique<TFerrobaseSessionObjectFactory>();
     SetSessionObjectFactory(Factory.get());
-    Messages.clear();
-    SetWizardMessageHook([this](const std::string& text) { Messages.push_back(text); });
   }
   void TearDown() override {
-    SetWizardMessageHook(nullptr);
     SetSessionObjectFactory(nullptr);
     setenv("HOME", SavedHome.c_str(), 1);
     std::error_code ec;
@@ -66,5 +63,7 @@ class TWizardTest : public testing::Test {
   std::string Dir;
   std::string SavedHome;
   std::unique_ptr<TConvertSessionObjectFactory> Factory;
-  std::vector<std::string> Messages;
+  // What the pages said instead of their boxes.
+  TRecordingPrompts Prompts;
+  std::vector<std::string>& Messages = Prompts.Messages;
 };
