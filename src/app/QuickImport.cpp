@@ -16,7 +16,6 @@
 #include "engine/ConvertSession.h"
 #include "engine/ConvertSessionExecutor.h"
 #include "engine/ConvertSessionObjectFactory.h"
-#include "engine/MockProgressMonitor.h"
 #include "engine/NItemSourceSetOptions.h"
 #include "engine/RunAccount.h"
 #include "infra/Exception.h"
@@ -224,9 +223,7 @@ void TQuickImport::ResolveSource() {
     if (name.empty()) name = "download.json";
     FSourceFile = TempPath(name);
     FTempFiles.push_back(FSourceFile);
-    TMockProgressMonitor monitor;
     TFileDownloader downloader;
-    downloader.SetProgressMonitor(&monitor);
     // As a session's download: config.ini [Download] decides how long to wait.
     downloader.SetTimeouts(TSettings::DownloadConnectTimeout(), TSettings::DownloadStallTimeout());
     try {

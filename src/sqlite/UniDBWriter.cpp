@@ -33,10 +33,7 @@ void TUniDBWriter::BeforeWork() {
   FUpdated = FUnmatched = FInserted = 0;
   FLastUpdated = false;
   FKeptRows = -1;
-  FStop = false;
   if (FTableStruct->ColumnNames.empty()) throw EError("FieldNames is not init.");
-  BeforeWorkHook();
-  if (FStop) return;
   // A transaction left open by a stopped run would swallow the emptying
   // below and then be rolled back with it.
   TSqliteConnection* c = FQuery->Connection();
@@ -56,7 +53,6 @@ void TUniDBWriter::BeforeWork() {
     }
     EmptyTable();
   }
-  AfterEmptyHook();
   FExecutorKind = ChooseExecutorKind();
   if (FExecutorKind == "one_by_one") FExecutor = std::make_unique<TOneByOneExecutor>();
   if (!FExecutor) throw EError("Unknown write executor: " + FExecutorKind);
@@ -79,7 +75,6 @@ void TUniDBWriter::AfterWork() {
     FCommittedAfterWork = FExecutor->Committed();
     FExecutor.reset();
   }
-  AfterWorkHook();
 }
 
 bool TUniDBWriter::StopWork() {
@@ -95,7 +90,6 @@ bool TUniDBWriter::StopWork() {
   }
   FCommittedAfterWork = 0;
   FKeptRows = CountRows();
-  AfterWorkHook();
   return true;
 }
 
