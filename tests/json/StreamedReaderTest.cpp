@@ -19,7 +19,7 @@ namespace {
 struct TSettingsCase {
   std::string DataItem;
   int SubLevel = 1;
-  std::string RecordOn;
+  std::string RecordOn{};
   std::string Mode = kUseFirstItem;
 };
 
@@ -92,10 +92,10 @@ std::string Deep(int depth) { return std::string(depth, '[') + std::string(depth
 // Accepted and refused documents in the manner of JSONTestSuite, put where
 // records are: the parser's leniency, encodings, paths, and damage.
 std::vector<TDocCase> Documents() {
-  const TSettingsCase root{.DataItem = ""};
-  const TSettingsCase rootArray{.DataItem = "[]"};
-  const TSettingsCase data{.DataItem = "{}|data"};
-  const TSettingsCase deepRoot{.DataItem = "", .SubLevel = 2};
+  const TSettingsCase root{""};
+  const TSettingsCase rootArray{"[]"};
+  const TSettingsCase data{"{}|data"};
+  const TSettingsCase deepRoot{"", 2};
   return {
       {"y_plain_records", R"([{"a":1},{"a":2,"b":"x"},{"c":{"d":[1,2]}}])", {root, rootArray, deepRoot}, true},
       {"y_flat_arrays", R"([{"id":1,"tags":["x","y"],"o":{"p":{"q":1}}}])", {{"", 3, "", kFlatArrayItems}, deepRoot},
@@ -124,7 +124,7 @@ std::vector<TDocCase> Documents() {
       {"y_blank_tail", "[{\"a\":1}]  \n\n// end\n", {root}, true},
       {"i_scalars", "[1,2,3]", {root}, false},
       {"i_mixed", R"([{"a":1},2,{"a":3}])", {root}, false},
-      {"i_root_object", R"({"a":1,"b":[1]})", {rootArray, {.DataItem = "{}"}, {.DataItem = "{}|b"}}, false},
+      {"i_root_object", R"({"a":1,"b":[1]})", {rootArray, {"{}"}, {"{}|b"}}, false},
       {"i_member_missing", R"({"a":[{"x":1}]})", {data}, false},
       {"i_utf16", Utf16(R"([{"a":1}])", false, true), {root}, false},
       {"i_several_documents", "[{\"a\":1}]\n[{\"a\":2}]\n", {root}, false},
@@ -177,7 +177,9 @@ TEST_F(StreamedReaderTest, SameRecordsOrTheSameErrorAsTheDocumentInMemory) {
         const TOutcome streamed = Read(file, s, true);
         ExpectSame(memory, streamed, what);
         EXPECT_EQ(streamed.RowCount, memory.RowCount) << what;
-        if (k == 0) EXPECT_EQ(streamed.Streamed, c.Streams) << what << " " << streamed.Error;
+        if (k == 0) {
+          EXPECT_EQ(streamed.Streamed, c.Streams) << what << " " << streamed.Error;
+        }
       }
     }
   }
