@@ -3,12 +3,6 @@
 #include "app/LogonBatchFileCreator.h"
 #include "infra/Exception.h"
 
-namespace {
-bool gFormatDBDateTimes = false;
-}
-
-bool GetFormatDBDateTimes() { return gFormatDBDateTimes; }
-
 TConvertApp::TConvertApp() = default;
 
 std::shared_ptr<TLogonBatchFileCreator> TConvertApp::CreateLogonBatchFileCreator(TDBLogonOption* sourceLogon,
@@ -29,7 +23,6 @@ void TConvertApp::Construct() {
   FSessionObjectFactory = CreateSessionObjectFactory();
   CreateObjects();
   PublishSessionObjectFactory(FSessionObjectFactory.get());
-  gFormatDBDateTimes = FormatDBDateTimes();
   FLogonBatchFileCreator = CreateLogonBatchFileCreator(GetSourceLogonOption(), GetDestLogonOption());
   FSessionManager = CreateSessionManager(FLogonBatchFileCreator.get());
   FConstructed = true;

@@ -25,7 +25,6 @@ class TConvertApp : public TDataApp {
   virtual void CreateObjects() = 0;
   virtual void FreeObjects() = 0;
   virtual std::shared_ptr<TConvertSessionObjectFactory> CreateSessionObjectFactory() = 0;
-  virtual bool FormatDBDateTimes() { return false; }
   virtual TDBLogonOption* GetSourceLogonOption() = 0;
   virtual TDBLogonOption* GetDestLogonOption() = 0;
   virtual std::shared_ptr<TLogonBatchFileCreator> CreateLogonBatchFileCreator(TDBLogonOption* sourceLogon,
@@ -49,7 +48,3 @@ class TConvertApp : public TDataApp {
   std::shared_ptr<TLogonBatchFileCreator> FLogonBatchFileCreator;
   bool FConstructed = false;
 };
-
-// Whether database readers take date and time values formatted by the
-// database (set at start-up from the application object).
-bool GetFormatDBDateTimes();

@@ -17,7 +17,6 @@
 #include "engine/ConvertSession.h"
 #include "engine/ConvertSessionExecutor.h"
 #include "engine/ConvertSessionObjectFactory.h"
-#include "engine/MockProgressMonitor.h"
 #include "engine/NItemSourceSetOptions.h"
 #include "engine/RunAccount.h"
 #include "infra/Exception.h"
@@ -226,9 +225,7 @@ void TQuickImport::ResolveSource() {
     if (name.empty()) name = "download.json";
     FSourceFile = TempPath(name);
     FTempFiles.push_back(FSourceFile);
-    TMockProgressMonitor monitor;
     TFileDownloader downloader;
-    downloader.SetProgressMonitor(&monitor);
     // As a session's download: config.ini [Download] decides how long to wait.
     downloader.SetTimeouts(TSettings::DownloadConnectTimeout(), TSettings::DownloadStallTimeout());
     try {

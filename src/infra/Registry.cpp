@@ -56,27 +56,9 @@ bool ReadRegValue(const std::string& keyPath, const std::string& name, std::stri
   }
 }
 
-bool RegKeyExists(const std::string& keyPath) {
-  try {
-    TRegistryFile reg;
-    for (const auto& s : reg.ReadSections())
-      if (SameText(s, keyPath) || IsBelow(s, keyPath)) return true;
-  } catch (const EError&) {
-  }
-  return false;
-}
-
 bool RegValueExists(const std::string& keyPath, const std::string& name) {
   std::string ignored;
   return ReadRegValue(keyPath, name, ignored);
-}
-
-void CreateRegKey(const std::string& keyPath) {
-  try {
-    TRegistryFile reg;
-    reg.EnsureSection(keyPath);
-  } catch (const EError&) {
-  }
 }
 
 void DeleteRegKey(const std::string& keyPath) {
@@ -84,14 +66,6 @@ void DeleteRegKey(const std::string& keyPath) {
     TRegistryFile reg;
     for (const auto& s : reg.ReadSections())
       if (SameText(s, keyPath) || IsBelow(s, keyPath)) reg.EraseSection(s);
-  } catch (const EError&) {
-  }
-}
-
-void DeleteRegValue(const std::string& keyPath, const std::string& name) {
-  try {
-    TRegistryFile reg;
-    reg.DeleteKey(keyPath, name);
   } catch (const EError&) {
   }
 }
@@ -111,15 +85,6 @@ std::vector<std::string> GetRegSubKeyNames(const std::string& keyPath) {
   } catch (const EError&) {
   }
   return names;
-}
-
-std::vector<std::string> GetRegValueNames(const std::string& keyPath) {
-  try {
-    TRegistryFile reg;
-    return reg.ReadSection(keyPath);
-  } catch (const EError&) {
-    return {};
-  }
 }
 
 std::vector<std::string> ReadMruList(const std::string& keyPath) {

@@ -13,13 +13,9 @@ void WriteRegString(const std::string& keyPath, const std::string& name, const s
 std::string ReadRegString(const std::string& keyPath, const std::string& name);
 // Plain look-up without creating anything.
 bool ReadRegValue(const std::string& keyPath, const std::string& name, std::string& value);
-bool RegKeyExists(const std::string& keyPath);
 bool RegValueExists(const std::string& keyPath, const std::string& name);
-void CreateRegKey(const std::string& keyPath);
 void DeleteRegKey(const std::string& keyPath);  // with its subkeys
-void DeleteRegValue(const std::string& keyPath, const std::string& name);
 std::vector<std::string> GetRegSubKeyNames(const std::string& keyPath);  // direct children
-std::vector<std::string> GetRegValueNames(const std::string& keyPath);
 // Path of the store file.
 std::string GetRegistryFilePath();
 

@@ -1,6 +1,5 @@
 #include "json/FileSourceOptions.h"
 
-#include "engine/MockProgressMonitor.h"
 #include "engine/TableStruct.h"
 #include "infra/Exception.h"
 #include "infra/FileUtil.h"
@@ -83,9 +82,7 @@ void TFileSourceOptions::Download() {
   log->Info("Start download");
   log->Info("From " + SourceUrl);
   log->Info("To " + SourceFile);
-  TMockProgressMonitor monitor;
   TFileDownloader downloader;
-  downloader.SetProgressMonitor(&monitor);
   downloader.SetTimeouts(TSettings::DownloadConnectTimeout(), TSettings::DownloadStallTimeout());
   bool failed = false;
   std::string failure = TSettings::DownloadSettingsError();

@@ -193,11 +193,11 @@ struct TByteClasses {
   unsigned char C[256];
   TByteClasses() {
     for (int c = 0; c < 256; ++c) C[c] = kcPlain;
-    C['"'] = kcQuote;
-    C['{'] = C['['] = kcOpen;
-    C['}'] = C[']'] = kcClose;
+    C[unsigned{'"'}] = kcQuote;
+    C[unsigned{'{'}] = C[unsigned{'['}] = kcOpen;
+    C[unsigned{'}'}] = C[unsigned{']'}] = kcClose;
     // Comments and bare words: only the parser knows where they end.
-    C['/'] = kcOther;
+    C[unsigned{'/'}] = kcOther;
     for (int c = 'A'; c <= 'Z'; ++c) C[c] = kcOther;
     for (int c = 'a'; c <= 'z'; ++c) C[c] = kcOther;
     for (const char* p = "truefalsnE"; *p; ++p) C[static_cast<unsigned char>(*p)] = kcPlain;

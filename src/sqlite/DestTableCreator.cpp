@@ -7,7 +7,6 @@
 TDestTableCreator::TDestTableCreator(const std::string& kind, TDBDictionary* dictionary, TSqlExecutor* executor)
     : FKind(kind),
       FCommand(std::make_unique<TCreateTableCommand>()),
-      FExecutor(executor),
       FCreator(TDBObjectFactory::CreateTableCreator(kind)),
       FHelper(std::make_unique<TTableCreateHelper>()) {
   FCreator->SetExecutor(executor);

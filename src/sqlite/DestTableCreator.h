@@ -32,7 +32,6 @@ class TDestTableCreator {
   std::string FSchema;
   TSourceOptions* FSourceOptions = nullptr;
   std::unique_ptr<TCreateTableCommand> FCommand;
-  TSqlExecutor* FExecutor;
   std::unique_ptr<TTableCreator> FCreator;
   std::unique_ptr<TTableCreateHelper> FHelper;
 };

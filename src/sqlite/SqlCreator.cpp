@@ -19,10 +19,6 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
 }
 
-bool IsIdentChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
 // A plain SQL number: sign, digits, one point, exponent.
 bool IsNumericLiteral(std::string_view s) {
   size_t i = 0;
@@ -368,24 +364,19 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
   }
   // Put the literal wherever the placeholder stands as a whole name, outside
   // quoted text (literals of earlier columns may contain ":p_...").
-  const std::string placeholder = ":" + FParamNames[index];
   std::string out;
   out.reserve(statement.size() + literal.size());
-  size_t i = 0;
-  while (i < statement.size()) {
-    char c = statement[i];
-    if (OpensSqlQuote(c)) {
-      const size_t j = SkipSqlQuoted(statement, i);
-      out.append(statement, i, j - i);
-      i = j;
-    } else if (c == ':' && statement.compare(i, placeholder.size(), placeholder) == 0 &&
-               (i + placeholder.size() == statement.size() || !IsIdentChar(statement[i + placeholder.size()]))) {
+  TSqlScanner scanner(statement);
+  TSqlToken t;
+  bool afterColon = false;
+  while (scanner.Next(t)) {
+    if (afterColon && t.Kind == TSqlToken::Word && t.Text == FParamNames[index]) {
+      out.pop_back();
       out += literal;
-      i += placeholder.size();
     } else {
-      out.push_back(c);
-      ++i;
+      out += t.Text;
     }
+    afterColon = t.Kind == TSqlToken::Other && t.Text[0] == ':';
   }
   return out;
 }

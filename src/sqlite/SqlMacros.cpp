@@ -13,31 +13,22 @@ bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || 
 
 // Calls found(at, length) for every macro ("&" plus name) of the text.
 void ForEachMacro(const std::string& sql, const std::function<void(std::size_t, std::size_t)>& found) {
-  std::size_t i = 0;
-  while (i < sql.size()) {
-    const char c = sql[i];
-    if (OpensSqlQuote(c)) {
-      i = SkipSqlQuoted(sql, i);
-    } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-      while (i < sql.size() && sql[i] != '\n') ++i;
-    } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-      const std::size_t e = sql.find("*/", i + 2);
-      i = e == std::string::npos ? sql.size() : e + 2;
-    } else if (c == '&') {
-      std::size_t run = i;
-      while (run < sql.size() && sql[run] == '&') ++run;
-      if (run - i == 1 && run < sql.size() && IsNameStart(sql[run])) {
-        std::size_t end = run;
-        while (end < sql.size() && IsNameChar(sql[end])) ++end;
-        found(i, end - i);
-        i = end;
-      } else {
-        i = run;
-        while (i < sql.size() && IsNameChar(sql[i])) ++i;
-      }
-    } else {
-      ++i;
+  TSqlScanner scanner(sql);
+  TSqlToken t;
+  // The "&" signs right before the token; a name counts after exactly one.
+  std::size_t ampersands = 0;
+  while (scanner.Next(t)) {
+    if (t.Kind == TSqlToken::Other && t.Text[0] == '&') {
+      ++ampersands;
+      continue;
     }
+    if (ampersands == 1 && t.Kind == TSqlToken::Word && IsNameStart(t.Text[0])) {
+      std::size_t length = 1;
+      while (length < t.Text.size() && IsNameChar(t.Text[length])) ++length;
+      const std::size_t at = static_cast<std::size_t>(t.Text.data() - sql.data());
+      found(at - 1, length + 1);
+    }
+    ampersands = 0;
   }
 }
 

@@ -69,25 +69,13 @@ std::string Quoted(std::string_view name) {
 std::vector<std::string> Words(std::string_view sql, std::size_t& afterFirst) {
   std::vector<std::string> words;
   afterFirst = std::string::npos;
-  std::size_t i = 0;
-  while (i < sql.size()) {
-    const char c = sql[i];
-    if (OpensSqlQuote(c)) {
-      i = SkipSqlQuoted(sql, i);
-    } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-      while (i < sql.size() && sql[i] != '\n') ++i;
-    } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-      const std::size_t e = sql.find("*/", i + 2);
-      i = e == std::string_view::npos ? sql.size() : e + 2;
-    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-      std::string w;
-      while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_'))
-        w += static_cast<char>(std::tolower(static_cast<unsigned char>(sql[i++])));
-      if (words.empty()) afterFirst = i;
-      words.push_back(std::move(w));
-    } else {
-      ++i;
-    }
+  TSqlScanner scanner(sql);
+  TSqlToken t;
+  while (scanner.Next(t)) {
+    if (t.Kind != TSqlToken::Word || std::isdigit(static_cast<unsigned char>(t.Text[0]))) continue;
+    std::string& w = words.emplace_back(t.Text);
+    for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (words.size() == 1) afterFirst = scanner.Position();
   }
   return words;
 }

@@ -13,8 +13,7 @@ class TSqliteScript {
   void SetConnection(TSqliteConnection* connection) { FConnection = connection; }
   // Raises EError with the engine's message of the failing statement.
   void Execute(std::string_view sql);
-  // Statements cut at ";" outside quotes, comments and trigger bodies
-  // (CREATE TRIGGER ... BEGIN ... END); blank pieces are dropped, the ";"
+  // Statements cut where the engine ends them (SplitSqlStatements); the ";"
   // is not part of a statement.
   static std::vector<std::string> SplitStatements(std::string_view sql);
   int RowsAffected() const { return FRowsAffected; }

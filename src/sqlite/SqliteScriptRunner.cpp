@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "infra/Exception.h"
+#include "sqlite/SqlScan.h"
 #include "sqlite/SqliteConnection.h"
 
 namespace {
@@ -25,39 +26,8 @@ std::string_view Trimmed(std::string_view s) {
 
 }  // namespace
 
-bool TSqliteScriptRunner::IsBlank(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const char c = s[i];
-    if (std::isspace(static_cast<unsigned char>(c)) || c == ';') {
-      ++i;
-    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      while (i < s.size() && s[i] != '\n') ++i;
-    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-      const std::size_t e = s.find("*/", i + 2);
-      i = e == std::string_view::npos ? s.size() : e + 2;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::vector<std::string> TSqliteScriptRunner::Split(std::string_view script) {
-  std::vector<std::string> out;
-  std::string piece;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    if (script[i] != ';') continue;
-    piece.assign(script.substr(start, i + 1 - start));
-    // A ";" inside a string, a comment or a trigger body leaves the piece
-    // incomplete; the engine's tokenizer decides.
-    if (!sqlite3_complete(piece.c_str())) continue;
-    if (!IsBlank(piece)) out.emplace_back(Trimmed(piece));
-    start = i + 1;
-  }
-  if (!IsBlank(script.substr(start))) out.emplace_back(Trimmed(script.substr(start)));
-  return out;
+  return SplitSqlStatements(script, true);
 }
 
 void TSqliteScriptRunner::Run(std::string_view script, bool leaveLastQuery) {
@@ -68,7 +38,7 @@ void TSqliteScriptRunner::Run(std::string_view script, bool leaveLastQuery) {
   sqlite3* db = FConnection->Handle();
   const char* at = script.data();
   const char* const end = script.data() + script.size();
-  while (at < end && !IsBlank(std::string_view(at, end - at))) {
+  while (at < end && !IsBlankSql(std::string_view(at, end - at))) {
     if (FStop && FStop()) throw ESqliteError("interrupted", SQLITE_INTERRUPT);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
@@ -79,7 +49,7 @@ void TSqliteScriptRunner::Run(std::string_view script, bool leaveLastQuery) {
     at = tail;
     if (!stmt) continue;  // a comment between statements
     const bool returnsRows = sqlite3_column_count(stmt.get()) > 0;
-    if (leaveLastQuery && returnsRows && IsBlank(std::string_view(at, end - at))) {
+    if (leaveLastQuery && returnsRows && IsBlankSql(std::string_view(at, end - at))) {
       FLastQuery.assign(Trimmed(text));
       return;
     }

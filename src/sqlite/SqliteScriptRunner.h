@@ -33,8 +33,6 @@ class TSqliteScriptRunner {
   // The statements of a text as the engine would cut them, each with its
   // ";" and without surrounding blanks; needs no connection.
   static std::vector<std::string> Split(std::string_view script);
-  // Only blanks, comments and ";" in the text.
-  static bool IsBlank(std::string_view text);
 
  private:
   TSqliteConnection* FConnection;

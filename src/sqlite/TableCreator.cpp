@@ -120,7 +120,7 @@ void TTableCreator::Build() {
     FColumn.AutoIncrement = info.IsAutoIncrement(name);
     FColumn.DefaultValue = info.Defaults.Value(name);
     sql += FHelper->QuoteName(name) + " " +
-           GetColumnType(FColumn.TypeText.empty() ? FDefaultColumnType : FColumn.TypeText);
+           (FColumn.TypeText.empty() ? FDefaultColumnType : FColumn.TypeText);
     if (!Trim(FColumn.DefaultValue).empty()) sql += GetDefaultClause();
     if (FColumn.NotNull) sql += " not null ";
     if (FColumn.AutoIncrement) sql += GetAutoIncrementClause();
@@ -140,7 +140,7 @@ void TTableCreator::Build() {
     if (!sql.empty() && sql.back() == ',') sql.pop_back();
   }
   // 6.
-  sql += "\r\n)" + GetTableSuffix();
+  sql += "\r\n)";
   FCreateSql = sql;
   // 7. Indexes, except those on key columns.
   FStatements.clear();
@@ -164,11 +164,9 @@ void TTableCreator::Build() {
 }
 
 bool TTableCreator::Run() {
-  BeforeExecute();
   bool result = FExecutor->Execute(FCreateSql);
   if (result)
     for (const std::string& s : FStatements) FExecutor->Execute(s);
-  AfterExecute();
   return result;
 }
 
@@ -189,7 +187,7 @@ std::string TTableCreator::Normalize(std::string_view text, bool field, int limi
   // split the statement text: unusable like the characters above.
   for (char& c : s)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
-  return AdjustName(std::string(Utf8Left(s, limit)));
+  return std::string(Utf8Left(s, limit));
 }
 
 std::string TTableCreator::NormalizeTableName(std::string_view text) {

@@ -17,26 +17,21 @@ class TTableCreator : public TObject {
  public:
   ~TTableCreator() override;
 
-  virtual void BeforeExecute() {}
-  virtual void AfterExecute() {}
   virtual std::unique_ptr<TDBHelper> CreateDBHelper() = 0;
   virtual std::string GetQualifiedTableName();
-  virtual std::string GetColumnType(const std::string& type) { return type; }
   // Of the current column.
   virtual std::string GetDefaultClause() = 0;
   virtual std::string GetAutoIncrementClause() = 0;
-  virtual std::string GetTableSuffix() { return {}; }
   virtual bool UsesTableScopedIndexNames() { return true; }
   virtual void FillTypeList() = 0;
   virtual void FillLobTypeList() = 0;
-  virtual void SetExecutor(TSqlExecutor* executor) { FExecutor = executor; }
-  virtual int GetMaxTableNameLength() { return 255; }
-  virtual int GetMaxFieldNameLength() { return 255; }
-  virtual std::string AdjustName(const std::string& name) { return name; }
+  void SetExecutor(TSqlExecutor* executor) { FExecutor = executor; }
+  int GetMaxTableNameLength() const { return 255; }
+  int GetMaxFieldNameLength() const { return 255; }
   virtual bool SupportsAutoIncrement() { return false; }
-  virtual bool SupportsDefault() { return true; }
-  virtual bool SupportsNotNull() { return true; }
-  virtual bool SupportsIndexes() { return true; }
+  bool SupportsDefault() const { return true; }
+  bool SupportsNotNull() const { return true; }
+  bool SupportsIndexes() const { return true; }
 
   void SetTableInfo(TTableInfo* info) { FTableInfo = info; }
   TTableInfo* TableInfo() const { return FTableInfo; }

@@ -34,10 +34,7 @@ void TUniDBWriter::BeforeWork() {
   FUpdated = FUnmatched = FInserted = 0;
   FLastUpdated = false;
   FKeptRows = -1;
-  FStop = false;
   if (FTableStruct->ColumnNames.empty()) throw EError("FieldNames is not init.");
-  BeforeWorkHook();
-  if (FStop) return;
   // A transaction left open by a stopped run would swallow the emptying
   // below and then be rolled back with it.
   TSqliteConnection* c = FQuery->Connection();
@@ -62,7 +59,6 @@ void TUniDBWriter::BeforeWork() {
     if (FChildren) FChildren->EmptyAll();
     EmptyTable();
   }
-  AfterEmptyHook();
   FExecutorKind = ChooseExecutorKind();
   if (FExecutorKind == "one_by_one") FExecutor = std::make_unique<TOneByOneExecutor>();
   if (!FExecutor) throw EError("Unknown write executor: " + FExecutorKind);
@@ -87,7 +83,6 @@ void TUniDBWriter::AfterWork() {
     FExecutor.reset();
     if (FChildren) FChildren->NoteCommitted();
   }
-  AfterWorkHook();
 }
 
 bool TUniDBWriter::StopWork() {
@@ -104,7 +99,6 @@ bool TUniDBWriter::StopWork() {
   FCommittedAfterWork = 0;
   if (FChildren) FChildren->Discard();
   FKeptRows = CountRows();
-  AfterWorkHook();
   return true;
 }
 

@@ -45,18 +45,13 @@ class TUniDBWriter : public TDBWriter, public TChildRowSink {
   std::vector<TTableRowCount> ChildRowCounts() const override;
 
   virtual std::string ChooseExecutorKind() { return "one_by_one"; }
-  virtual void BeforeWorkHook() {}
-  virtual void AfterEmptyHook() {}
-  virtual void AfterWorkHook() {}
 
   int RowCounter() const { return FRowCounter; }
-  void Stop() { FStop = true; }
 
  protected:
   std::unique_ptr<TDBWriteExecutor> FExecutor;
   std::unique_ptr<TSqliteQuery> FQuery;
   int FRowCounter = 0;
-  bool FStop = false;
   std::string FExecutorKind;
   // Replace runs the emptying and the whole load in one transaction.
   bool FSingleTransaction = false;

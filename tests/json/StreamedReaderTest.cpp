@@ -19,7 +19,7 @@ namespace {
 struct TSettingsCase {
   std::string DataItem;
   int SubLevel = 1;
-  std::string RecordOn;
+  std::string RecordOn{};
   std::string Mode = kUseFirstItem;
 };
 
@@ -177,7 +177,9 @@ TEST_F(StreamedReaderTest, SameRecordsOrTheSameErrorAsTheDocumentInMemory) {
         const TOutcome streamed = Read(file, s, true);
         ExpectSame(memory, streamed, what);
         EXPECT_EQ(streamed.RowCount, memory.RowCount) << what;
-        if (k == 0) EXPECT_EQ(streamed.Streamed, c.Streams) << what << " " << streamed.Error;
+        if (k == 0) {
+          EXPECT_EQ(streamed.Streamed, c.Streams) << what << " " << streamed.Error;
+        }
       }
     }
   }
