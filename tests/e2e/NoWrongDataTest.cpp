@@ -278,7 +278,9 @@ TEST_F(NoWrongData, DatabaseHoldsWhatTheSourceHolds) {
     for (const auto& [sql, rows] : c.Checks) EXPECT_EQ(Query("db.sqlite", sql), rows) << sql << "\n" << said;
     for (const std::string& text : c.Said) EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
     for (const std::string& file : c.Missing) EXPECT_FALSE(Exists(file)) << file;
-    if (c.MaxSeconds > 0) EXPECT_LT(seconds, c.MaxSeconds);
+    if (c.MaxSeconds > 0) {
+      EXPECT_LT(seconds, c.MaxSeconds);
+    }
     if (after) after();
   }
 }
