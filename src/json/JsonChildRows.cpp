@@ -5,23 +5,9 @@
 
 #include "infra/Exception.h"
 #include "json/dwsJSON.h"
+#include "json/NameFold.h"
 
 namespace {
-
-inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-std::uint32_t FoldHash(std::string_view s) {
-  std::uint32_t h = 2166136261u;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(Lower(c))) * 16777619u;
-  return h;
-}
-
-bool EqualsLower(const std::string& lower, std::string_view name) {
-  if (lower.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (lower[i] != Lower(name[i])) return false;
-  return true;
-}
 
 // Offsets into one record's text are 32-bit.
 void CheckSize(std::size_t size) {
@@ -61,7 +47,7 @@ int TJsonChildRows::Child(int node, std::string_view name) {
   }
   TNode child;
   child.Lower.reserve(name.size());
-  for (char c : name) child.Lower.push_back(Lower(c));
+  for (char c : name) child.Lower.push_back(FoldCase(c));
   child.Hash = FoldHash(name);
   child.Path = FNodes[node].Path.empty() ? std::string(name) : FNodes[node].Path + "/" + std::string(name);
   const int id = static_cast<int>(FNodes.size());

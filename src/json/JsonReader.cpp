@@ -8,6 +8,7 @@
 #include "infra/StrUtil.h"
 #include "json/CompressedInput.h"
 #include "json/JsonNodeCache.h"
+#include "json/NameFold.h"
 #include "json/StreamedJsonObjectReader.h"
 
 namespace {
@@ -17,21 +18,6 @@ constexpr int kColumnSampleRecords = 50;
 
 const char* const kIndexNames[kMaxArrayItems] = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
                                                  "10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
-
-inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-std::uint32_t FoldHash(std::string_view s) {
-  std::uint32_t h = 2166136261u;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(Lower(c))) * 16777619u;
-  return h;
-}
-
-bool EqualsLower(const std::string& lower, std::string_view name) {
-  if (lower.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (lower[i] != Lower(name[i])) return false;
-  return true;
-}
 
 bool IsObject(const TdwsJSONValue* v) { return v && v->Kind() == jvtObject; }
 bool IsArray(const TdwsJSONValue* v) { return v && v->Kind() == jvtArray; }

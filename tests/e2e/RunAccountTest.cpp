@@ -235,7 +235,9 @@ TEST_F(RunAccountTest, SummaryLineLogAndDatabaseAgree) {
       const TRunCounts counts = ParseRunCounts(log);
       ASSERT_TRUE(counts.Found) << log;
       const long rows = c.written >= 0 ? c.written : Count("SELECT count(*) FROM t");
-      if (c.written < 0) EXPECT_GE(rows, 1000);
+      if (c.written < 0) {
+        EXPECT_GE(rows, 1000);
+      }
       EXPECT_EQ(counts.Written, rows) << counts.Line;
       EXPECT_EQ(counts.Rejected, c.rejected) << counts.Line;
       EXPECT_EQ(counts.Read, counts.Written + counts.Rejected + counts.NotLoaded) << counts.Line;
