@@ -1,7 +1,8 @@
 #pragma once
 // Contract of every destination writer. The row loop calls BeforeWork once,
 // then per record NewRecord, SetValue for each column and Write, and AfterWork
-// once after the last record. A value view is only valid during SetValue.
+// once after the last record. A value view is only valid during SetValue,
+// unless the loop says otherwise (SetValuesStable).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class TDataWriter : public TObject {
   virtual void AfterWork() {}
   virtual void NewRecord() {}
   virtual void SetValue(int /*i*/, std::string_view /*value*/) {}
+  // The loop promises that a record's value views stay valid until its
+  // Write returns (the pipeline's batches hold them): no copy is needed.
+  virtual void SetValuesStable(bool /*stable*/) {}
   virtual void Write() {}
   virtual bool IsBatchMode() { return false; }
   // Bad-file lines for the records of the last failed batch.

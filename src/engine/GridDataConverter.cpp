@@ -223,7 +223,10 @@ void TGridDataConverter::ConvertOneRecord() {
 }
 
 void TGridDataConverter::StartPipeline() {
-  if (!TConvertPipeline::Worthwhile()) return;
+  const bool worthwhile = TConvertPipeline::Worthwhile();
+  // A batch holds a record's values until its Write: they bind uncopied.
+  FWriter->SetValuesStable(worthwhile);
+  if (!worthwhile) return;
   FPipeline = std::make_unique<TConvertPipeline>(FReader, RowCountUnknown() ? -1 : FStatus.TotalRows, FStop,
                                                  FItem->ChildSource());
   FSourceReader = FReader;

@@ -46,12 +46,12 @@ void TBlockTextReader::Seek(std::int64_t offset) {
 }
 
 void TBlockTextReader::Reset() {
+  FBlockNow = 0;
   if (FStream) {
     // A stream cannot seek: start over and pass the bytes before FStart.
     FStream->Rewind();
     FCarry.clear();
     FStreamEnd = false;
-    FStreamBlock = 0;
     std::string skip(64u << 10, '\0');
     for (std::int64_t left = FStart; left > 0;) {
       const std::size_t want =
@@ -119,15 +119,20 @@ std::size_t TBlockTextReader::CutBlock(const char* raw, std::size_t n) const {
   return n;
 }
 
+// Blocks start small and double up to the block size: a reader that only
+// looks at the head of a file (the layout checks, previews) reads little.
+void TBlockTextReader::GrowBlock() {
+  FBlockNow = FBlockNow == 0 ? std::min<std::size_t>(FBlockSize, 64u << 10) : std::min(FBlockSize, FBlockNow * 2);
+}
+
 // The next block of a compressed file: what was left after the last cut,
 // then fresh bytes up to the block size.
 bool TBlockTextReader::LoadStreamBlock() {
   if (!MoreRaw()) return false;
   FRaw.swap(FCarry);
   FCarry.clear();
-  FStreamBlock =
-      FStreamBlock == 0 ? std::min<std::size_t>(FBlockSize, 64u << 10) : std::min(FBlockSize, FStreamBlock * 2);
-  const std::size_t want = std::max(FStreamBlock, FRaw.size() + 1);
+  GrowBlock();
+  const std::size_t want = std::max(FBlockNow, FRaw.size() + 1);
   std::size_t have = FRaw.size();
   if (!FStreamEnd && have < want) {
     FRaw.resize(want);
@@ -157,8 +162,9 @@ bool TBlockTextReader::LoadBlock() {
     n = FRaw.size();
   } else {
     if (!FFile || FPos >= FFileSize) return false;
+    GrowBlock();
     const std::int64_t remaining = FFileSize - FPos;
-    n = remaining < static_cast<std::int64_t>(FBlockSize) ? static_cast<std::size_t>(remaining) : FBlockSize;
+    n = remaining < static_cast<std::int64_t>(FBlockNow) ? static_cast<std::size_t>(remaining) : FBlockNow;
     FRaw.resize(n);
     // A read error raises, naming the file: it must not pass for the end.
     const std::size_t got = FFile->ReadAt(FRaw.data(), n, static_cast<std::uint64_t>(FPos));

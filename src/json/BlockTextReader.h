@@ -67,6 +67,7 @@ class TBlockTextReader {
   enum TDecoder { dcAnsi, dcUtf8, dcUtf16LE, dcUtf16BE };
   bool LoadBlock();
   bool LoadStreamBlock();
+  void GrowBlock();
   bool MoreRaw() const;
   std::size_t CutBlock(const char* raw, std::size_t n) const;
   void TakeLongLine();
@@ -99,8 +100,8 @@ class TBlockTextReader {
   std::unique_ptr<TRawInput> FStream;
   std::string FCarry;
   bool FStreamEnd = false;
-  // Blocks of a stream start small after each reset and double up to the
-  // block size: a reader that only looks at the first records (a sample,
-  // the layout) then inflates little.
-  std::size_t FStreamBlock = 0;
+  // Blocks start small after each reset and double up to the block size: a
+  // reader that only looks at the first records (a sample, the layout) then
+  // reads and checks little (and inflates little, from a stream).
+  std::size_t FBlockNow = 0;
 };

@@ -92,8 +92,9 @@ std::string ReadTailText(const std::string& fileName, int count) {
   std::vector<std::string_view> lines;
   std::size_t i = 0;
   while (i < text.size()) {
-    std::size_t e = text.find_first_of("\r\n", i);
-    if (e == std::string::npos) e = text.size();
+    // A plain scan: find_first_of looks the two characters up per byte.
+    std::size_t e = i;
+    while (e < text.size() && text[e] != '\r' && text[e] != '\n') ++e;
     lines.emplace_back(text.data() + i, e - i);
     i = e + ((e < text.size() && text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1);
   }

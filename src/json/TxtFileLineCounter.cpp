@@ -1,12 +1,43 @@
 #include "json/TxtFileLineCounter.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <optional>
 
 #include "infra/FileHandle.h"
 #include "json/CharsetUtil.h"
 #include "json/CompressedInput.h"
+
+namespace {
+
+// Line feeds sixteen bytes at a time where SSE2 is there (every x86-64):
+// each match subtracts one from its byte lane, and the lanes are summed
+// before any of them can wrap.
+std::int64_t CountLineFeeds(const char* p, std::size_t n) {
+  std::int64_t count = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= n) {
+    __m128i lanes = zero;
+    const std::size_t stop = std::min(n - 15, i + 255 * 16);
+    for (; i < stop; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, feed));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+  }
+#endif
+  for (; i < n; ++i) count += p[i] == '\n';
+  return count;
+}
+
+}  // namespace
 
 std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName, const TWorkControl* work) {
   const std::string enc = GetFileEncodingName(fileName);
@@ -37,7 +68,7 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName, const 
       for (std::size_t i = 0; i + 1 < got; i += 2)
         if (le ? (u[i] == 0x0A && u[i + 1] == 0) : (u[i] == 0 && u[i + 1] == 0x0A)) ++count;
     } else {
-      count += std::count(buf.get(), buf.get() + got, '\n');
+      count += CountLineFeeds(buf.get(), got);
     }
     last[0] = got >= 2 ? u[got - 2] : last[1];
     last[1] = u[got - 1];

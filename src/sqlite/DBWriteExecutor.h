@@ -25,6 +25,8 @@ class TDBWriteExecutor {
 
   void SetSqlCreator(TSqlCreator* creator) { FCreator = creator; }
   void SetFieldNames(const std::vector<std::string>* names) { FFieldNames = names; }
+  // A row's value views stay valid until its WriteRow returns.
+  void SetValuesStable(bool stable) { FValuesStable = stable; }
   const std::string& RejectedData() const { return FRejectedData; }
   const std::vector<std::string>& Errors() const { return FErrors; }
   int ErrorCount() const { return FErrorCount; }
@@ -60,6 +62,7 @@ class TDBWriteExecutor {
   const std::vector<std::string>* FFieldNames = nullptr;
   TSqlCreator* FCreator = nullptr;
   bool FSingleTransaction = false;
+  bool FValuesStable = false;
   std::int64_t FCommitted = 0;
   // The open transaction (the batch, or the whole Replace); none between
   // batches and when the helper uses none.

@@ -200,7 +200,9 @@ void TOneByOneExecutor::Init() {
   }
 }
 
-void TOneByOneExecutor::SetValue(int /*row*/, int index, std::string_view text) {
+void TOneByOneExecutor::SetValue(int row, int index, std::string_view text) {
+  // Only the first rows' date texts can reach the log (see WriteRow).
+  FLogDates = row <= 20;
   try {
     Bind(index, text);
     // Without a key value no row can be matched: an upsert would add the
@@ -218,24 +220,42 @@ void TOneByOneExecutor::BindNumber(TSqliteParam& p, int index, std::string_view 
     p.Clear();
     return;
   }
-  size_t open = v.find('(');
-  if (open != std::string_view::npos) {
-    size_t close = v.find(')', open + 1);
-    v = v.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+  // One look at the characters: a plain number (no brackets, no grouping)
+  // needs neither the bracket search nor a second scan for its kind.
+  bool plain = true;
+  bool whole = true;
+  for (char c : v) {
+    if ((c >= '0' && c <= '9') || c == '-' || c == '+') continue;
+    if (c == '.' || c == 'e' || c == 'E') {
+      whole = false;
+      continue;
+    }
+    plain = false;
+    break;
   }
   // A plain number of a column already known as a plain-number column is
   // in database form as it is; everything else goes through the parser.
   std::string_view n;
-  if (FCreator->NumberFormatOf(index, v) == nfNormal && IsPlainNumber(v)) {
+  if (plain && FCreator->NumberFormatOf(index, v) == nfNormal) {
     n = v;
   } else {
-    FScratch.clear();
-    n = FCreator->ParseNumber(index, v, "DB", FScratch);
+    size_t open = v.find('(');
+    if (open != std::string_view::npos) {
+      size_t close = v.find(')', open + 1);
+      v = v.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+    }
+    if (FCreator->NumberFormatOf(index, v) == nfNormal && IsPlainNumber(v)) {
+      n = v;
+    } else {
+      FScratch.clear();
+      n = FCreator->ParseNumber(index, v, "DB", FScratch);
+    }
+    whole = n.find_first_of(".eE") == std::string_view::npos;
   }
   // Whole numbers stay exact as 64-bit integers, whatever the column.
   long long i = 0;
   double d = 0;
-  if (n.find_first_of(".eE") == std::string_view::npos && ReadInt64(n, i))
+  if (whole && ReadInt64(n, i))
     p.SetAsInteger(i);
   else if (ReadDouble(n, d))
     p.SetAsFloat(d);
@@ -261,6 +281,8 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
       // value, unlike an empty string.
       if (v.data() == nullptr)
         p.Clear();
+      else if (FValuesStable)
+        p.SetAsStaticText(v);
       else
         p.SetAsString(v);
       return;
@@ -293,13 +315,16 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
     case bkDate: {
       std::string_view t = TrimView(v);
       const std::string& f = (*FFieldNames)[index];
-      FDateLog.append(f).append("=>\"").append(t).append("\"    ");
+      if (FLogDates) FDateLog.append(f).append("=>\"").append(t).append("\"    ");
       if (TSqlCreator::IsEmptyDate(t)) {
         p.Clear();
         return;
       }
       if (FIdentityDateShape[index] && HasIdentityShape(t, FIdentityDateShape[index])) {
-        p.SetAsString(t);
+        if (FValuesStable)
+          p.SetAsStaticText(t);
+        else
+          p.SetAsString(t);
         return;
       }
       std::string& buffer = p.Buffer();

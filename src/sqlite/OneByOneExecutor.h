@@ -34,6 +34,7 @@ class TOneByOneExecutor : public TDBWriteExecutor {
   bool CommitOpenTransaction();
 
   std::string FDateLog;
+  bool FLogDates = true;
   std::string FProviderName;
   bool FUseUnicode = false;
   std::unique_ptr<TDBHelper> FHelper;

@@ -61,6 +61,7 @@ void TUniDBWriter::BeforeWork() {
   }
   FExecutorKind = ChooseExecutorKind();
   if (FExecutorKind == "one_by_one") FExecutor = std::make_unique<TOneByOneExecutor>();
+  if (FExecutor) FExecutor->SetValuesStable(FValuesStable);
   if (!FExecutor) throw EError("Unknown write executor: " + FExecutorKind);
   FExecutor->SetSqlCreator(FCreator.get());
   FExecutor->SetFieldNames(&FTableStruct->ColumnNames);
@@ -142,6 +143,11 @@ void TUniDBWriter::NewRecord() { FExecutor->BeginRow(); }
 void TUniDBWriter::SetValue(int i, std::string_view value) {
   FExecutor->SetValue(FRowCounter, i, value);
   if (i == FLinkColumn) FLinkValue.assign(value);
+}
+
+void TUniDBWriter::SetValuesStable(bool stable) {
+  FValuesStable = stable;
+  if (FExecutor) FExecutor->SetValuesStable(stable);
 }
 
 void TUniDBWriter::OpenChildTables() {

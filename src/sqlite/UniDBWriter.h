@@ -22,6 +22,7 @@ class TUniDBWriter : public TDBWriter, public TChildRowSink {
   void AfterWork() override;
   void NewRecord() override;
   void SetValue(int i, std::string_view value) override;
+  void SetValuesStable(bool stable) override;
   void Write() override;
   bool IsBatchMode() override { return false; }
   std::string GetFailedRows() override;
@@ -55,6 +56,7 @@ class TUniDBWriter : public TDBWriter, public TChildRowSink {
   std::string FExecutorKind;
   // Replace runs the emptying and the whole load in one transaction.
   bool FSingleTransaction = false;
+  bool FValuesStable = false;
   int64_t FCommittedAfterWork = 0;
   // What the writes did since the last summary.
   int64_t FUpdated = 0;

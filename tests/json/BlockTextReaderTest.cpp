@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,23 @@ TEST(LineCounter, CountsLastUnterminatedLineOnce) {
   int i = 0;
   for (const auto& c : cases)
     EXPECT_EQ(CountLines(dir.Write(std::string("c").append(std::to_string(i++)), c.Bytes)), c.Lines) << i;
+}
+
+// The counter takes sixteen bytes at a time and sums its lanes every 255
+// steps: feeds at every offset, runs of feeds longer than a lane can hold,
+// and tails of every length must all count as a plain loop does.
+TEST(LineCounter, CountsEveryFeedWhateverItsOffset) {
+  TTempFolder dir;
+  std::string dense(255 * 16 * 3 + 7, '\n');
+  std::string mixed;
+  for (int k = 0; k < 20000; ++k) mixed += std::string(static_cast<std::size_t>(k % 37), 'x') + (k % 5 ? "\n" : "\r\n");
+  std::string tails = "0123456789abcdef0123\n";
+  int i = 0;
+  for (const std::string& bytes : {dense, mixed, tails, tails.substr(0, 15) + "\n", mixed + "end"}) {
+    const auto feeds = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    const std::int64_t lines = feeds + (bytes.back() == '\n' ? 0 : 1);
+    EXPECT_EQ(CountLines(dir.Write("w" + std::to_string(i++), bytes)), lines) << i;
+  }
 }
 
 TEST(LineCounter, CacheNoticesAChangedFile) {
