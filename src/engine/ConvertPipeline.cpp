@@ -119,12 +119,14 @@ bool TConvertPipeline::Fill(TRowBatch& batch) {
       return false;
     }
     ReadRecord(batch, record);
+    if (FPreparer) Prepare(batch, record);
     try {
       FSource->Next();
     } catch (...) {
       record.NextError = static_cast<int>(batch.Errors.size());
       batch.Errors.push_back(std::current_exception());
     }
+    FLastNextFailed = record.NextError >= 0;
     record.RecNoAfter = FSource->RecNo();
   }
   return true;
@@ -160,6 +162,61 @@ void TConvertPipeline::ReadRecord(TRowBatch& batch, TBatchRecord& record) {
     }
   }
   if (FChildSource) KeepChildRows(batch, record);
+}
+
+// The values the loop will hand to the writer, prepared in its order: none
+// of a broken record or of one after a failed Next, and a record's values
+// up to the first that cannot be read or prepared (the writer stops there).
+void TConvertPipeline::Prepare(TRowBatch& batch, const TBatchRecord& record) {
+  batch.Prepared.resize(batch.Values.size());
+  if (record.Broken >= 0 || FLastNextFailed) return;
+  TPreparedValue out;
+  for (int i = 0; i < FColumnCount; ++i) {
+    const std::size_t at = record.FirstValue + static_cast<std::size_t>(i);
+    const TBatchValue& value = batch.Values[at];
+    if (value.Error >= 0) return;
+    TBatchPrepared& prepared = batch.Prepared[at];
+    const std::string_view text = value.Kind == TBatchValue::Text
+                                      ? std::string_view(batch.Text.data() + value.Offset, value.Length)
+                                      : value.Kind == TBatchValue::Null ? NullValue() : std::string_view();
+    try {
+      FPreparer->Prepare(i, text, out);
+    } catch (...) {
+      prepared.Ready = true;
+      prepared.Error = static_cast<int>(batch.Errors.size());
+      batch.Errors.push_back(std::current_exception());
+      return;
+    }
+    prepared.Ready = true;
+    prepared.Kind = out.Kind;
+    prepared.Integer = out.Integer;
+    prepared.Real = out.Real;
+    if (out.Kind == TPreparedValue::pkText || out.Kind == TPreparedValue::pkBlob) {
+      // Bytes of the value itself (a part of its text) stay where they
+      // are; made ones join them.
+      if (out.Made) {
+        prepared.Offset = batch.Text.size();
+        batch.Text.append(out.Bytes);
+      } else {
+        prepared.Offset = static_cast<std::size_t>(out.Bytes.data() - batch.Text.data());
+      }
+      prepared.Length = out.Bytes.size();
+    }
+  }
+}
+
+const TBatchPrepared* TConvertPipeline::CurrentPrepared() const {
+  if (!FOnRecord || FBatch->Prepared.size() < FFirstValue + static_cast<std::size_t>(FColumnCount)) return nullptr;
+  return FBatch->Prepared.data() + FFirstValue;
+}
+
+void TConvertPipeline::Unpack(const TBatchPrepared& prepared, TPreparedValue& out) const {
+  if (prepared.Error >= 0) std::rethrow_exception(FBatch->Errors[prepared.Error]);
+  out.Kind = prepared.Kind;
+  out.Made = false;
+  out.Integer = prepared.Integer;
+  out.Real = prepared.Real;
+  out.Bytes = std::string_view(FBatch->Text.data() + prepared.Offset, prepared.Length);
 }
 
 void TConvertPipeline::KeepChildRows(TRowBatch& batch, TBatchRecord& record) {

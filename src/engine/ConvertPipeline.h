@@ -15,10 +15,13 @@
 
 class TBatchQueue;
 class TChildRowSource;
+class TValuePreparer;
+struct TPreparedValue;
 struct TChildRecord;
 struct TRowBatch;
 struct TBatchRecord;
 struct TBatchValue;
+struct TBatchPrepared;
 
 class TConvertPipeline : public TDataReader {
  public:
@@ -34,6 +37,9 @@ class TConvertPipeline : public TDataReader {
   // More than one CPU serves the process; on one, a second thread only
   // adds the cost of handing records over.
   static bool Worthwhile();
+  // The writer's value work, done here before the record is handed over
+  // (null: none); set before Start.
+  void SetPreparer(TValuePreparer* preparer) { FPreparer = preparer; }
   void Start();
   // Ends the reading (within the record being read) and waits for it. The
   // record in hand stays readable.
@@ -59,6 +65,11 @@ class TConvertPipeline : public TDataReader {
   std::string BrokenRecordText() const override;
   // The current record's child rows, as the child row source gave them.
   const TChildRecord* CurrentChildRows() const;
+  // The current record's values as the preparer left them (one per
+  // column; those not Ready were not prepared), or null.
+  const TBatchPrepared* CurrentPrepared() const;
+  // One of them as the writer takes it; raises what its preparation raised.
+  void Unpack(const TBatchPrepared& prepared, TPreparedValue& out) const;
 
  private:
   void Produce();
@@ -66,6 +77,7 @@ class TConvertPipeline : public TDataReader {
   bool Fill(TRowBatch& batch);
   void ReadRecord(TRowBatch& batch, TBatchRecord& record);
   void KeepChildRows(TRowBatch& batch, TBatchRecord& record);
+  void Prepare(TRowBatch& batch, const TBatchRecord& record);
   const TBatchRecord* Current() const;
   static void Keep(TRowBatch& batch, TBatchValue& value, std::string_view text);
   std::string_view ValueOf(const TBatchValue& value) const;
@@ -74,6 +86,10 @@ class TConvertPipeline : public TDataReader {
   int64_t FTotalRows;
   TCancelRequest* FStopRequest;
   const TChildRowSource* FChildSource;
+  TValuePreparer* FPreparer = nullptr;
+  // Reading side: the Next that left the last record raised, so the loop
+  // takes the next record as failed and hands none of its values over.
+  bool FLastNextFailed = false;
   int FColumnCount;
   int64_t FRowCount;
   std::vector<std::string> FColumnNames;

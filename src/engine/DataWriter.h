@@ -13,6 +13,8 @@
 #include "infra/Object.h"
 
 class TTableStruct;
+class TValuePreparer;
+struct TPreparedValue;
 
 // The destination itself failed (disk full, locked, read-only, corrupt):
 // no later record can be written either, so this is no fault of the
@@ -35,6 +37,13 @@ class TDataWriter : public TObject {
   // The loop promises that a record's value views stay valid until its
   // Write returns (the pipeline's batches hold them): no copy is needed.
   virtual void SetValuesStable(bool /*stable*/) {}
+  // The writer's value work to be done on the reading side (null: none),
+  // from BeforeWork to the end of the loop. Each value so prepared then
+  // comes to SetPreparedValue with its text as read.
+  virtual TValuePreparer* ValuePreparer() { return nullptr; }
+  virtual void SetPreparedValue(int i, std::string_view value, const TPreparedValue& /*prepared*/) {
+    SetValue(i, value);
+  }
   virtual void Write() {}
   virtual bool IsBatchMode() { return false; }
   // Bad-file lines for the records of the last failed batch.

@@ -9,6 +9,8 @@
 #include "engine/ConvertRowsSelectOptions.h"
 #include "engine/DataReader.h"
 #include "engine/DataWriter.h"
+#include "engine/RowBatch.h"
+#include "engine/ValuePreparer.h"
 #include "infra/Log.h"
 #include "infra/Settings.h"
 #include "infra/StrUtil.h"
@@ -181,6 +183,8 @@ void TGridDataConverter::ConvertOneRecord() {
     return;
   }
   FWriter->NewRecord();
+  const TBatchPrepared* preparedRow = FPipeline ? FPipeline->CurrentPrepared() : nullptr;
+  TPreparedValue prepared;
   for (int i = 0; i < FColumnCount; ++i) {
     std::string_view value;
     try {
@@ -194,7 +198,12 @@ void TGridDataConverter::ConvertOneRecord() {
       return;
     }
     try {
-      FWriter->SetValue(i, value);
+      if (preparedRow && preparedRow[i].Ready) {
+        FPipeline->Unpack(preparedRow[i], prepared);
+        FWriter->SetPreparedValue(i, value, prepared);
+      } else {
+        FWriter->SetValue(i, value);
+      }
     } catch (const std::exception& e) {
       Log()->Debug("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(" + std::to_string(i) + ")");
       ++FRecordErrors;
@@ -230,6 +239,9 @@ void TGridDataConverter::StartPipeline() {
   FPipeline = std::make_unique<TConvertPipeline>(FReader, RowCountUnknown() ? -1 : FStatus.TotalRows, FStop,
                                                  FItem->ChildSource());
   FSourceReader = FReader;
+  // The writer's conversions run on the reading side too: the writing
+  // thread, which sets the pace, then only binds.
+  FPipeline->SetPreparer(FWriter->ValuePreparer());
   FPipeline->Start();
   FReader = FPipeline.get();
   FBadFile->ReadFrom(FReader);
@@ -276,6 +288,8 @@ void TGridDataConverter::UpdateProgress(bool final) {
 }
 
 void TGridDataConverter::StopWork() {
+  // The reading side may be preparing values with the writer's help.
+  StopPipeline();
   TDataWriter* writer = FWorkWriter;
   FWorkWriter = nullptr;
   if (!writer) return;
@@ -287,6 +301,7 @@ void TGridDataConverter::StopWork() {
 }
 
 void TGridDataConverter::EndConvert() {
+  StopPipeline();
   const bool stopped = IsStopped() || FLimitReached;
   try {
     if (stopped || FRunFailed) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ChildRows.h"
+#include "engine/ValuePreparer.h"
 
 struct TBatchValue {
   // Failed: the reader could not give even the unfiltered value.
@@ -20,6 +21,20 @@ struct TBatchValue {
   // The filtered value raised (index in the batch's errors, else -1): the
   // value above is then the unfiltered one, which the bad file shows.
   int Error = -1;
+};
+
+// A value as the writer's preparer left it (see TValuePreparer).
+struct TBatchPrepared {
+  // Not prepared (an earlier value of the record failed, or no preparer).
+  bool Ready = false;
+  // The preparation raised: index in the batch's errors, else -1.
+  int Error = -1;
+  TPreparedValue::TKind Kind = TPreparedValue::pkNull;
+  std::int64_t Integer = 0;
+  double Real = 0;
+  // Text, Blob: the bytes' place in the batch's text.
+  std::size_t Offset = 0;
+  std::size_t Length = 0;
 };
 
 struct TBatchRecord {
@@ -41,6 +56,8 @@ struct TBatchRecord {
 struct TRowBatch {
   std::string Text;
   std::vector<TBatchValue> Values;
+  // Beside Values when the writer prepares them.
+  std::vector<TBatchPrepared> Prepared;
   std::vector<TBatchRecord> Records;
   std::vector<std::string> Messages;
   std::vector<std::exception_ptr> Errors;
@@ -57,6 +74,7 @@ struct TRowBatch {
   void Clear() {
     Text.clear();
     Values.clear();
+    Prepared.clear();
     Records.clear();
     Messages.clear();
     Errors.clear();

@@ -7,6 +7,8 @@
 #include <vector>
 
 class TSqliteQuery;
+class TValuePreparer;
+struct TPreparedValue;
 class TSqlCreator;
 class TSqliteTransaction;
 
@@ -20,6 +22,12 @@ class TDBWriteExecutor {
   virtual void Finish() = 0;
   virtual void WriteRow(int row) = 0;
   virtual void SetValue(int row, int index, std::string_view text) = 0;
+  // The conversions of SetValue, to be done elsewhere first (null: none);
+  // their results then come to SetPreparedValue.
+  virtual TValuePreparer* Preparer() { return nullptr; }
+  virtual void SetPreparedValue(int row, int index, std::string_view text, const TPreparedValue& /*value*/) {
+    SetValue(row, index, text);
+  }
   virtual void BeginRow() {}
   virtual void SetQuery(TSqliteQuery* query) { FQuery = query; }
 

@@ -204,22 +204,47 @@ void TOneByOneExecutor::SetValue(int row, int index, std::string_view text) {
   // Only the first rows' date texts can reach the log (see WriteRow).
   FLogDates = row <= 20;
   try {
-    Bind(index, text);
-    // Without a key value no row can be matched: an upsert would add the
-    // record again on every run (or SQLite would number it itself).
-    if (index == FKeyIndex && FParams[index]->IsNull())
-      throw EError("no value for update key " + (*FFieldNames)[index]);
+    if (FLogDates) LogDate(index, text);
+    Convert(index, text, FPrepared);
+    // The value's own bytes live until the row is written only when the
+    // loop says so; made ones are the next value's scratch.
+    BindPrepared(index, FPrepared, FValuesStable && !FPrepared.Made);
   } catch (const std::exception& e) {
     RethrowSqliteWith(e, "TOneByOneExecutor.SetValue " + (*FFieldNames)[index] + "\r\n" + e.what());
   }
 }
 
-void TOneByOneExecutor::BindNumber(TSqliteParam& p, int index, std::string_view v, bool) {
-  v = TrimView(v);
-  if (IsNullNumberText(v)) {
-    p.Clear();
-    return;
+void TOneByOneExecutor::SetPreparedValue(int row, int index, std::string_view text, const TPreparedValue& value) {
+  FLogDates = row <= 20;
+  try {
+    if (FLogDates) LogDate(index, text);
+    // Prepared bytes stay in the reading side's batch until the row is written.
+    BindPrepared(index, value, true);
+  } catch (const std::exception& e) {
+    RethrowSqliteWith(e, "TOneByOneExecutor.SetValue " + (*FFieldNames)[index] + "\r\n" + e.what());
   }
+}
+
+void TOneByOneExecutor::Prepare(int column, std::string_view value, TPreparedValue& out) {
+  try {
+    Convert(column, value, out);
+  } catch (const std::exception& e) {
+    RethrowSqliteWith(e, "TOneByOneExecutor.SetValue " + (*FFieldNames)[column] + "\r\n" + e.what());
+  }
+}
+
+bool TOneByOneExecutor::IsNullFor(int index, std::string_view v) const {
+  return IsNullValue(v) || (!FNullIfs[index].empty() && v == FNullIfs[index]);
+}
+
+void TOneByOneExecutor::LogDate(int index, std::string_view v) {
+  if (FKinds[index] != bkDate || IsNullFor(index, v)) return;
+  FDateLog.append((*FFieldNames)[index]).append("=>\"").append(TrimView(v)).append("\"    ");
+}
+
+void TOneByOneExecutor::ConvertNumber(int index, std::string_view v, TPreparedValue& out) {
+  v = TrimView(v);
+  if (IsNullNumberText(v)) return;
   // One look at the characters: a plain number (no brackets, no grouping)
   // needs neither the bracket search nor a second scan for its kind.
   bool plain = true;
@@ -255,49 +280,47 @@ void TOneByOneExecutor::BindNumber(TSqliteParam& p, int index, std::string_view 
   // Whole numbers stay exact as 64-bit integers, whatever the column.
   long long i = 0;
   double d = 0;
-  if (whole && ReadInt64(n, i))
-    p.SetAsInteger(i);
-  else if (ReadDouble(n, d))
-    p.SetAsFloat(d);
-  else
+  if (whole && ReadInt64(n, i)) {
+    out.Kind = TPreparedValue::pkInteger;
+    out.Integer = i;
+  } else if (ReadDouble(n, d)) {
+    out.Kind = TPreparedValue::pkReal;
+    out.Real = d;
+  } else {
     throw EError("'" + std::string(n) + "' is not a valid " +
                  (FFieldTypes[index] == ftFloat || FFieldTypes[index] == ftCurrency || FFieldTypes[index] == ftBCD
                       ? "floating point value"
                       : "integer value"));
+  }
 }
 
-void TOneByOneExecutor::Bind(int index, std::string_view v) {
-  TSqliteParam& p = *FParams[index];
+void TOneByOneExecutor::Convert(int index, std::string_view v, TPreparedValue& out) {
+  out.Made = false;
+  out.Kind = TPreparedValue::pkNull;
   // A null by its kind; a text only when it is the column's NULLIF text.
-  if (IsNullValue(v) || (!FNullIfs[index].empty() && v == FNullIfs[index])) {
-    p.Clear();
-    return;
-  }
+  if (IsNullFor(index, v)) return;
   switch (FKinds[index]) {
     case bkTextLob:
     case bkVarBytes:
     case bkText:
       // A member the record does not have comes as a view of nothing: no
       // value, unlike an empty string.
-      if (v.data() == nullptr)
-        p.Clear();
-      else if (FValuesStable)
-        p.SetAsStaticText(v);
-      else
-        p.SetAsString(v);
+      if (v.data() == nullptr) return;
+      out.Kind = TPreparedValue::pkText;
+      out.Bytes = v;
       return;
     case bkBinaryLob:
-      p.SetAsBlob(Utf8ToAnsi(v));
+      FMade = Utf8ToAnsi(v);
+      out.Kind = TPreparedValue::pkBlob;
+      out.Made = true;
+      out.Bytes = FMade;
       return;
     case bkNumber:
-      BindNumber(p, index, v, true);
+      ConvertNumber(index, v, out);
       return;
     case bkBoolean: {
       std::string_view t = TrimView(v);
-      if (t.empty() || SameText(t, "N/A")) {
-        p.Clear();
-        return;
-      }
+      if (t.empty() || SameText(t, "N/A")) return;
       bool b = false;
       long long i = 0;
       double d = 0;
@@ -309,30 +332,51 @@ void TOneByOneExecutor::Bind(int index, std::string_view v) {
         b = i != 0;
       else if (ReadDouble(t, d))
         b = d != 0;
-      p.SetAsBoolean(b);
+      out.Kind = TPreparedValue::pkInteger;
+      out.Integer = b ? 1 : 0;
       return;
     }
     case bkDate: {
       std::string_view t = TrimView(v);
-      const std::string& f = (*FFieldNames)[index];
-      if (FLogDates) FDateLog.append(f).append("=>\"").append(t).append("\"    ");
-      if (TSqlCreator::IsEmptyDate(t)) {
-        p.Clear();
-        return;
-      }
+      if (TSqlCreator::IsEmptyDate(t)) return;
+      out.Kind = TPreparedValue::pkText;
       if (FIdentityDateShape[index] && HasIdentityShape(t, FIdentityDateShape[index])) {
-        if (FValuesStable)
-          p.SetAsStaticText(t);
-        else
-          p.SetAsString(t);
+        out.Bytes = t;
         return;
       }
-      std::string& buffer = p.Buffer();
-      buffer.clear();
-      FCreator->TableStruct()->DateParser()->FormatValue(t, FDateFormats[index], buffer);
-      p.BindBuffer();
+      FMade.clear();
+      FCreator->TableStruct()->DateParser()->FormatValue(t, FDateFormats[index], FMade);
+      out.Made = true;
+      out.Bytes = FMade;
       return;
     }
+  }
+}
+
+void TOneByOneExecutor::BindPrepared(int index, const TPreparedValue& value, bool keepsBytes) {
+  TSqliteParam& p = *FParams[index];
+  switch (value.Kind) {
+    case TPreparedValue::pkNull:
+      // Without a key value no row can be matched: an upsert would add the
+      // record again on every run (or SQLite would number it itself).
+      if (index == FKeyIndex) throw EError("no value for update key " + (*FFieldNames)[index]);
+      p.Clear();
+      return;
+    case TPreparedValue::pkInteger:
+      p.SetAsInteger(value.Integer);
+      return;
+    case TPreparedValue::pkReal:
+      p.SetAsFloat(value.Real);
+      return;
+    case TPreparedValue::pkText:
+      if (keepsBytes)
+        p.SetAsStaticText(value.Bytes);
+      else
+        p.SetAsString(value.Bytes);
+      return;
+    case TPreparedValue::pkBlob:
+      p.SetAsBlob(value.Bytes);
+      return;
   }
 }
 

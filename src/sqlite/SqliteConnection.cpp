@@ -15,6 +15,14 @@ std::string Lower(std::string_view s) {
   return r;
 }
 
+// SQLite counts every allocation under a global lock unless told not to
+// before its first use; nothing here reads those counts, and an import
+// allocates per row. Too late (SQLite already in use) changes nothing.
+void ConfigureSqliteOnce() {
+  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)configured;
+}
+
 std::string JournalMode(sqlite3* db) {
   std::string mode;
   sqlite3_stmt* stmt = nullptr;
@@ -76,6 +84,7 @@ void TSqliteConnection::SetOption(std::string_view name, std::string value) {
 
 void TSqliteConnection::Connect() {
   if (FDb) return;
+  ConfigureSqliteOnce();
   // A connection is used by one thread at a time (the program's main
   // thread), so SQLite's per-call locking of the handle is not needed.
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;

@@ -145,6 +145,11 @@ void TUniDBWriter::SetValue(int i, std::string_view value) {
   if (i == FLinkColumn) FLinkValue.assign(value);
 }
 
+void TUniDBWriter::SetPreparedValue(int i, std::string_view value, const TPreparedValue& prepared) {
+  FExecutor->SetPreparedValue(FRowCounter, i, value, prepared);
+  if (i == FLinkColumn) FLinkValue.assign(value);
+}
+
 void TUniDBWriter::SetValuesStable(bool stable) {
   FValuesStable = stable;
   if (FExecutor) FExecutor->SetValuesStable(stable);

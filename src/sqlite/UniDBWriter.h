@@ -23,6 +23,8 @@ class TUniDBWriter : public TDBWriter, public TChildRowSink {
   void NewRecord() override;
   void SetValue(int i, std::string_view value) override;
   void SetValuesStable(bool stable) override;
+  TValuePreparer* ValuePreparer() override { return FExecutor ? FExecutor->Preparer() : nullptr; }
+  void SetPreparedValue(int i, std::string_view value, const TPreparedValue& prepared) override;
   void Write() override;
   bool IsBatchMode() override { return false; }
   std::string GetFailedRows() override;

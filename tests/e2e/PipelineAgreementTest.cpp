@@ -34,6 +34,22 @@ std::string Records(int count, int pad, const std::function<char(int)>& reject) 
   return text;
 }
 
+// Records whose values the writer must convert: numbers in brackets, texts
+// that are no number (refused by the conversion, before the table sees
+// them), nulls, and dates in a day-first form it rewrites.
+std::string ValuesToConvert(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) {
+    const std::string v = i % 53 == 0   ? "\"abc\""
+                          : i % 31 == 0 ? "null"
+                          : i % 17 == 0 ? "\"(" + std::to_string(i) + ")\""
+                                        : std::to_string(i);
+    text += "{\"id\": " + std::to_string(i) + ", \"v\": " + v + ", \"pad\": \"p" + std::to_string(i) +
+            "\", \"at\": \"0" + std::to_string(1 + i % 9) + "/02/2024 10:00:00\"}\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 class PipelineAgreementTest : public E2eTest {
@@ -92,6 +108,14 @@ TEST_F(PipelineAgreementTest, OneCoreAndTwoCoresGiveTheSameRun) {
        "",
        table,
        3000},
+      // Conversions run ahead of the writing when there are two cores: the
+      // 41st refused value (record 2173) ends the run all the same.
+      {"values refused by their conversion",
+       ValuesToConvert(3000),
+       {{"ErrorsToAllow", "40"}, {"DestFields", "id*INTEGER**|v*INTEGER**|pad*TEXT**|at*DATETIME*dd/mm/yyyy hh24:mi:ss*"}},
+       "",
+       "CREATE TABLE t (id INTEGER, v INTEGER, pad TEXT, at DATETIME)",
+       3000},
       // The database may not outgrow 2 MB: a batch fails at its writes or
       // its COMMIT.
       {"full disk", Records(5000, 1000, nullptr), {{"ErrorsToAllow", "0"}}, "trap '' XFSZ; ulimit -f 4000; ", table,
@@ -102,8 +126,8 @@ TEST_F(PipelineAgreementTest, OneCoreAndTwoCoresGiveTheSameRun) {
     WriteFile("in.json", c.text);
     std::map<std::string, std::string> keys = c.keys;
     keys["SourceFile"] = Path("in.json");
-    keys["SelectedColumnNames"] = "id,v,pad,at";
-    keys["DestFields"] = fields;
+    keys["SelectedColumnNames"] = "id|v|pad|at";
+    keys.emplace("DestFields", fields);
     WriteSession("s.jif", keys);
     const TOutcome inline_ = RunOnce("taskset -c 0 ", c.limits, c.setup);
     const TOutcome piped = RunOnce("", c.limits, c.setup);
@@ -116,5 +140,7 @@ TEST_F(PipelineAgreementTest, OneCoreAndTwoCoresGiveTheSameRun) {
     EXPECT_EQ(n.Read, n.Written + n.Rejected + n.NotLoaded) << n.Line;
     EXPECT_EQ(n.Rejected, BadFileRecords(piped.Bad)) << n.Line;
     EXPECT_LE(n.Read, c.records) << n.Line;
+    // The values themselves arrived, not empty rows.
+    EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM t WHERE v IS NULL AND id <> 7 AND id % 31 <> 0"), "0");
   }
 }
