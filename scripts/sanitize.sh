@@ -37,6 +37,9 @@ declare -A threaded=(
   [json]='Download*:LongWork*'
   [app]='*Stop*'
   [ui]='ConvertRun*:ConvertPage*:WizardRun*:SqlForm*:*UrlPage*:UrlPage*'
+  # The program itself, built with the sanitizer: its runs read and write
+  # on two threads (a report makes it exit with 66, which these tests see).
+  [e2e]='PipelineAgreement*:RunAccount*:ChildTables*'
 )
 
 configure() {
@@ -116,7 +119,7 @@ if [ "$what" = all ] || [ "$what" = tsan ]; then
   export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:suppressions=$root/scripts/sanitize/tsan.supp"
   if configure "$tsan_dir" "-fsanitize=thread -fno-omit-frame-pointer"; then
     stage tsan "$tsan_dir" infra engine json app
-    stage tsan "$tsan_dir" ui
+    stage tsan "$tsan_dir" ui e2e
   else
     summary+=("tsan: configure failed")
     failed=1
