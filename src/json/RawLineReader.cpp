@@ -29,6 +29,9 @@ TRawLineReader::TRawLineReader(TRawInput& input, std::string_view bom, std::stri
   else if (name == kEncodingUtf8)
     FDecoder = dcUtf8;
   FInput.Rewind();
+  // An empty plain file has no line at all (an empty stream is only found
+  // empty by reading it, and then has one empty line, as the block reader says).
+  FInputEnd = !FInput.Compressed() && FInput.FileSize() == 0;
 }
 
 // Ends the block after its last line feed so that no character is cut;

@@ -92,7 +92,9 @@ TEST(JsonFileProbe, AnswersAsTheSeparateChecks) {
     EXPECT_EQ(layout.IsArray(), c.Array);
     EXPECT_EQ(layout.LineCount, CountLines(path));
     EXPECT_EQ(layout.PreviewText, GetPreviewText(path, layout.LineCount));
-    if (layout.LineCount <= 100) EXPECT_EQ(layout.PreviewText, ReadHeadText(path, 100));
+    if (layout.LineCount <= 100) {
+      EXPECT_EQ(layout.PreviewText, ReadHeadText(path, 100));
+    }
     // The kept layout answers the same without looking again.
     const TJsonFileLayout kept = TJsonFileProbe::Layout(path);
     EXPECT_EQ(kept.IsArray(), layout.IsArray());
