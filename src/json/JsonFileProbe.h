@@ -10,7 +10,7 @@ class TRawInput;
 class TWorkControl;
 
 struct TJsonFileLayout {
-  std::string Stamp;  // FileStampText when looked at
+  std::string Stamp;      // FileStampText when looked at
   std::int64_t Size = 0;  // bytes on disk
   bool Compressed = false;
   std::string EncodingName;  // as GetFileEncodingName tells it

@@ -91,7 +91,8 @@ std::string TWindowPrompts::ChooseFolder(QWidget* parent, const std::string& tit
 }
 
 std::string TWindowPrompts::ChooseFile(QWidget* parent, const TFileChoice& choice) {
-  if (!choice.Save) return QFileDialog::getOpenFileName(parent, Q(choice.Title), Q(choice.Start), Q(choice.QtFilter)).toStdString();
+  if (!choice.Save)
+    return QFileDialog::getOpenFileName(parent, Q(choice.Title), Q(choice.Start), Q(choice.QtFilter)).toStdString();
   QFileDialog dialog(parent, Q(choice.Title), Q(choice.Start), Q(choice.QtFilter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   if (!choice.DefaultExt.empty()) dialog.setDefaultSuffix(Q(choice.DefaultExt));

@@ -212,9 +212,9 @@ void TNewTaskWizard::UpdateButtons() {
 }
 
 void TNewTaskWizard::Browse() {
-  const QString file = QString::fromStdString(FPrompts.ChooseFile(
-      this, {"Application", "Executable Files (*.sh *.bat);;Scripts (*.sh);;All Files (*)", "",
-             FApplication->text().toStdString(), false}));
+  const QString file = QString::fromStdString(
+      FPrompts.ChooseFile(this, {"Application", "Executable Files (*.sh *.bat);;Scripts (*.sh);;All Files (*)", "",
+                                 FApplication->text().toStdString(), false}));
   if (file.isEmpty()) return;
   FApplication->setText(QDir::toNativeSeparators(file));
   FWorkDir->setText(QFileInfo(file).absolutePath());

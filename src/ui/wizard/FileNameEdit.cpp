@@ -46,9 +46,10 @@ void TFileNameEdit::Browse() {
   if (!FPrompts) return;
   const std::string start = FileName().toStdString();
   const std::string chosen =
-      FFolderMode ? FPrompts->ChooseFolder(this, {}, start)
-                  : FPrompts->ChooseFile(this, TPrompts::TFileChoice{{}, FFilter.toStdString(),
-                                                                     FDefaultExt.toStdString(), start, FSaveMode});
+      FFolderMode
+          ? FPrompts->ChooseFolder(this, {}, start)
+          : FPrompts->ChooseFile(
+                this, TPrompts::TFileChoice{{}, FFilter.toStdString(), FDefaultExt.toStdString(), start, FSaveMode});
   if (chosen.empty()) return;
   FEdit->setText(QString::fromStdString(chosen));
   Accept();

@@ -28,7 +28,7 @@ class TRecordingPrompts : public TPrompts {
   bool Answer = false;
   // AskLater puts up the window's own box, which waits for a click.
   bool AskWithBoxes = false;
-  std::string FileName;  // the answer of the file and folder dialogs
+  std::string FileName;                  // the answer of the file and folder dialogs
   std::vector<TFileChoice> FileChoices;  // what the file pickers asked
 
   std::string Last() const { return Messages.empty() ? std::string() : Messages.back(); }
