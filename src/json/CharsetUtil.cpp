@@ -20,12 +20,13 @@ std::string ReadHead(const std::string& fileName, std::size_t n) {
 
 }  // namespace
 
-std::string ReadBom(const std::string& fileName) {
-  const std::string head = ReadHead(fileName, 3);
+std::string ReadBom(const std::string& fileName) { return BomOfHead(ReadHead(fileName, 3)); }
+
+std::string BomOfHead(std::string_view head) {
   if (head.size() < 2) return {};
   const auto* u = reinterpret_cast<const unsigned char*>(head.data());
-  if (head.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) return head.substr(0, 3);
-  if ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE)) return head.substr(0, 2);
+  if (head.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) return std::string(head.substr(0, 3));
+  if ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE)) return std::string(head.substr(0, 2));
   return {};
 }
 
@@ -36,8 +37,9 @@ std::string BomToEncodingName(std::string_view bom) {
   return kEncodingAnsi;
 }
 
-std::string GuessEncodingName(const std::string& fileName) {
-  const std::string head = ReadHead(fileName, 4);
+std::string GuessEncodingName(const std::string& fileName) { return GuessEncodingOfHead(ReadHead(fileName, 4)); }
+
+std::string GuessEncodingOfHead(std::string_view head) {
   if (head.size() >= 4) {
     if (head[0] == 0 && head[2] == 0) return kEncodingUnicodeBE;
     if (head[1] == 0 && head[3] == 0) return kEncodingUnicode;
@@ -45,10 +47,12 @@ std::string GuessEncodingName(const std::string& fileName) {
   return kEncodingUtf8;
 }
 
-std::string GetFileEncodingName(const std::string& fileName) {
-  const std::string bom = ReadBom(fileName);
+std::string GetFileEncodingName(const std::string& fileName) { return FileEncodingNameOfHead(ReadHead(fileName, 4)); }
+
+std::string FileEncodingNameOfHead(std::string_view head) {
+  const std::string bom = BomOfHead(head);
   if (!bom.empty()) return BomToEncodingName(bom);
-  return GuessEncodingName(fileName);
+  return GuessEncodingOfHead(head);
 }
 
 bool NextUtf8(const char*& p, const char* end, std::uint32_t& cp) {

@@ -17,6 +17,10 @@ std::string BomToEncodingName(std::string_view bom);
 // Only for files without a mark.
 std::string GuessEncodingName(const std::string& fileName);
 std::string GetFileEncodingName(const std::string& fileName);
+// The same told from the first bytes of a file already read (four are enough).
+std::string BomOfHead(std::string_view head);
+std::string GuessEncodingOfHead(std::string_view head);
+std::string FileEncodingNameOfHead(std::string_view head);
 
 bool IsValidUtf8(std::string_view bytes);
 // Reads one well-formed UTF-8 sequence at p into cp and moves past it; false,

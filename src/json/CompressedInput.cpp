@@ -53,7 +53,9 @@ struct TRawInput::TState {
 TRawInput::TRawInput(const std::string& fileName) : FFileName(fileName) {
   FFile = std::make_unique<TFileHandle>(fileName);
   FFileSize = static_cast<std::int64_t>(FFile->Size());
-  FKind = DetectCompression(fileName);
+  // Told from the open file: naming it again would open it again.
+  unsigned char head[4] = {0, 0, 0, 0};
+  FKind = KindOfHead(head, FFile->ReadAt(reinterpret_cast<char*>(head), sizeof head, 0));
   Rewind();
 }
 
@@ -77,6 +79,11 @@ void TRawInput::Rewind() {
     FState->Zstd = ZSTD_createDCtx();
     if (!FState->Zstd) throw EInOutError("Cannot read file \"" + FFileName + "\". zstd");
   }
+}
+
+std::size_t TRawInput::ReadAt(char* buf, std::size_t n, std::int64_t at) const {
+  if (FKind != TCompression::None || at < 0) return 0;
+  return FFile->ReadAt(buf, n, static_cast<std::uint64_t>(at));
 }
 
 std::size_t TRawInput::ReadFile(char* buf, std::size_t n) {

@@ -30,6 +30,9 @@ class TRawInput {
   // the file when the compressed data is damaged.
   std::size_t Read(char* buf, std::size_t n);
   void Rewind();
+  // The bytes of a plain file at an offset, without moving Read on; 0 for a
+  // compressed file, whose offsets mean nothing.
+  std::size_t ReadAt(char* buf, std::size_t n, std::int64_t at) const;
   bool Compressed() const { return FKind != TCompression::None; }
   // Bytes taken from the file so far (compressed bytes for a compressed file).
   std::int64_t FileBytesRead() const { return FFileRead; }

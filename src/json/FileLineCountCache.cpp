@@ -25,13 +25,22 @@ std::unordered_map<std::string, TEntry> gCounts;
 
 std::int64_t TFileLineCountCache::LineCount(const std::string& fileName, const TWorkControl* work) {
   const std::string stamp = FileStampText(fileName);
-  {
-    std::lock_guard<std::mutex> g(gLock);
-    auto it = gCounts.find(fileName);
-    if (it != gCounts.end() && it->second.Stamp == stamp) return it->second.Count;
-  }
-  const std::int64_t n = CountLines(fileName, work);
-  std::lock_guard<std::mutex> g(gLock);
-  gCounts[fileName] = TEntry{n, stamp};
+  std::int64_t n = 0;
+  if (Find(fileName, stamp, n)) return n;
+  n = CountLines(fileName, work);
+  Remember(fileName, stamp, n);
   return n;
+}
+
+bool TFileLineCountCache::Find(const std::string& fileName, const std::string& stamp, std::int64_t& count) {
+  std::lock_guard<std::mutex> g(gLock);
+  auto it = gCounts.find(fileName);
+  if (it == gCounts.end() || it->second.Stamp != stamp) return false;
+  count = it->second.Count;
+  return true;
+}
+
+void TFileLineCountCache::Remember(const std::string& fileName, const std::string& stamp, std::int64_t count) {
+  std::lock_guard<std::mutex> g(gLock);
+  gCounts[fileName] = TEntry{count, stamp};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Recognises the layout of a JSON file from its first lines and creates the
-// matching object reader.
+// matching object reader. Each question opens the file on its own; a look
+// that needs several answers asks one TJsonFileProbe.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "json/FileLineCountCache.h"
+#include "json/JsonFileProbe.h"
 #include "json/JsonFormatDetector.h"
 
 namespace {
@@ -14,13 +15,6 @@ struct TEntry {
 };
 std::recursive_mutex gLock;
 std::vector<TEntry> gEntries;
-// Layouts told without making a reader (whole documents read as streams).
-struct TLayout {
-  std::string FileName;
-  std::string Stamp;
-  bool Whole;
-};
-std::vector<TLayout> gLayouts;
 
 TEntry* Find(const std::string& fileName) {
   for (TEntry& e : gEntries)
@@ -65,7 +59,7 @@ bool TJsonNodeCache::Contains(const std::string& fileName) {
 void TJsonNodeCache::Clear() {
   std::lock_guard<std::recursive_mutex> g(gLock);
   gEntries.clear();
-  gLayouts.clear();
+  TJsonFileProbe::Forget();
 }
 
 bool TJsonNodeCache::IsWholeDocument(const std::string& fileName) {
@@ -73,16 +67,8 @@ bool TJsonNodeCache::IsWholeDocument(const std::string& fileName) {
   {
     std::lock_guard<std::recursive_mutex> g(gLock);
     if (TEntry* e = Find(fileName); e && e->Stamp == stamp) return !e->Reader->IsMultiRecord();
-    for (const TLayout& l : gLayouts)
-      if (l.FileName == fileName && l.Stamp == stamp) return l.Whole;
   }
-  const bool whole =
-      !TJsonFormatDetector::IsOneObjectPerLine(fileName) && !TJsonFormatDetector::IsMultipleLineObjects(fileName);
-  std::lock_guard<std::recursive_mutex> g(gLock);
-  std::erase_if(gLayouts, [&](const TLayout& l) { return l.FileName == fileName; });
-  if (gLayouts.size() > kMaxReaders) gLayouts.erase(gLayouts.begin());
-  gLayouts.push_back(TLayout{fileName, stamp, whole});
-  return whole;
+  return TJsonFileProbe::Layout(fileName).IsWholeDocument();
 }
 
 bool TJsonNodeCache::HoldsDocument(const std::string& fileName) {

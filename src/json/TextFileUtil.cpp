@@ -4,12 +4,13 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
+#include "infra/Exception.h"
 #include "infra/FileUtil.h"
 #include "json/BlockTextReader.h"
 #include "json/CharsetUtil.h"
 #include "json/CompressedInput.h"
+#include "json/RawLineReader.h"
 
 namespace {
 
@@ -77,16 +78,21 @@ std::string ReadHeadText(const std::string& fileName, int count) {
 }
 
 std::string ReadTailText(const std::string& fileName, int count) {
+  try {
+    TRawInput input(fileName);
+    return ReadTailText(input, count);
+  } catch (const EInOutError&) {
+    return {};
+  }
+}
+
+std::string ReadTailText(const TRawInput& input, int count) {
   // The end of a compressed file is only reached by reading all of it.
-  if (IsCompressedFile(fileName)) return {};
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return {};
-  in.seekg(0, std::ios::end);
-  const std::int64_t size = in.tellg();
+  if (input.Compressed()) return {};
+  const std::int64_t size = input.FileSize();
   const std::int64_t take = size < (1 << 20) ? size : (1 << 20);
-  in.seekg(size - take);
   std::string raw(static_cast<std::size_t>(take), '\0');
-  in.read(raw.data(), take);
+  raw.resize(input.ReadAt(raw.data(), raw.size(), size - take));
   std::string text;
   AppendAnsiAsUtf8(text, raw);
   std::vector<std::string_view> lines;
@@ -130,16 +136,16 @@ std::string DecodeAllText(std::string bytes) {
 }
 
 // The first bytes of a file, ending on a character boundary.
-std::string ReadHeadBytes(const std::string& fileName, std::size_t count) {
-  std::string bytes;
-  if (IsCompressedFile(fileName)) {
-    bytes = ReadOriginalHead(fileName, count);
-  } else {
-    std::ifstream in(fileName, std::ios::binary);
-    bytes.assign(count, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+std::string ReadHeadBytes(TRawInput& input, std::size_t count) {
+  input.Rewind();
+  std::string bytes(count, '\0');
+  std::size_t have = 0;
+  while (have < count) {
+    const std::size_t got = input.Read(bytes.data() + have, count - have);
+    if (got == 0) break;
+    have += got;
   }
+  bytes.resize(have);
   if (bytes.size() == count) {
     std::size_t k = bytes.size();
     while (k > 0 && (static_cast<unsigned char>(bytes[k - 1]) & 0xC0) == 0x80) --k;
@@ -148,6 +154,18 @@ std::string ReadHeadBytes(const std::string& fileName, std::size_t count) {
     if (bytes.size() % 2) bytes.pop_back();
   }
   return bytes;
+}
+
+// The first lines as ReadHeadText gives them.
+std::string HeadText(TRawInput& input, std::string_view head, int count) {
+  std::string out;
+  TRawLineReader reader(input, BomOfHead(head), FileEncodingNameOfHead(head));
+  for (int n = 0; n < count && reader.HasMoreLines(); ++n) {
+    reader.ReadLine();
+    out += TrimRight(reader.CurrentLine());
+    out += "\r\n";
+  }
+  return out;
 }
 
 }  // namespace
@@ -172,10 +190,18 @@ std::string GetFileSizeText(const std::string& fileName) {
 }
 
 std::string GetPreviewText(const std::string& fileName, std::int64_t lineCount) {
+  TRawInput input(fileName);
+  return GetPreviewText(input, lineCount);
+}
+
+std::string GetPreviewText(TRawInput& input, std::int64_t lineCount) {
   static const char kGap[] = "\r\n\r\n...\r\n\r\n\r\n";
-  if (lineCount <= 2 && GetFileSize(fileName) >= 100001) {
+  char mark[4] = {0, 0, 0, 0};
+  input.Rewind();
+  const std::string head(mark, input.Read(mark, sizeof mark));
+  if (lineCount <= 2 && input.FileSize() >= 100001) {
     // 100,000 characters need at most 400,000 bytes of any encoding.
-    std::string all = DecodeAllText(ReadHeadBytes(fileName, 400008));
+    std::string all = DecodeAllText(ReadHeadBytes(input, 400008));
     std::size_t bytes = 0, chars = 0;
     while (bytes < all.size() && chars < 100000) {
       ++bytes;
@@ -185,8 +211,8 @@ std::string GetPreviewText(const std::string& fileName, std::int64_t lineCount) 
     all.resize(bytes);
     return all + kGap;
   }
-  if (lineCount > 100) return ReadHeadText(fileName, 80) + kGap + ReadTailText(fileName, 20);
-  return ReadHeadText(fileName, 100);
+  if (lineCount > 100) return HeadText(input, head, 80) + kGap + ReadTailText(input, 20);
+  return HeadText(input, head, 100);
 }
 
 double GetFileModifyTime(const std::string& fileName) {

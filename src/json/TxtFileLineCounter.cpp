@@ -5,9 +5,7 @@
 #include <emmintrin.h>
 #endif
 #include <memory>
-#include <optional>
 
-#include "infra/FileHandle.h"
 #include "json/CharsetUtil.h"
 #include "json/CompressedInput.h"
 
@@ -40,15 +38,19 @@ std::int64_t CountLineFeeds(const char* p, std::size_t n) {
 }  // namespace
 
 std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName, const TWorkControl* work) {
-  const std::string enc = GetFileEncodingName(fileName);
-  const bool le = enc == kEncodingUnicode;
-  const bool be = enc == kEncodingUnicodeBE;
-  // Plain files are read as they are; compressed ones through their stream.
-  std::unique_ptr<TRawInput> stream;
-  if (IsCompressedFile(fileName)) stream = std::make_unique<TRawInput>(fileName);
-  std::optional<TFileHandle> file;
-  if (!stream) file.emplace(fileName);
-  const std::int64_t size = !work ? -1 : stream ? stream->FileSize() : static_cast<std::int64_t>(file->Size());
+  TRawInput input(fileName);
+  char head[4] = {0, 0, 0, 0};
+  const std::size_t got = input.Read(head, sizeof head);
+  return CountLines(input, FileEncodingNameOfHead(std::string_view(head, got)), work);
+}
+
+std::int64_t TTxtFileLineCounter::CountLines(TRawInput& input, std::string_view encodingName,
+                                             const TWorkControl* work) {
+  const bool le = encodingName == kEncodingUnicode;
+  const bool be = encodingName == kEncodingUnicodeBE;
+  // Compressed files are counted on their original bytes.
+  input.Rewind();
+  const std::int64_t size = work ? input.FileSize() : -1;
   // Read through a 1 MiB buffer: a fresh 64 MiB one costs more in page
   // faults than the counting; the last line is still judged per 64 MiB chunk.
   constexpr std::size_t bufSize = 1u << 20;
@@ -60,7 +62,7 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName, const 
   std::size_t lastChunkSize = 0;
   bool any = false;
   for (;;) {
-    const std::size_t got = stream ? stream->Read(buf.get(), bufSize) : file->Read(buf.get(), bufSize);
+    const std::size_t got = input.Read(buf.get(), bufSize);
     if (got == 0) break;
     const auto* u = reinterpret_cast<const unsigned char*>(buf.get());
     if (le || be) {
@@ -76,7 +78,7 @@ std::int64_t TTxtFileLineCounter::CountLines(const std::string& fileName, const 
     lastChunkSize = static_cast<std::size_t>(offset % static_cast<std::int64_t>(kChunkSize));
     if (lastChunkSize == 0) lastChunkSize = kChunkSize;
     any = true;
-    if (work) work->Step(stream ? stream->FileBytesRead() : offset, size);
+    if (work) work->Step(input.FileBytesRead(), size);
     if (got < bufSize) break;
   }
   if (!any) return 0;

@@ -90,6 +90,16 @@ std::string TWindowPrompts::ChooseFolder(QWidget* parent, const std::string& tit
   return QFileDialog::getExistingDirectory(parent, Q(title), Q(start)).toStdString();
 }
 
+std::string TWindowPrompts::ChooseFile(QWidget* parent, const TFileChoice& choice) {
+  if (!choice.Save)
+    return QFileDialog::getOpenFileName(parent, Q(choice.Title), Q(choice.Start), Q(choice.QtFilter)).toStdString();
+  QFileDialog dialog(parent, Q(choice.Title), Q(choice.Start), Q(choice.QtFilter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (!choice.DefaultExt.empty()) dialog.setDefaultSuffix(Q(choice.DefaultExt));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first().toStdString();
+}
+
 bool TWindowPrompts::ChooseFont(QWidget* parent, QFont& font) {
   bool ok = false;
   const QFont chosen = QFontDialog::getFont(&ok, font, parent);

@@ -13,6 +13,7 @@ class TWindowPrompts : public TPrompts {
   bool AskText(QWidget* parent, const std::string& title, const std::string& label, std::string& value) override;
   std::string OpenFileName(QWidget* parent, const std::string& title, const std::string& filter,
                            const std::string& defaultExt) override;
+  std::string ChooseFile(QWidget* parent, const TFileChoice& choice) override;
   std::string SaveFileName(QWidget* parent, const std::string& title, const std::string& filter,
                            const std::string& defaultExt) override;
   std::string ChooseFolder(QWidget* parent, const std::string& title, const std::string& start) override;

@@ -39,6 +39,17 @@ class TPrompts {
   virtual std::string SaveFileName(QWidget* parent, const std::string& title, const std::string& filter,
                                    const std::string& defaultExt) = 0;
   virtual std::string ChooseFolder(QWidget* parent, const std::string& title, const std::string& start) = 0;
+  // The file pickers' dialog: opens at Start (a file or folder); QtFilter as
+  // Qt writes it ("JSON files (*.json);;All files (*)").
+  struct TFileChoice {
+    std::string Title;
+    std::string QtFilter;
+    std::string DefaultExt;
+    std::string Start;
+    bool Save = false;
+  };
+  // "" when cancelled.
+  virtual std::string ChooseFile(QWidget* parent, const TFileChoice& choice) = 0;
   // False (font unchanged) when cancelled.
   virtual bool ChooseFont(QWidget* parent, QFont& font) = 0;
   virtual void ShowAbout(QWidget* parent, const std::string& title, const std::string& text) = 0;

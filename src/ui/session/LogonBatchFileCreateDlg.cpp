@@ -17,8 +17,9 @@
 
 namespace {
 
-TFileNameEdit* NewFileBox(QWidget* parent, const char* name, const QString& filter, const QString& ext) {
-  auto* box = new TFileNameEdit(parent);
+TFileNameEdit* NewFileBox(TPrompts& prompts, QWidget* parent, const char* name, const QString& filter,
+                          const QString& ext) {
+  auto* box = new TFileNameEdit(prompts, parent);
   box->setObjectName(name);
   box->SetFilter(filter);
   box->SetDefaultExt(ext);
@@ -33,9 +34,9 @@ TLogonBatchFileCreateDlg::TLogonBatchFileCreateDlg(TLogonBatchFileCreator& creat
     : QDialog(parent),
       FPrompts(prompts),
       FOptions(creator.NewOptions(sessionFile)),
-      FSessionFile(NewFileBox(this, "edtSessionFile", "Json Import Session (*.jif *.jin)", QString())),
-      FLogFile(NewFileBox(this, "edtLogFile", "Log files (*.log)", "log")),
-      FBatchFile(NewFileBox(this, "edtBatchFile", "Shell scripts (*.sh)", TBatchFileCreator::kDefaultExt)),
+      FSessionFile(NewFileBox(prompts, this, "edtSessionFile", "Json Import Session (*.jif *.jin)", QString())),
+      FLogFile(NewFileBox(prompts, this, "edtLogFile", "Log files (*.log)", "log")),
+      FBatchFile(NewFileBox(prompts, this, "edtBatchFile", "Shell scripts (*.sh)", TBatchFileCreator::kDefaultExt)),
       FOk(new QPushButton("&OK", this)),
       FSchedule(new QPushButton("Create && &Schedule Task", this)),
       FCancel(new QPushButton("Cancel", this)) {

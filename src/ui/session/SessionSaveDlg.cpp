@@ -17,7 +17,7 @@ TSessionSaveDlg::TSessionSaveDlg(TTaskSession& session, TPrompts& prompts, QWidg
       FSession(session),
       FPrompts(prompts),
       FDescription(new QLabel(this)),
-      FFile(new TFileNameEdit(this)),
+      FFile(new TFileNameEdit(prompts, this)),
       FSave(new QPushButton("&OK", this)),
       FBatch(new QPushButton("Save && &Make Batch File", this)),
       FCancel(new QPushButton("Cancel", this)) {

@@ -1,22 +1,17 @@
 #include "ui/source/JsonSourceFile.h"
 
-#include <filesystem>
-
 #include "json/FileLineCountCache.h"
-#include "json/JsonFormatDetector.h"
-#include "json/TextFileUtil.h"
+#include "json/JsonFileProbe.h"
 
 void TJsonSourceFile::Load(const std::string& fileName, const TWorkControl* work) {
   if (Holds(fileName)) return;
   FFile.clear();
-  const std::string stamp = FileStampText(fileName);
-  FPreview = GetPreviewText(fileName, TFileLineCountCache::LineCount(fileName, work));
-  std::error_code ec;
-  FArray = std::filesystem::file_size(fileName, ec) > 0 &&
-           (TJsonFormatDetector::FirstLineIsArray(fileName) || TJsonFormatDetector::IsOneObjectPerLine(fileName) ||
-            TJsonFormatDetector::IsMultipleLineObjects(fileName));
+  // One open of the file tells the line count, the preview and the layout.
+  const TJsonFileLayout layout = TJsonFileProbe::LayoutWithPreview(fileName, work);
+  FPreview = layout.PreviewText;
+  FArray = layout.IsArray();
   FFile = fileName;
-  FStamp = stamp;
+  FStamp = layout.Stamp;
 }
 
 bool TJsonSourceFile::Holds(const std::string& fileName) const {

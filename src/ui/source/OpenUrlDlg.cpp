@@ -39,7 +39,7 @@ TOpenUrlDlg::TOpenUrlDlg(const std::string& sourceType, TPrompts& prompts, QWidg
       FPrompts(prompts),
       FSourceType(sourceType),
       FUrl(new QLineEdit(WorkPanel())),
-      FSaveTo(new TFileNameEdit(WorkPanel())),
+      FSaveTo(new TFileNameEdit(prompts, WorkPanel())),
       FBar(new QProgressBar(WorkPanel())),
       FPercent(new QLabel(WorkPanel())),
       FMessage(new QLabel(WorkPanel())),

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -213,8 +212,9 @@ void TNewTaskWizard::UpdateButtons() {
 }
 
 void TNewTaskWizard::Browse() {
-  const QString file = QFileDialog::getOpenFileName(this, "Application", FApplication->text(),
-                                                    "Executable Files (*.sh *.bat);;Scripts (*.sh);;All Files (*)");
+  const QString file = QString::fromStdString(
+      FPrompts.ChooseFile(this, {"Application", "Executable Files (*.sh *.bat);;Scripts (*.sh);;All Files (*)", "",
+                                 FApplication->text().toStdString(), false}));
   if (file.isEmpty()) return;
   FApplication->setText(QDir::toNativeSeparators(file));
   FWorkDir->setText(QFileInfo(file).absolutePath());

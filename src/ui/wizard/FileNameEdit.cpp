@@ -1,10 +1,12 @@
 #include "ui/wizard/FileNameEdit.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include "ui/common/Prompts.h"
+
+TFileNameEdit::TFileNameEdit(TPrompts& prompts, QWidget* parent) : TFileNameEdit(parent) { FPrompts = &prompts; }
 
 TFileNameEdit::TFileNameEdit(QWidget* parent)
     : QWidget(parent), FEdit(new QLineEdit(this)), FButton(new QToolButton(this)) {
@@ -41,20 +43,14 @@ void TFileNameEdit::Accept() {
 void TFileNameEdit::SetTypingAllowed(bool allowed) { FEdit->setReadOnly(!allowed); }
 
 void TFileNameEdit::Browse() {
-  QString start = FileName();
-  QString chosen;
-  if (FFolderMode) {
-    chosen = QFileDialog::getExistingDirectory(this, QString(), start);
-  } else if (FSaveMode) {
-    QFileDialog dialog(this, QString(), start, FFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (!FDefaultExt.isEmpty()) dialog.setDefaultSuffix(FDefaultExt);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      chosen = dialog.selectedFiles().first();
-  } else {
-    chosen = QFileDialog::getOpenFileName(this, QString(), start, FFilter);
-  }
-  if (chosen.isEmpty()) return;
-  FEdit->setText(chosen);
+  if (!FPrompts) return;
+  const std::string start = FileName().toStdString();
+  const std::string chosen =
+      FFolderMode
+          ? FPrompts->ChooseFolder(this, {}, start)
+          : FPrompts->ChooseFile(
+                this, TPrompts::TFileChoice{{}, FFilter.toStdString(), FDefaultExt.toStdString(), start, FSaveMode});
+  if (chosen.empty()) return;
+  FEdit->setText(QString::fromStdString(chosen));
   Accept();
 }

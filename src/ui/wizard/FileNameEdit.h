@@ -1,16 +1,24 @@
 #pragma once
 // A file name edit with a browse button, as the pages use for data files,
 // log files and session files. Its objectName is the control's name; the
-// line edit inside is "<name>Edit".
+// line edit inside is "<name>Edit". The browse button asks through the
+// prompts its creator hands in.
 #include <QWidget>
 
 class QLineEdit;
 class QToolButton;
+class TPrompts;
 
 class TFileNameEdit : public QWidget {
   Q_OBJECT
  public:
   explicit TFileNameEdit(QWidget* parent = nullptr);
+  TFileNameEdit(TPrompts& prompts, QWidget* parent);
+
+  // For forms made before their prompts are known (the wizard's pages get
+  // theirs from the wizard that makes them).
+  void SetPrompts(TPrompts& prompts) { FPrompts = &prompts; }
+  bool HasPrompts() const { return FPrompts != nullptr; }
 
   QString FileName() const;
   // Emits FileNameChanged when the text differs.
@@ -37,6 +45,7 @@ class TFileNameEdit : public QWidget {
   void Browse();
   void Accept();
 
+  TPrompts* FPrompts = nullptr;
   QLineEdit* FEdit;
   QToolButton* FButton;
   QString FFilter;

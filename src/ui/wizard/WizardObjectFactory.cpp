@@ -9,6 +9,7 @@
 #include "ui/wizard/DestSetControllers.h"
 #include "ui/wizard/ExecuteController.h"
 #include "ui/wizard/FieldMapController.h"
+#include "ui/wizard/FileNameEdit.h"
 #include "ui/wizard/ItemMapController.h"
 #include "ui/wizard/ItemMapUIPackage.h"
 #include "ui/wizard/PreviewController.h"
@@ -77,7 +78,11 @@ TWizardDlg* TWizardObjectFactory::CreateWizardPage(const std::string& typeName, 
                                                    TPrompts& prompts) const {
   auto it = FPages.find({typeName, formPart});
   if (it == FPages.end()) throw EError("Error ItemType/DlgType: " + typeName + "/" + formPart);
-  return it->second(typeName, formPart, prompts);
+  TWizardDlg* page = it->second(typeName, formPart, prompts);
+  // The page's file pickers ask through the wizard's prompts.
+  for (TFileNameEdit* picker : page->findChildren<TFileNameEdit*>())
+    if (!picker->HasPrompts()) picker->SetPrompts(prompts);
+  return page;
 }
 
 template <class T>

@@ -28,7 +28,8 @@ class TRecordingPrompts : public TPrompts {
   bool Answer = false;
   // AskLater puts up the window's own box, which waits for a click.
   bool AskWithBoxes = false;
-  std::string FileName;  // the answer of the file and folder dialogs
+  std::string FileName;                  // the answer of the file and folder dialogs
+  std::vector<TFileChoice> FileChoices;  // what the file pickers asked
 
   std::string Last() const { return Messages.empty() ? std::string() : Messages.back(); }
 
@@ -60,6 +61,10 @@ class TRecordingPrompts : public TPrompts {
     return FileName;
   }
   std::string ChooseFolder(QWidget*, const std::string&, const std::string&) override { return FileName; }
+  std::string ChooseFile(QWidget*, const TFileChoice& choice) override {
+    FileChoices.push_back(choice);
+    return FileName;
+  }
   bool ChooseFont(QWidget*, QFont&) override { return false; }
   void ShowAbout(QWidget*, const std::string& title, const std::string& text) override {
     Titles.push_back(title);

@@ -135,6 +135,27 @@ TEST_F(TaskWindowsTest, OwnProgramKeepsItsParametersAndAnExistingNameAsksFirst) 
   EXPECT_EQ(after.Tasks()[0].CronLine().rfind("@reboot ", 0), 0u);
 }
 
+// The Application browse asks through the prompts, starting at the program
+// shown, and takes the chosen one with its folder as working folder.
+TEST_F(TaskWindowsTest, ApplicationBrowseAsksThroughThePrompts) {
+  TNewTaskWizard wizard(nullptr, "/opt/jobs/orders.sh", questions_);
+  auto* application = Find<QLineEdit>(&wizard, "edtApplication");
+  auto* workDir = Find<QLineEdit>(&wizard, "edtWorkDir");
+  const QString dirBefore = workDir->text();
+  questions_.FileName = "";
+  Find<QPushButton>(&wizard, "btnBrowse")->click();
+  EXPECT_EQ(application->text(), "/opt/jobs/orders.sh") << "cancelled";
+  EXPECT_EQ(workDir->text(), dirBefore);
+  questions_.FileName = "/opt/tools/load.sh";
+  Find<QPushButton>(&wizard, "btnBrowse")->click();
+  EXPECT_EQ(application->text(), "/opt/tools/load.sh");
+  EXPECT_EQ(workDir->text(), "/opt/tools");
+  ASSERT_EQ(questions_.FileChoices.size(), 2u);
+  EXPECT_EQ(questions_.FileChoices[0].Title, "Application");
+  EXPECT_EQ(questions_.FileChoices[0].Start, "/opt/jobs/orders.sh");
+  EXPECT_FALSE(questions_.FileChoices[0].Save);
+}
+
 // What cron runs of a line: the command after the five time fields, with
 // "\%" turned back into "%".
 std::string CronCommand(const std::string& line) {
