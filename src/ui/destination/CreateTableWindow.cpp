@@ -1,7 +1,7 @@
 #include "ui/destination/CreateTableWindow.h"
 
+#include "app/ChildTablesDesign.h"
 #include "json/JsonReader.h"
-#include "json/JsonSourceOptions.h"
 #include "sqlite/CreateTableCommand.h"
 #include "sqlite/TableCreateHelper.h"
 #include "ui/destination/CreateTableDlg.h"
@@ -10,19 +10,8 @@ namespace {
 // A reader over every record of the source as the command line reads it:
 // members first met late still become columns.
 TCreateTableDlg::TReaderMaker ScanSourceOf(TSourceOptions* options) {
-  auto* json = dynamic_cast<TJsonSourceOptions*>(options);
-  if (!json || json->SourceFile.empty()) return {};
-  return [file = json->SourceFile, item = json->DataItem, level = json->Sublevel, recordOn = json->RecordOn,
-          mode = json->ArrayDataMode]() -> std::unique_ptr<TDataReader> {
-    auto reader = std::make_unique<TJsonReader>();
-    reader->SetFileName(file);
-    reader->DataItem = item;
-    reader->SubLevel = level;
-    reader->RecordOn = recordOn;
-    reader->ArrayDataMode = mode;
-    reader->GrowColumns = true;
-    return reader;
-  };
+  if (!TChildTablesDesign::ReaderFor(options)) return {};
+  return [options]() -> std::unique_ptr<TDataReader> { return TChildTablesDesign::ReaderFor(options); };
 }
 }  // namespace
 
@@ -31,6 +20,12 @@ bool TCreateTableWindow::Run(TCreateTableCommand& command) {
   const TTableCreateHelper* helper = command.CreateHelper();
   dialog.FillFromProposals(command.ProposedColumns(), command.GetTableName(), helper ? helper->Schema : "");
   dialog.SetScanSource(ScanSourceOf(command.SourceOptions()));
+  if (TChildTablesDesign::On(command.SourceOptions())) {
+    // The child tables need every record's arrays: the pass starts at once,
+    // on the dialog's worker, and OK waits for it.
+    dialog.SetChildTables(true);
+    dialog.ScanAllRecords();
+  }
   Show(dialog);
   if (!dialog.Created()) return false;
   command.SetTableName(dialog.TableName());
