@@ -19,6 +19,7 @@ class TChildTablesDesign {
   static bool On(const TSourceOptions* source);
   // A reader over the source's records as the run reads them (members first
   // met late still become columns); null for a source without a file.
+  // Raises when the file cannot be read.
   static std::unique_ptr<TJsonReader> ReaderFor(const TSourceOptions* source);
   // The parent's lone INTEGER PRIMARY KEY (its rowid, by name), or "".
   static std::string RowidKey(const TTableInfo& parent);

@@ -2,6 +2,7 @@
 
 #include "app/ChildTablesDesign.h"
 #include "json/JsonReader.h"
+#include "json/JsonSourceOptions.h"
 #include "sqlite/CreateTableCommand.h"
 #include "sqlite/TableCreateHelper.h"
 #include "ui/destination/CreateTableDlg.h"
@@ -10,7 +11,8 @@ namespace {
 // A reader over every record of the source as the command line reads it:
 // members first met late still become columns.
 TCreateTableDlg::TReaderMaker ScanSourceOf(TSourceOptions* options) {
-  if (!TChildTablesDesign::ReaderFor(options)) return {};
+  auto* json = dynamic_cast<TJsonSourceOptions*>(options);
+  if (!json || json->SourceFile.empty()) return {};
   return [options]() -> std::unique_ptr<TDataReader> { return TChildTablesDesign::ReaderFor(options); };
 }
 }  // namespace

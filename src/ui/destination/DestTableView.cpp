@@ -263,13 +263,12 @@ const TQuickImportChildPlan* TDestTableView::SamplePlan() {
   if (FSamplePlan && key == FSampleKey) return FSamplePlan.get();
   FSampleKey = key;
   FSamplePlan = std::make_unique<TQuickImportChildPlan>();
-  if (std::unique_ptr<TJsonReader> reader = TChildTablesDesign::ReaderFor(FSource)) {
-    TWaitCursor wait;
-    try {
+  TWaitCursor wait;
+  try {
+    if (std::unique_ptr<TJsonReader> reader = TChildTablesDesign::ReaderFor(FSource))
       TChildTablesDesign::Sample(*reader, *FSamplePlan, kChildSampleRecords);
-    } catch (const std::exception&) {
-      // The source page and the run report a source they cannot read.
-    }
+  } catch (const std::exception&) {
+    // The source page and the run report a source they cannot read.
   }
   return FSamplePlan.get();
 }
