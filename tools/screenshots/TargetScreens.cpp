@@ -103,7 +103,10 @@ class TOkWhenScanned : public TCreateTableWindow {
 
  protected:
   void Show(TCreateTableDlg& dialog) override {
-    WaitForScan(dialog);
+    QEventLoop loop;
+    QObject::connect(&dialog, &TCreateTableDlg::ScanEnded, &loop, &QEventLoop::quit);
+    dialog.show();
+    loop.exec();
     dialog.Confirm();
   }
 };

@@ -204,6 +204,9 @@ void TCreateTableDlg::BuildLayout() {
   FScanProgress->hide();
   FScanStatus = new QLabel(this);
   FScanStatus->setObjectName("lblScan");
+  // Wrapped rather than widening the dialog: a window resized just after it
+  // appeared can land in a corner of the screen.
+  FScanStatus->setWordWrap(true);
   FScanTimer = new QTimer(this);
   FScanTimer->setInterval(100);
   connect(FScanTimer, &QTimer::timeout, this, &TCreateTableDlg::ShowScanProgress);
@@ -214,8 +217,7 @@ void TCreateTableDlg::BuildLayout() {
   bottom->addWidget(FScanAll);
   bottom->addWidget(FStopScan);
   bottom->addWidget(FScanProgress);
-  bottom->addWidget(FScanStatus);
-  bottom->addStretch();
+  bottom->addWidget(FScanStatus, 1);
   bottom->addWidget(ok);
   bottom->addWidget(cancel);
 
@@ -332,6 +334,14 @@ void TCreateTableDlg::ScanAllRecords() {
 }
 
 void TCreateTableDlg::StopScan() { FScanStopping = true; }
+
+void TCreateTableDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!FScanWhenShown) return;
+  FScanWhenShown = false;
+  // After the window manager has placed the window.
+  QTimer::singleShot(100, this, &TCreateTableDlg::ScanAllRecords);
+}
 
 void TCreateTableDlg::ShowScanProgress() {
   FScanStatus->setText(QString("%1 records read").arg(static_cast<qlonglong>(FScanned.load())));

@@ -55,6 +55,8 @@ class TCreateTableDlg : public QDialog {
   void ScanAllRecords();
   void StopScan();
   bool Scanning() const { return FScanThread != nullptr; }
+  // The scan starts once the dialog is on the screen (placed as usual).
+  void ScanWhenShown() { FScanWhenShown = true; }
 
   // "Child Tables" array mode: the scan also designs the child tables (as
   // the one-command import does); the "Statements" page lists them after
@@ -89,6 +91,9 @@ class TCreateTableDlg : public QDialog {
 
  signals:
   void ScanEnded();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ScanFinished();
@@ -136,6 +141,7 @@ class TCreateTableDlg : public QDialog {
   std::unique_ptr<TQuickImportChildPlan> FScanPlan;
   std::unique_ptr<TQuickImportChildPlan> FChildPlan;
   bool FChildMode = false;
+  bool FScanWhenShown = false;
   TTableInfo FInfo;  // what the creator reads; it keeps no copy
   bool FCreated = false;
   bool FViewOnly = false;

@@ -23,10 +23,10 @@ bool TCreateTableWindow::Run(TCreateTableCommand& command) {
   dialog.FillFromProposals(command.ProposedColumns(), command.GetTableName(), helper ? helper->Schema : "");
   dialog.SetScanSource(ScanSourceOf(command.SourceOptions()));
   if (TChildTablesDesign::On(command.SourceOptions())) {
-    // The child tables need every record's arrays: the pass starts at once,
-    // on the dialog's worker, and OK waits for it.
+    // The child tables need every record's arrays: the pass starts with the
+    // dialog, on its worker, and OK waits for it.
     dialog.SetChildTables(true);
-    dialog.ScanAllRecords();
+    dialog.ScanWhenShown();
   }
   Show(dialog);
   if (!dialog.Created()) return false;

@@ -28,17 +28,23 @@
 
 namespace {
 
-// OK once the dialog's pass over the records has ended.
+// OK once the pass over the records, started with the dialog, has ended.
 class TOkWhenScanned : public TCreateTableWindow {
  public:
   using TCreateTableWindow::TCreateTableWindow;
 
  protected:
   void Show(TCreateTableDlg& dialog) override {
+    bool ended = false;
     QEventLoop loop;
-    QObject::connect(&dialog, &TCreateTableDlg::ScanEnded, &loop, &QEventLoop::quit);
+    QObject::connect(&dialog, &TCreateTableDlg::ScanEnded, &loop, [&] {
+      ended = true;
+      loop.quit();
+    });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (dialog.Scanning()) loop.exec();
+    dialog.show();
+    loop.exec();
+    EXPECT_TRUE(ended);
     dialog.Confirm();
   }
 };

@@ -26,24 +26,30 @@ const char* const kOrders =
 {"id": 3, "name": "c"}
 )";
 
-void WaitForScan(TCreateTableDlg& dialog) {
+// Shows the dialog and waits for the scan it starts then; false when none ended.
+bool ShowAndWaitForScan(TCreateTableDlg& dialog) {
+  bool ended = false;
   QEventLoop loop;
-  QObject::connect(&dialog, &TCreateTableDlg::ScanEnded, &loop, &QEventLoop::quit);
+  QObject::connect(&dialog, &TCreateTableDlg::ScanEnded, &loop, [&] {
+    ended = true;
+    loop.quit();
+  });
   QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-  if (dialog.Scanning()) loop.exec();
+  dialog.show();
+  loop.exec();
+  return ended;
 }
 
-// Waits for the pass the dialog starts by itself, looks, then presses OK.
+// Waits for the pass the dialog starts when shown, looks, then presses OK.
 class TChildTablesWindow : public TCreateTableWindow {
  public:
   using TCreateTableWindow::TCreateTableWindow;
-  bool ScannedAtOnce = false, StatementsPage = false;
+  bool ScannedWhenShown = false, StatementsPage = false;
   TNames Columns, Children, Statements, Listed;
 
  protected:
   void Show(TCreateTableDlg& dialog) override {
-    ScannedAtOnce = dialog.Scanning();
-    WaitForScan(dialog);
+    ScannedWhenShown = ShowAndWaitForScan(dialog);
     for (const auto& r : dialog.Columns().Rows())
       Columns.push_back(r.Name + " " + r.Type + (r.PrimaryKey ? " key" : ""));
     Children = dialog.ChildTableNames();
@@ -82,7 +88,7 @@ TEST_F(ChildTablesTarget, CreateTableDesignsAndMakesTheParentWithItsChildTables)
   EXPECT_EQ(Label(), "Child tables: New creates the table together with the child tables of its arrays.");
   Control<QToolButton>("btnNewTable")->click();
 
-  EXPECT_TRUE(seen->ScannedAtOnce);
+  EXPECT_TRUE(seen->ScannedWhenShown);
   EXPECT_TRUE(seen->StatementsPage);
   // The arrays are no columns of the parent; its rowid gets a name to refer to.
   EXPECT_EQ(seen->Columns, (TNames{"_id INTEGER key", "id INTEGER", "name TEXT"}));
