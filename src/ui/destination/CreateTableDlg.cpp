@@ -565,7 +565,10 @@ std::vector<std::string> TCreateTableDlg::Statements() {
   const std::string key = TChildTablesDesign::RowidKey(FInfo);
   if (!HasChildTables() || key.empty()) return out;
   std::vector<std::string> existing;
-  if (FDictionary) existing = FDictionary->GetTables(FSchema->currentText().toStdString());
+  if (FDictionary) {
+    const std::string schema = FSchema->currentText().toStdString();
+    existing = FDictionary->GetTables(schema.empty() ? FDictionary->GetDefaultSchema() : schema);
+  }
   // Child tables are SQLite's own; Update and Upsert find a row's children
   // by the link, so each link gets an index whatever the load type.
   TSqliteTableCreator creator;

@@ -117,6 +117,20 @@ TEST_F(ChildTablesTarget, CreateTableDesignsAndMakesTheParentWithItsChildTables)
   EXPECT_TRUE(PageValid()) << FPrompts.Last();
 }
 
+// All or nothing: a child table that cannot be made takes its parent back.
+TEST_F(ChildTablesTarget, ATableThatCannotBeMadeLeavesNoneOfThem) {
+  Exec("create view orders_items_parts as select 1 as n");
+  Source();
+  auto window = std::make_unique<TChildTablesWindow>(nullptr, FPrompts);
+  TableView().SetCreateTableDialog(std::move(window));
+  Control<QToolButton>("btnNewTable")->click();
+  ASSERT_EQ(FPrompts.Reported.size(), 1u);
+  EXPECT_NE(FPrompts.Reported[0].find("orders_items_parts"), std::string::npos) << FPrompts.Reported[0];
+  EXPECT_TRUE(FPrompts.SqlMessages.empty());
+  EXPECT_EQ(Db("select count(*) from sqlite_master where type = 'table'"), "0");
+  EXPECT_EQ(TableView().TableName(), "");
+}
+
 TEST_F(ChildTablesTarget, AParentWithoutItsChildTablesIsRefusedBeforeTheRun) {
   Exec("create table orders (_id integer primary key, id integer, name text)");
   Exec("create table orders_tags (orders_id integer references orders (_id), _index integer, value text)");
