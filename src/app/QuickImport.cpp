@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "app/ChildTablesDesign.h"
 #include "app/QuickImportChildPlan.h"
 #include "app/QuickImportProgress.h"
 #include "engine/BadFileCreator.h"
@@ -465,12 +466,7 @@ void TQuickImport::PlanTable() {
   if (FChildPlan && !FChildPlan->Empty() && childKey.empty()) {
     // The children refer to the row's rowid: named, so that a foreign key
     // can point at it.
-    childKey = "_id";
-    for (int n = 2; std::find(usedLower.begin(), usedLower.end(), LowerCase(childKey)) != usedLower.end(); ++n)
-      childKey = "_id_" + std::to_string(n);
-    info.ColumnNames.insert(info.ColumnNames.begin(), childKey);
-    info.Types.SetValue(childKey, "INTEGER");
-    info.PrimaryKeys.SetValue(childKey, TTableInfo::kTrue);
+    childKey = TChildTablesDesign::AddParentKey(info);
   }
   creator->SetTableInfo(&info);
   creator->SetExecutor(FDest->GetSqlExecutor());

@@ -9,6 +9,7 @@
 #include "infra/Exception.h"
 #include "infra/Log.h"
 #include "infra/StrUtil.h"
+#include "sqlite/ChildTableFinder.h"
 #include "sqlite/SqliteConnection.h"
 #include "sqlite/SqliteDBHelper.h"
 #include "sqlite/SqliteTableCreator.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kMaxDepth = 10;
 constexpr int kMaxRowsPerInsert = 16;
 constexpr int kMaxParams = 999;
 
@@ -151,28 +151,6 @@ void TChildTableWriter::Step(TStatement& s, const std::string& what) {
 void TChildTableWriter::Open() {
   TSqliteDBHelper helper;
   const std::string schema = FParent.Schema.empty() ? std::string("main") : FParent.Schema;
-  struct TLinkInfo {
-    std::string Child, Parent, From, To;
-  };
-  std::vector<TLinkInfo> links;
-  {
-    TStatement tables = Prepare("select name from " + helper.QuoteName(schema) +
-                                ".sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'");
-    TStatement fks = Prepare("select \"table\", \"from\", \"to\" from pragma_foreign_key_list(?1, ?2)");
-    while (sqlite3_step(tables.Handle) == SQLITE_ROW) {
-      const std::string child(reinterpret_cast<const char*>(sqlite3_column_text(tables.Handle, 0)));
-      sqlite3_bind_text(fks.Handle, 1, child.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(fks.Handle, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
-      while (sqlite3_step(fks.Handle) == SQLITE_ROW) {
-        auto text = [&](int c) {
-          const unsigned char* t = sqlite3_column_text(fks.Handle, c);
-          return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
-        links.push_back({child, text(0), text(1), text(2)});
-      }
-      sqlite3_reset(fks.Handle);
-    }
-  }
   TStatement columns = Prepare("select name, type, pk from pragma_table_info(?1, ?2)");
   auto readColumns = [&](const std::string& table, std::vector<std::string>& names, std::vector<std::string>& types,
                          std::string& integerKey) {
@@ -199,24 +177,14 @@ void TChildTableWriter::Open() {
 
   // Children of the parent, then theirs, breadth first.
   FTables.clear();
-  std::vector<std::string> parents = {FParent.Table};
-  for (std::size_t p = 0; p < parents.size(); ++p) {
-    const int parentIndex = static_cast<int>(p) - 1;
-    const int depth = parentIndex < 0 ? 1 : FTables[static_cast<std::size_t>(parentIndex)].Depth + 1;
-    if (depth > kMaxDepth) continue;
-    for (const TLinkInfo& l : links) {
-      if (!SameText(l.Parent, parents[p]) || SameText(l.Child, parents[p])) continue;
-      if (std::any_of(FTables.begin(), FTables.end(), [&](const TTable& t) { return SameText(t.Name, l.Child); }))
-        continue;
-      TTable t;
-      t.Name = l.Child;
-      t.Link = l.From;
-      t.Reference = l.To;
-      t.Parent = parentIndex;
-      t.Depth = depth;
-      FTables.push_back(std::move(t));
-      parents.push_back(l.Child);
-    }
+  for (const TChildTableLink& l : TChildTableFinder::Find(*FConnection, schema, FParent.Table)) {
+    TTable t;
+    t.Name = l.Name;
+    t.Link = l.Link;
+    t.Reference = l.Reference;
+    t.Parent = l.Parent;
+    t.Depth = l.Depth;
+    FTables.push_back(std::move(t));
   }
 
   // What the record's row gives its children: a column's value, or its rowid.

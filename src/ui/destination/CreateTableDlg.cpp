@@ -3,11 +3,13 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QComboBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,11 +21,17 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/ChildTablesDesign.h"
+#include "app/QuickImportChildPlan.h"
 #include "app/QuickImportTypeScan.h"
+#include "engine/ChildRows.h"
 #include "engine/DataReader.h"
 #include "engine/NameValueList.h"
 #include "infra/StrUtil.h"
 #include "sqlite/DBDictionary.h"
+#include "sqlite/SqliteConnection.h"
+#include "sqlite/SqliteTableCreator.h"
+#include "sqlite/SqliteTransaction.h"
 #include "sqlite/TableCreator.h"
 #include "ui/common/Prompts.h"
 #include "ui/destination/ComboDelegate.h"
@@ -33,6 +41,15 @@
 
 namespace {
 const char* const kAutoDetect = "Auto Detect";
+constexpr int kStatementsTab = 2;
+
+std::string WithoutCr(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\r') out += c;
+  while (!out.empty() && static_cast<unsigned char>(out.back()) <= ' ') out.pop_back();
+  return out;
+}
 
 QStringList ToQt(const std::vector<std::string>& list) {
   QStringList out;
@@ -133,6 +150,17 @@ void TCreateTableDlg::BuildLayout() {
   FPages->setObjectName("pgcTable");
   FPages->addTab(GridPage(FColumnsGrid, insertColumn, deleteColumn), "Columns");
   FPages->addTab(GridPage(FIndexesGrid, insertIndex, deleteIndex), "Indexes");
+  FStatementList = new QListWidget(this);
+  FStatementList->setObjectName("lstStatements");
+  FStatementList->setAccessibleName("Statements");
+  FStatementList->setFont(QFont("Courier New"));
+  FStatementList->setAlternatingRowColors(true);
+  FStatementList->setWordWrap(true);
+  FPages->addTab(FStatementList, "Statements");
+  FPages->setTabVisible(kStatementsTab, false);
+  connect(FPages, &QTabWidget::currentChanged, this, [this](int page) {
+    if (page == kStatementsTab) RefreshStatements();
+  });
 
   FDesignPanel = new QWidget(this);
   FDesignPanel->setObjectName("pnlDesign");
@@ -176,6 +204,9 @@ void TCreateTableDlg::BuildLayout() {
   FScanProgress->hide();
   FScanStatus = new QLabel(this);
   FScanStatus->setObjectName("lblScan");
+  // Wrapped rather than widening the dialog: a window resized just after it
+  // appeared can land in a corner of the screen.
+  FScanStatus->setWordWrap(true);
   FScanTimer = new QTimer(this);
   FScanTimer->setInterval(100);
   connect(FScanTimer, &QTimer::timeout, this, &TCreateTableDlg::ShowScanProgress);
@@ -186,8 +217,7 @@ void TCreateTableDlg::BuildLayout() {
   bottom->addWidget(FScanAll);
   bottom->addWidget(FStopScan);
   bottom->addWidget(FScanProgress);
-  bottom->addWidget(FScanStatus);
-  bottom->addStretch();
+  bottom->addWidget(FScanStatus, 1);
   bottom->addWidget(ok);
   bottom->addWidget(cancel);
 
@@ -267,8 +297,9 @@ void TCreateTableDlg::ScanAllRecords() {
   FScanResult.clear();
   FScanError.clear();
   FScanStopped = false;
-  // The worker touches only the reader, the counters and the result; the
-  // dialog reads the result after the thread has finished.
+  FScanPlan = FChildMode ? std::make_unique<TQuickImportChildPlan>() : nullptr;
+  // The worker touches only the reader, the counters, the plan and the
+  // result; the dialog reads them after the thread has finished.
   FScanThread = QThread::create([this, reader] {
     try {
       TQuickImportTypeScan scan;
@@ -276,6 +307,11 @@ void TCreateTableDlg::ScanAllRecords() {
         FScanned = n;
         if (FScanStopping) throw TScanStopped{};
       };
+      const auto* rows = dynamic_cast<const TChildRowSource*>(reader.get());
+      if (FScanPlan && rows)
+        scan.OnRecord = [this, rows] {
+          if (const TChildRecord* record = rows->CurrentChildRows()) FScanPlan->Observe(*record);
+        };
       reader->Open();
       scan.Scan(*reader);
       reader->Close();
@@ -299,6 +335,14 @@ void TCreateTableDlg::ScanAllRecords() {
 
 void TCreateTableDlg::StopScan() { FScanStopping = true; }
 
+void TCreateTableDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!FScanWhenShown) return;
+  FScanWhenShown = false;
+  // After the window manager has placed the window.
+  QTimer::singleShot(100, this, &TCreateTableDlg::ScanAllRecords);
+}
+
 void TCreateTableDlg::ShowScanProgress() {
   FScanStatus->setText(QString("%1 records read").arg(static_cast<qlonglong>(FScanned.load())));
 }
@@ -313,8 +357,15 @@ void TCreateTableDlg::ScanFinished() {
   FStopScan->hide();
   FScanProgress->hide();
   if (QPushButton* ok = findChild<QPushButton*>("btnOK")) ok->setEnabled(true);
+  // A stopped scan designs the child tables from the records it read.
+  if (FChildMode && FScanError.empty()) FChildPlan = std::move(FScanPlan);
+  FScanPlan.reset();
   if (FScanStopped) {
-    FScanStatus->setText("Stopped; the column types are unchanged.");
+    FScanStatus->setText(FChildMode && HasChildTables()
+                             ? QString("Stopped; the column types are unchanged, the child tables are designed "
+                                       "from %1 records.")
+                                   .arg(static_cast<qlonglong>(FScanned.load()))
+                             : QString("Stopped; the column types are unchanged."));
   } else if (!FScanError.empty()) {
     FScanStatus->clear();
     FPrompts.Inform(this, FScanError);
@@ -328,9 +379,15 @@ void TCreateTableDlg::ScanFinished() {
       const QSignalBlocker block(FFieldTypeMode);
       FFieldTypeMode->setCurrentText(kAutoDetect);
     }
-    FScanStatus->setText(
-        QString("%1 records read; types from every record.").arg(static_cast<qlonglong>(FScanned.load())));
+    QString status = QString("%1 records read; types from every record").arg(static_cast<qlonglong>(FScanned.load()));
+    if (HasChildTables()) {
+      const std::size_t tables = FChildPlan->TableNames(TableName()).size();
+      status += QString("; %1 child table%2").arg(tables).arg(tables == 1 ? "" : "s");
+    }
+    FScanStatus->setText(status + ".");
   }
+  if (HasChildTables()) AddParentKey();
+  RefreshStatements();
   emit ScanEnded();
 }
 
@@ -368,7 +425,12 @@ void TCreateTableDlg::ViewSql() {
   FInfo = TableInfo();
   FCreator.SetTableInfo(&FInfo);
   FCreator.Build();
-  FSqlPanel->setText(QString::fromStdString(FCreator.GetSqlText()));
+  std::string text = FCreator.GetSqlText();
+  if (HasChildTables()) {
+    text.clear();
+    for (const std::string& sql : Statements()) text += sql + ";\n\n";
+  }
+  FSqlPanel->setText(QString::fromStdString(text));
   FDesignPanel->hide();
   FSqlPanel->show();
   FChangeView->setText("View SQL");
@@ -409,6 +471,7 @@ void TCreateTableDlg::Confirm() {
     return;
   }
   if (!Validate()) return;
+  if (HasChildTables()) return CreateWithChildTables();
   FInfo = TableInfo();
   FCreator.SetTableInfo(&FInfo);
   bool created = false;
@@ -464,4 +527,98 @@ void TCreateTableDlg::DeleteIndex() {
   const int r = SelectedRow(FIndexesGrid);
   if (r < 0) return FPrompts.Inform(this, "Please select the INDEX you want to delete.");
   FIndexes->RemoveRow(r);
+}
+
+void TCreateTableDlg::SetChildTables(bool on) {
+  FChildMode = on;
+  FPages->setTabVisible(kStatementsTab, on && !FViewOnly);
+  if (!on) FChildPlan.reset();
+}
+
+bool TCreateTableDlg::HasChildTables() const { return FChildMode && FChildPlan && !FChildPlan->Empty(); }
+
+std::vector<std::string> TCreateTableDlg::ChildTableNames() const {
+  return HasChildTables() ? FChildPlan->TableNames(TableName()) : std::vector<std::string>();
+}
+
+void TCreateTableDlg::AddParentKey() {
+  TTableInfo info = TableInfo();
+  if (!TChildTablesDesign::RowidKey(info).empty()) return;
+  const std::string key = TChildTablesDesign::AddParentKey(info);
+  TColumnRows rows = FColumns->Rows();
+  TCreateColumnsModel::TRow row;
+  row.Name = key;
+  row.Type = "INTEGER";
+  row.DetectedType = row.Type;
+  row.PrimaryKey = true;
+  row.NotNull = true;
+  rows.insert(rows.begin(), std::move(row));
+  FColumns->SetRows(std::move(rows));
+}
+
+std::vector<std::string> TCreateTableDlg::Statements() {
+  FInfo = TableInfo();
+  FCreator.SetTableInfo(&FInfo);
+  FCreator.Build();
+  std::vector<std::string> out = {WithoutCr(FCreator.CreateSql())};
+  for (const std::string& sql : FCreator.Statements()) out.push_back(WithoutCr(sql));
+  const std::string key = TChildTablesDesign::RowidKey(FInfo);
+  if (!HasChildTables() || key.empty()) return out;
+  std::vector<std::string> existing;
+  if (FDictionary) {
+    const std::string schema = FSchema->currentText().toStdString();
+    existing = FDictionary->GetTables(schema.empty() ? FDictionary->GetDefaultSchema() : schema);
+  }
+  // Child tables are SQLite's own; Update and Upsert find a row's children
+  // by the link, so each link gets an index whatever the load type.
+  TSqliteTableCreator creator;
+  for (const std::string& sql : FChildPlan->Statements(creator, FInfo.TableName, key, "INTEGER", existing, true))
+    out.push_back(sql);
+  return out;
+}
+
+void TCreateTableDlg::RefreshStatements() {
+  if (!FChildMode) return;
+  FStatementList->clear();
+  try {
+    for (const std::string& sql : Statements()) FStatementList->addItem(QString::fromStdString(sql + ";"));
+  } catch (const std::exception& e) {
+    // A half-filled form has no statement yet; the list says why.
+    FStatementList->addItem(QString::fromStdString(e.what()));
+  }
+}
+
+void TCreateTableDlg::CreateWithChildTables() {
+  if (TChildTablesDesign::RowidKey(TableInfo()).empty()) {
+    ShowProblem({TCreateTableProblem::kColumns, -1, -1,
+                 "Child Tables: table " + TableName() +
+                     " needs one INTEGER PRIMARY KEY column for the rows of its child tables to refer to."});
+    return;
+  }
+  TSqliteConnection* connection = FDictionary ? FDictionary->Connection() : nullptr;
+  if (!connection) {
+    FPrompts.ReportError(this, "Child Tables: there is no database to create the tables in.");
+    return;
+  }
+  std::vector<std::string> statements;
+  std::string text;
+  try {
+    statements = Statements();
+    for (const std::string& sql : statements) text += sql + ";\r\n";
+    // Off the window's thread: the statements may wait for another process's
+    // lock. All or nothing: a parent without its child tables would take
+    // records whose arrays have nowhere to go.
+    if (!RunOnConnection(this, connection, [&] {
+          TSqliteTransaction transaction(*connection);
+          for (const std::string& sql : statements) connection->ExecSql(sql);
+          transaction.Commit();
+        }))
+      return;
+  } catch (const std::exception& e) {
+    FPrompts.ReportError(this, e.what());
+    return;
+  }
+  FPrompts.SqlMessage(this, "Table created.", text);
+  FCreated = true;
+  accept();
 }

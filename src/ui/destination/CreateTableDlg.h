@@ -15,6 +15,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QThread;
 class QTimer;
@@ -29,6 +30,7 @@ class TDBDictionary;
 class TNameValueList;
 class TTableCreator;
 class TPrompts;
+class TQuickImportChildPlan;
 
 class TCreateTableDlg : public QDialog {
   Q_OBJECT
@@ -53,6 +55,19 @@ class TCreateTableDlg : public QDialog {
   void ScanAllRecords();
   void StopScan();
   bool Scanning() const { return FScanThread != nullptr; }
+  // The scan starts once the dialog is on the screen (placed as usual).
+  void ScanWhenShown() { FScanWhenShown = true; }
+
+  // "Child Tables" array mode: the scan also designs the child tables (as
+  // the one-command import does); the "Statements" page lists them after
+  // the table's own, and OK creates them all in one transaction.
+  void SetChildTables(bool on);
+  bool ChildTables() const { return FChildMode; }
+  // The table's statements, then its child tables' (CREATE TABLE, CREATE
+  // INDEX), parents first.
+  std::vector<std::string> Statements();
+  // The child tables the statements make, parents first.
+  std::vector<std::string> ChildTableNames() const;
 
   void SetFieldTypeMode(const QString& mode);
   void ViewSql();
@@ -77,12 +92,20 @@ class TCreateTableDlg : public QDialog {
  signals:
   void ScanEnded();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ScanFinished();
   void ShowScanProgress();
   void BuildLayout();
   void SetUpFromCreator();
   void ShowProblem(const TCreateTableProblem& problem);
+  bool HasChildTables() const;
+  // After the scan: the rowid gets a name for the children to refer to.
+  void AddParentKey();
+  void RefreshStatements();
+  void CreateWithChildTables();
 
   TTableCreator& FCreator;
   TDBDictionary* FDictionary;
@@ -96,6 +119,7 @@ class TCreateTableDlg : public QDialog {
   QTabWidget* FPages;
   QTableView* FColumnsGrid;
   QTableView* FIndexesGrid;
+  QListWidget* FStatementList;
   QWidget* FDesignPanel;
   QsciScintilla* FSqlPanel;
   QToolButton* FChangeView;
@@ -113,6 +137,11 @@ class TCreateTableDlg : public QDialog {
   std::vector<TScannedColumn> FScanResult;
   std::string FScanError;
   bool FScanStopped = false;
+  // The worker's plan while it scans; the dialog's once it ended.
+  std::unique_ptr<TQuickImportChildPlan> FScanPlan;
+  std::unique_ptr<TQuickImportChildPlan> FChildPlan;
+  bool FChildMode = false;
+  bool FScanWhenShown = false;
   TTableInfo FInfo;  // what the creator reads; it keeps no copy
   bool FCreated = false;
   bool FViewOnly = false;

@@ -1,5 +1,6 @@
 #include "ui/destination/CreateTableWindow.h"
 
+#include "app/ChildTablesDesign.h"
 #include "json/JsonReader.h"
 #include "json/JsonSourceOptions.h"
 #include "sqlite/CreateTableCommand.h"
@@ -12,17 +13,7 @@ namespace {
 TCreateTableDlg::TReaderMaker ScanSourceOf(TSourceOptions* options) {
   auto* json = dynamic_cast<TJsonSourceOptions*>(options);
   if (!json || json->SourceFile.empty()) return {};
-  return [file = json->SourceFile, item = json->DataItem, level = json->Sublevel, recordOn = json->RecordOn,
-          mode = json->ArrayDataMode]() -> std::unique_ptr<TDataReader> {
-    auto reader = std::make_unique<TJsonReader>();
-    reader->SetFileName(file);
-    reader->DataItem = item;
-    reader->SubLevel = level;
-    reader->RecordOn = recordOn;
-    reader->ArrayDataMode = mode;
-    reader->GrowColumns = true;
-    return reader;
-  };
+  return [options]() -> std::unique_ptr<TDataReader> { return TChildTablesDesign::ReaderFor(options); };
 }
 }  // namespace
 
@@ -31,6 +22,12 @@ bool TCreateTableWindow::Run(TCreateTableCommand& command) {
   const TTableCreateHelper* helper = command.CreateHelper();
   dialog.FillFromProposals(command.ProposedColumns(), command.GetTableName(), helper ? helper->Schema : "");
   dialog.SetScanSource(ScanSourceOf(command.SourceOptions()));
+  if (TChildTablesDesign::On(command.SourceOptions())) {
+    // The child tables need every record's arrays: the pass starts with the
+    // dialog, on its worker, and OK waits for it.
+    dialog.SetChildTables(true);
+    dialog.ScanWhenShown();
+  }
   Show(dialog);
   if (!dialog.Created()) return false;
   command.SetTableName(dialog.TableName());

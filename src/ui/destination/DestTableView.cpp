@@ -6,15 +6,22 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
 
+#include "app/ChildTablesDesign.h"
+#include "app/QuickImportChildPlan.h"
 #include "engine/SourceOptions.h"
 #include "infra/FileUtil.h"
 #include "infra/StrUtil.h"
+#include "json/JsonReader.h"
+#include "json/JsonSourceOptions.h"
+#include "sqlite/ChildTableFinder.h"
 #include "sqlite/DBDictionary.h"
 #include "sqlite/DBObjectFactory.h"
 #include "sqlite/DestTableCreator.h"
 #include "sqlite/UniSqlExecutor.h"
 #include "ui/common/Prompts.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/destination/CreateTableWindow.h"
 #include "ui/destination/TableDestUIPackage.h"
 #include "ui/wizard/FileNameEdit.h"
@@ -29,6 +36,15 @@ void SelectItem(QComboBox* combo, const std::string& text) {
 }
 
 bool IsKeyed(const std::string& loadType) { return loadType == "Update" || loadType == "Upsert"; }
+
+// Enough records to meet the arrays of a source; the run meets the rest.
+constexpr std::int64_t kChildSampleRecords = 1000;
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
 }  // namespace
 
 TDestTableView::TDestTableView(TPrompts& prompts, TDestTableUIPackage& package, TDBObjectFactory* db)
@@ -39,7 +55,8 @@ TDestTableView::TDestTableView(TPrompts& prompts, TDestTableUIPackage& package, 
       FUpdateKey(package.cbbUpdateKey),
       FSaveToSql(package.chkSaveToSql),
       FSqlFile(package.edtSqlFile),
-      FEncoding(package.cbbEncoding) {
+      FEncoding(package.cbbEncoding),
+      FChildTables(package.lblChildTables) {
   if (db) {
     FDictionary = db->GetDictionary();
     FSchema = FDictionary->GetDefaultSchema();
@@ -83,6 +100,11 @@ void TDestTableView::SetCreateTableDialog(std::unique_ptr<TCreateTableDialog> di
   if (FCreator) FCreator->SetDialog(FCreateDialog.get());
 }
 
+void TDestTableView::SetSourceOptions(TSourceOptions* source) {
+  FSource = source;
+  ShowChildTables();
+}
+
 void TDestTableView::FillTables() {
   const QSignalBlocker block(FTable);
   FTable->clear();
@@ -104,6 +126,7 @@ void TDestTableView::SelectTable(const std::string& name) {
     SelectItem(FTable, name);
   }
   FillUpdateKeys();
+  ShowChildTables();
 }
 
 void TDestTableView::FillUpdateKeys() {
@@ -151,6 +174,7 @@ std::string TDestTableView::Encoding() const { return FEncoding->currentText().t
 
 void TDestTableView::TableChanged() {
   FillUpdateKeys();
+  ShowChildTables();
   DoChange(FTable);
 }
 
@@ -212,5 +236,67 @@ bool TDestTableView::Validate() {
   if (Trim(LoadType()).empty()) return fail(FLoadType, "select load type");
   if (IsKeyed(LoadType()) && UpdateKey().empty()) return fail(FUpdateKey, "select update key");
   if (SaveToSql() && SqlFileName().empty()) return fail(FSqlFile, "enter SQL file name");
+  // Without them every record with such an array would be rejected.
+  if (!SaveToSql()) {
+    const std::vector<std::string> missing = MissingChildTables();
+    if (!missing.empty()) {
+      ShowChildTables();
+      const std::string message =
+          "Child Tables: the arrays of table " + TableName() + " have no table" + (missing.size() > 1 ? "s" : "") +
+          " to go to: " + JoinNames(missing) +
+          " (each with a FOREIGN KEY to its parent table). Create the table with New, which makes its child tables "
+          "too, or create them before the run.";
+      return fail(FTable, message.c_str());
+    }
+  }
   return true;
+}
+
+const TQuickImportChildPlan* TDestTableView::SamplePlan() {
+  if (!TChildTablesDesign::On(FSource)) return nullptr;
+  const auto* json = dynamic_cast<const TJsonSourceOptions*>(FSource);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(json->SourceFile, ec);
+  const auto time = std::filesystem::last_write_time(json->SourceFile, ec).time_since_epoch().count();
+  const std::string key = json->SourceFile + "\n" + json->DataItem + "\n" + std::to_string(json->Sublevel) + "\n" +
+                          std::to_string(size) + "\n" + std::to_string(time);
+  if (FSamplePlan && key == FSampleKey) return FSamplePlan.get();
+  FSampleKey = key;
+  FSamplePlan = std::make_unique<TQuickImportChildPlan>();
+  TWaitCursor wait;
+  try {
+    if (std::unique_ptr<TJsonReader> reader = TChildTablesDesign::ReaderFor(FSource))
+      TChildTablesDesign::Sample(*reader, *FSamplePlan, kChildSampleRecords);
+  } catch (const std::exception&) {
+    // The source page and the run report a source they cannot read.
+  }
+  return FSamplePlan.get();
+}
+
+std::vector<std::string> TDestTableView::ChildTables() const {
+  if (!FDictionary || TableName().empty()) return {};
+  return TChildTableFinder::Names(FDictionary->Connection(), FSchema, TableName());
+}
+
+std::vector<std::string> TDestTableView::MissingChildTables() {
+  const TQuickImportChildPlan* plan = SamplePlan();
+  if (!plan || TableName().empty() || !FDictionary) return {};
+  return TChildTablesDesign::Missing(*plan, TableName(), ChildTables());
+}
+
+void TDestTableView::ShowChildTables() {
+  if (!FChildTables) return;
+  const bool on = TChildTablesDesign::On(FSource);
+  FChildTables->setVisible(on);
+  if (!on) return;
+  std::string text;
+  if (TableName().empty()) {
+    text = "New creates the table together with the child tables of its arrays.";
+  } else {
+    const std::vector<std::string> found = ChildTables();
+    const std::vector<std::string> missing = MissingChildTables();
+    text = found.empty() && missing.empty() ? "none" : JoinNames(found);
+    if (!missing.empty()) text += std::string(found.empty() ? "" : "; ") + "missing: " + JoinNames(missing);
+  }
+  FChildTables->setText(Q("Child tables: " + text));
 }

@@ -3,6 +3,7 @@
 // load type with its update key, and the SQL script file instead of loading.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/wizard/DataConvertView.h"
 
@@ -16,6 +17,7 @@ class TDBDictionary;
 class TDestTableCreator;
 class TDestTableUIPackage;
 class TFileNameEdit;
+class TQuickImportChildPlan;
 class TSourceOptions;
 
 class TDestTableView : public TDataConvertView {
@@ -46,7 +48,7 @@ class TDestTableView : public TDataConvertView {
   QWidget* Window() const;
 
   // The source the New button creates a table for.
-  void SetSourceOptions(TSourceOptions* source) { FSource = source; }
+  void SetSourceOptions(TSourceOptions* source);
   // The "Create Table" dialog that New shows (tests answer it themselves).
   void SetCreateTableDialog(std::unique_ptr<TCreateTableDialog> dialog);
   void NewTable();
@@ -55,6 +57,12 @@ class TDestTableView : public TDataConvertView {
   // The source's item was renamed: the table of that name, if any.
   void PreselectTable(const std::string& itemName);
 
+  // "Child Tables" array mode: the child tables the run fills (those of the
+  // table found by their foreign keys) and those the source's arrays need
+  // but the database lacks, judged by the source's first records.
+  std::vector<std::string> ChildTables() const;
+  std::vector<std::string> MissingChildTables();
+
  private:
   void FillTables();
   void FillUpdateKeys();
@@ -62,6 +70,9 @@ class TDestTableView : public TDataConvertView {
   void LoadTypeChanged();
   void SaveToSqlChanged();
   void ShowUpdateKey();
+  void ShowChildTables();
+  // The plan of the source's first records; read again when the source changed.
+  const TQuickImportChildPlan* SamplePlan();
 
   QComboBox* FTable;
   QComboBox* FLoadType;
@@ -70,9 +81,12 @@ class TDestTableView : public TDataConvertView {
   QCheckBox* FSaveToSql;
   TFileNameEdit* FSqlFile;
   QComboBox* FEncoding;
+  QLabel* FChildTables;  // may be absent
   std::string FSchema;
   TDBDictionary* FDictionary = nullptr;
   TSourceOptions* FSource = nullptr;
   std::unique_ptr<TDestTableCreator> FCreator;
   std::unique_ptr<TCreateTableDialog> FCreateDialog;
+  std::unique_ptr<TQuickImportChildPlan> FSamplePlan;
+  std::string FSampleKey;
 };

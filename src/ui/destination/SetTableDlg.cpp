@@ -45,6 +45,12 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
   tableRow->addWidget(SpeedButton(work, "btnNewTable", "Ne&w", "Create New Table"));
   tableRow->addWidget(SpeedButton(work, "btnRefreshTables", "&Refresh", "Refresh Tables"));
 
+  // The tables the "Child Tables" array mode fills besides the table.
+  auto* childTables = Named<QLabel>(work, "lblChildTables");
+  childTables->setWordWrap(true);
+  childTables->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  childTables->hide();
+
   auto* loadType = Named<QComboBox>(work, "cbbLoadType");
   loadType->addItems({"Append", "Replace", "Update", "Upsert"});
   auto* keyLabel = Named<QLabel>(work, "lblUpdateKey");
@@ -88,15 +94,17 @@ TSetTableDlg::TSetTableDlg(QWidget* parent) : TWizardDlg(parent) {
   tableLabel->setBuddy(table);
   rows->addWidget(tableLabel, 1, 0);
   rows->addLayout(tableRow, 1, 1);
+  rows->addWidget(childTables, 2, 1);
   auto* loadLabel = new QLabel("&Load Type ", work);
   loadLabel->setBuddy(loadType);
-  rows->addWidget(loadLabel, 2, 0);
-  rows->addLayout(loadRow, 2, 1);
-  rows->addWidget(saveToSql, 3, 0);
-  rows->addLayout(sqlRow, 3, 1);
+  rows->addWidget(loadLabel, 3, 0);
+  rows->addLayout(loadRow, 3, 1);
+  rows->addWidget(saveToSql, 4, 0);
+  rows->addLayout(sqlRow, 4, 1);
   rows->setColumnStretch(1, 1);
-  // Not the Schema row: hidden (SQLite has no schemas), it must leave no band.
-  for (int r = 1; r < 4; ++r) rows->setRowMinimumHeight(r, 30);
+  // Not the Schema row nor the child tables: hidden (SQLite has no
+  // schemas; most imports have no child tables), they must leave no band.
+  for (int r : {1, 3, 4}) rows->setRowMinimumHeight(r, 30);
 
   auto* grid = Named<QTableView>(work, "grdFields");
   grid->setAccessibleName("Columns Map");

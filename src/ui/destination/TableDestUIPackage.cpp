@@ -27,6 +27,7 @@ void TDestTableUIPackage::BindControls(QWidget* form) {
   cbbEncoding = FindControl<QComboBox>(form, "cbbEncoding");
   btnShowTableData = FindControl<QPushButton>(form, "btnShowTableData", false);
   btnShowTableCount = FindControl<QPushButton>(form, "btnShowTableCount", false);
+  lblChildTables = FindControl<QLabel>(form, "lblChildTables", false);
 }
 
 void TTableDestUIPackage::BindControls(QWidget* form) {

@@ -33,6 +33,7 @@ class TDestTableUIPackage : public TUIPackage {
   QComboBox* cbbEncoding = nullptr;
   QPushButton* btnShowTableData = nullptr;   // optional
   QPushButton* btnShowTableCount = nullptr;  // optional
+  QLabel* lblChildTables = nullptr;          // optional
 };
 
 class TTableDestUIPackage : public TUIPackage {
