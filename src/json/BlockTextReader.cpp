@@ -19,9 +19,32 @@ void TBlockTextReader::Open(const std::string& fileName) {
   SetEncoding(kEncodingAutoDetect);
   FFile = std::make_unique<TFileHandle>(fileName);
   FFileSize = static_cast<std::int64_t>(FFile->Size());
-  if (IsCompressedFile(fileName)) FStream = std::make_unique<TRawInput>(fileName);
+  if (IsCompressedFile(fileName)) {
+    FOwnedStream = std::make_unique<TRawInput>(fileName);
+    FStream = FOwnedStream.get();
+  }
   FStart = 0;
   Reset();
+}
+
+std::size_t TBlockTextReader::LookLimit() {
+  constexpr std::int64_t kLongestLook = 16 << 20;
+  const std::int64_t limit = TSettings::MaxRecordBytes();
+  return static_cast<std::size_t>(limit > 0 && limit < kLongestLook ? limit : kLongestLook);
+}
+
+void TBlockTextReader::OpenLook(TRawInput& input, std::string_view bom, std::string_view encoding) {
+  Close();
+  FBom = std::string(bom);
+  SetEncoding(encoding);
+  FStream = &input;
+  FStart = 0;
+  SetLineLimit(static_cast<std::int64_t>(LookLimit()));
+  SetSkipLongLines(false);
+  Reset();
+  // An empty plain file has no line at all (an empty stream is only found
+  // empty by reading it, and then has one empty line).
+  FStreamEnd = !input.Compressed() && input.FileSize() == 0;
 }
 
 void TBlockTextReader::SetEncoding(std::string_view name) {
@@ -73,7 +96,8 @@ void TBlockTextReader::Reset() {
 
 void TBlockTextReader::Close() {
   FFile.reset();
-  FStream.reset();
+  FStream = nullptr;
+  FOwnedStream.reset();
   FCarry.clear();
   FCarry.shrink_to_fit();
   FText.clear();

@@ -25,6 +25,13 @@ class TBlockTextReader {
 
   // Throws EInOutError when the file cannot be opened.
   void Open(const std::string& fileName);
+  // A look at the head of an input opened elsewhere (kept open by its owner,
+  // read from its first byte): bom selects the decoder unless encoding names
+  // one; lines up to LookLimit, and the reading ends at an over-long line
+  // unless PassLongLine goes over it.
+  void OpenLook(TRawInput& input, std::string_view bom, std::string_view encoding = {});
+  // The longest line a look holds: the record limit, at most 16 MiB.
+  static std::size_t LookLimit();
   // Empty or "Auto Detect": from the byte-order mark, "Ansi" without one.
   void SetEncoding(std::string_view name);
   void Seek(std::int64_t offset);
@@ -95,9 +102,10 @@ class TBlockTextReader {
   std::string FEncoding;
   std::string FBom;
   TDecoder FDecoder = dcAnsi;
-  // Set for a compressed file; FPos then counts original bytes and the
-  // bytes after the last cut wait in FCarry.
-  std::unique_ptr<TRawInput> FStream;
+  // Set for a compressed file or a look's input; FPos then counts original
+  // bytes and the bytes after the last cut wait in FCarry.
+  TRawInput* FStream = nullptr;
+  std::unique_ptr<TRawInput> FOwnedStream;
   std::string FCarry;
   bool FStreamEnd = false;
   // Blocks start small after each reset and double up to the block size: a

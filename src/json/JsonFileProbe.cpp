@@ -9,7 +9,7 @@
 #include "json/CompressedInput.h"
 #include "json/FileLineCountCache.h"
 #include "json/JsonFormatDetector.h"
-#include "json/RawLineReader.h"
+#include "json/BlockTextReader.h"
 #include "json/TextFileUtil.h"
 #include "json/TxtFileLineCounter.h"
 
@@ -145,7 +145,8 @@ bool TJsonFileProbe::OneObjectPerLine() {
     // more lines is judged with them below.
     if (!MoreText(LineEnd(start))) return false;
   }
-  TRawLineReader reader(*FInput, FBom);
+  TBlockTextReader reader;
+  reader.OpenLook(*FInput, FBom);
   // The first lines are judged together: one damaged line among object
   // lines is a damaged record, not a sign of another layout.
   int objects = 0;
@@ -215,7 +216,8 @@ bool TJsonFileProbe::OneDocument() {
 bool TJsonFileProbe::MultipleLineObjects() {
   // A first line that long is not "{".
   if (LongFirstLine(ByteHead()) >= 0) return false;
-  TRawLineReader reader(*FInput, FBom);
+  TBlockTextReader reader;
+  reader.OpenLook(*FInput, FBom);
   // Looks as far as the end of the first object, however many lines it
   // has, up to a size no real record reaches.
   std::size_t bytes = 0;
@@ -255,7 +257,8 @@ bool TJsonFileProbe::FirstLineIsArray() {
     const std::string_view start = TrimJsonText(head);
     return !start.empty() && start.front() == '[';
   }
-  TRawLineReader reader(*FInput, FBom);
+  TBlockTextReader reader;
+  reader.OpenLook(*FInput, FBom);
   reader.ReadLine();
   const std::string_view line = TrimJsonText(reader.CurrentLine());
   return !line.empty() && line.front() == '[';

@@ -10,7 +10,6 @@
 #include "json/BlockTextReader.h"
 #include "json/CharsetUtil.h"
 #include "json/CompressedInput.h"
-#include "json/RawLineReader.h"
 
 namespace {
 
@@ -159,7 +158,8 @@ std::string ReadHeadBytes(TRawInput& input, std::size_t count) {
 // The first lines as ReadHeadText gives them.
 std::string HeadText(TRawInput& input, std::string_view head, int count) {
   std::string out;
-  TRawLineReader reader(input, BomOfHead(head), FileEncodingNameOfHead(head));
+  TBlockTextReader reader;
+  reader.OpenLook(input, BomOfHead(head), FileEncodingNameOfHead(head));
   for (int n = 0; n < count && reader.HasMoreLines(); ++n) {
     reader.ReadLine();
     out += TrimRight(reader.CurrentLine());

@@ -7,12 +7,12 @@
 
 #include "CompressTestSupport.h"
 #include "TestFiles.h"
+#include "json/BlockTextReader.h"
 #include "json/CharsetUtil.h"
 #include "json/CompressedInput.h"
 #include "json/FileLineCountCache.h"
 #include "json/JsonFileProbe.h"
 #include "json/JsonFormatDetector.h"
-#include "json/RawLineReader.h"
 #include "json/TextFileUtil.h"
 #include "json/TxtFileLineCounter.h"
 
@@ -68,7 +68,7 @@ std::vector<TCase> Cases() {
       {"damaged-lines.json", "{\"a\":1}\n{\"a\":2} x\n{\"a\":3}\n{\"a\":4}\n", true},
       {"utf16.json", Utf16("[{\"a\":1},\r\n{\"a\":2}]\r\n", false, true), true},
       {"utf16be-lines.json", Utf16("{\"a\":1}\n{\"a\":2}\n", true, true), true},
-      {"long-line.json", "[" + std::string(70000, ' ') + "1]", true},
+      {"long-line.json", std::string("[").append(70000, ' ').append("1]"), true},
       {"lines.json.gz", Gzip(Lines(120, "{\"a\":2}")), true},
   };
 }
@@ -113,7 +113,8 @@ TEST(JsonFileProbe, LinesAsTheBlockReaderGivesThem) {
     const std::vector<std::string> expected = ReadFirstLines(path, 1000, kEncodingAutoDetect);
     TRawInput input(path);
     char head[4] = {0, 0, 0, 0};
-    TRawLineReader reader(input, BomOfHead(std::string_view(head, input.Read(head, sizeof head))));
+    TBlockTextReader reader;
+    reader.OpenLook(input, BomOfHead(std::string_view(head, input.Read(head, sizeof head))));
     std::vector<std::string> lines;
     while (reader.HasMoreLines() && lines.size() < 1000) {
       reader.ReadLine();
