@@ -21,9 +21,18 @@ TSqlRunThread::~TSqlRunThread() {
   ++FGeneration;
   Interrupt();
   QMetaObject::invokeMethod(
-      FContext, [this] { DropCursor(); }, Qt::BlockingQueuedConnection);
+      FContext,
+      [this] {
+        DropCursor();
+        FDrained.store(true, std::memory_order_release);
+      },
+      Qt::BlockingQueuedConnection);
   FThread.quit();
   FThread.wait();
+  // The toolkit's waits are invisible to race checkers: this acquire pairs
+  // with the thread's last store, so what the thread did comes before the
+  // members go.
+  (void)FDrained.load(std::memory_order_acquire);
   delete FContext;
 }
 

@@ -89,4 +89,5 @@ class TSqlRunThread : public QObject {
   std::atomic<int> FGeneration{0};        // answers of an older request are dropped
   std::atomic<int> FCountGeneration{0};   // likewise for counts
   std::atomic<int> FPortionsOnTheWay{0};  // of FetchAll, not taken by the window yet
+  std::atomic<bool> FDrained{false};      // the thread's last work is done
 };
