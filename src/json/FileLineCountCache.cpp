@@ -15,23 +15,23 @@ std::string FileStampText(const std::string& fileName) {
 }
 
 namespace {
-struct TEntry {
+struct TLineCountEntry {
   std::int64_t Count;
   std::string Stamp;
 };
-std::mutex gLock;
-std::unordered_map<std::string, TEntry> gCounts;
+std::mutex gLineCountLock;
+std::unordered_map<std::string, TLineCountEntry> gCounts;
 }  // namespace
 
 std::int64_t TFileLineCountCache::LineCount(const std::string& fileName, const TWorkControl* work) {
   const std::string stamp = FileStampText(fileName);
   {
-    std::lock_guard<std::mutex> g(gLock);
+    std::lock_guard<std::mutex> g(gLineCountLock);
     auto it = gCounts.find(fileName);
     if (it != gCounts.end() && it->second.Stamp == stamp) return it->second.Count;
   }
   const std::int64_t n = CountLines(fileName, work);
-  std::lock_guard<std::mutex> g(gLock);
-  gCounts[fileName] = TEntry{n, stamp};
+  std::lock_guard<std::mutex> g(gLineCountLock);
+  gCounts[fileName] = TLineCountEntry{n, stamp};
   return n;
 }

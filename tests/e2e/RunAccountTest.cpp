@@ -75,7 +75,7 @@ class RunAccountTest : public E2eTest {
   }
 };
 
-struct TCase {
+struct TAccountCase {
   const char* name;
   std::string tableSql;                        // the table before the run
   std::map<std::string, std::string> files;    // source files
@@ -91,7 +91,7 @@ struct TCase {
   std::vector<std::string> says, quickSays;
 };
 
-std::vector<TCase> Cases(const std::string& dir) {
+std::vector<TAccountCase> Cases(const std::string& dir) {
   std::string pad(1000, 'x');
   const std::string big = Lines(1, 5000, [&](int i) {
     return "{\"id\": " + std::to_string(i) + ", \"v\": 1, \"pad\": \"" + pad + "\"}";
@@ -208,7 +208,7 @@ std::vector<TCase> Cases(const std::string& dir) {
 }
 
 TEST_F(RunAccountTest, SummaryLineLogAndDatabaseAgree) {
-  for (const TCase& c : Cases(dir_.string())) {
+  for (const TAccountCase& c : Cases(dir_.string())) {
     for (const bool quick : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (quick ? ", one-command import" : ", session"));
       fs::remove_all(Path("in"));
