@@ -10,22 +10,22 @@
 
 namespace {
 
-const char* kRecords[] = {R"({"id": 1, "name": "one", "price": 1.5, "day": "2024-03-05"})",
+const char* kQuickRecords[] = {R"({"id": 1, "name": "one", "price": 1.5, "day": "2024-03-05"})",
                           R"({"id": 2, "name": "two", "price": 20, "day": "2024-03-06"})",
                           R"({"id": 3, "name": "three", "price": null, "day": "2024-03-07"})"};
 
 std::string QuickJsonLines() {
   std::string text;
-  for (const char* r : kRecords) text += std::string(r) + "\n";
+  for (const char* r : kQuickRecords) text += std::string(r) + "\n";
   return text;
 }
 std::string QuickArrayDocument() {
-  return std::string("[\n") + kRecords[0] + ",\n" + kRecords[1] + ",\n" + kRecords[2] + "\n]\n";
+  return std::string("[\n") + kQuickRecords[0] + ",\n" + kQuickRecords[1] + ",\n" + kQuickRecords[2] + "\n]\n";
 }
 std::string QuickWrappedDocument() { return "{\"data\": " + QuickArrayDocument() + "}"; }
 std::string QuickMultiLineObjects() {
   std::string text;
-  for (const char* r : kRecords) {
+  for (const char* r : kQuickRecords) {
     std::string pretty = r;
     pretty.replace(0, 1, "{\n  ");
     pretty.replace(pretty.size() - 1, 1, "\n}");
@@ -153,9 +153,9 @@ TEST_F(QuickImportTest, StandardInput) {
 
 TEST_F(QuickImportTest, FolderOfFilesIntoOneTable) {
   std::filesystem::create_directory(dir_ / "batch");
-  WriteFile("batch/a.json", std::string("[") + kRecords[0] + "]");
-  WriteFile("batch/b.jsonl", std::string(kRecords[1]) + "\n");
-  WriteFile("batch/c.jsonl.gz", Gzip(std::string(kRecords[2]) + "\n"));
+  WriteFile("batch/a.json", std::string("[") + kQuickRecords[0] + "]");
+  WriteFile("batch/b.jsonl", std::string(kQuickRecords[1]) + "\n");
+  WriteFile("batch/c.jsonl.gz", Gzip(std::string(kQuickRecords[2]) + "\n"));
   WriteFile("batch/notes.txt", "not json");
   ASSERT_EQ(QuickChecked("source=batch sqlite_database=db.sqlite save_session=b.jin", 3, 3), 0) << Err();
   EXPECT_EQ(Rows("batch"), kRows);
