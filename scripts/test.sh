@@ -6,7 +6,8 @@ bash scripts/setup.sh
 # CI builds treat warnings as errors; a local build only shows them.
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERROLUNE_WERROR=$werror
+# A full build compiles each target's files in batches (see README).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DFERROLUNE_WERROR=$werror -DFERROLUNE_UNITY=ON
 cmake --build build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
 
@@ -20,7 +21,7 @@ bash scripts/package.sh build
 # SQL scripts with DEFINE lines, and date and number texts.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROLUNE_FUZZ=ON -DFERROLUNE_UI=OFF \
-  -DFERROLUNE_BENCH=OFF -DFERROLUNE_TESTS=OFF -DFERROLUNE_WERROR=$werror
+  -DFERROLUNE_BENCH=OFF -DFERROLUNE_TESTS=OFF -DFERROLUNE_WERROR=$werror -DFERROLUNE_UNITY=ON
 targets="fuzz_json_parse:json:20000 fuzz_json_layout:json:3000 fuzz_session:session:1000
   fuzz_workspace:workspace:3000 fuzz_sql_script:sql:20000 fuzz_value_text:values:20000"
 cmake --build build-fuzz --target $(for t in $targets; do printf '%s ' "${t%%:*}"; done)

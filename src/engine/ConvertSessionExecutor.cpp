@@ -15,7 +15,7 @@
 
 namespace {
 
-TLogger* Log() { return TLog::GetLogger(); }
+TLogger* ExecutorLog() { return TLog::GetLogger(); }
 
 }  // namespace
 
@@ -42,14 +42,14 @@ void TConvertSessionExecutor::SaveTemplateCopy() {
     path = JoinPath(GetAppDataFolder(), "recent." + FConvertSession->DefaultExt);
     WriteStringToFile(path, "");
   } catch (const std::exception& e) {
-    Log()->Debug("Cannot create template session file \"" + path + "\": " + e.what());
+    ExecutorLog()->Debug("Cannot create template session file \"" + path + "\": " + e.what());
     return;
   }
   try {
     FConvertSession->SaveOptions(path);
-    Log()->Debug(ReadFileToString(path));
+    ExecutorLog()->Debug(ReadFileToString(path));
   } catch (const std::exception& e) {
-    Log()->Debug(std::string("Cannot dump session file: ") + e.what());
+    ExecutorLog()->Debug(std::string("Cannot dump session file: ") + e.what());
   }
 }
 
@@ -78,7 +78,7 @@ bool TConvertSessionExecutor::Execute() {
     ConvertItems();
   } catch (const std::exception& e) {
     if (FOutputer) FOutputer->WriteErrorLine(e.what());
-    Log()->Error(std::string("In TConvertSessionExecutor.Execute, ") + e.what());
+    ExecutorLog()->Error(std::string("In TConvertSessionExecutor.Execute, ") + e.what());
     result = false;
   }
   if (!result || FHardFailed > 0)
@@ -95,7 +95,7 @@ bool TConvertSessionExecutor::Execute() {
 
 void TConvertSessionExecutor::Message(const std::string& text) {
   if (FOutputer) FOutputer->WriteLine(text);
-  Log()->Debug(text);
+  ExecutorLog()->Debug(text);
 }
 
 void TConvertSessionExecutor::ItemFailure(const std::string& place, const std::string& message) {
@@ -109,7 +109,7 @@ void TConvertSessionExecutor::ItemFailure(const std::string& place, const std::s
       FOutputer->WriteLine("Please close data file if it is opened in other application.");
   }
   ItemResultToBatch(TRunOutcome::Failed);
-  Log()->Error("In " + place + ", " + message);
+  ExecutorLog()->Error("In " + place + ", " + message);
 }
 
 void TConvertSessionExecutor::AddItemAccount(TRunAccount item, const std::string& itemName) {
@@ -196,7 +196,7 @@ void TConvertSessionExecutor::ConvertItems() {
         const std::string& step = FConverter->StepName();
         char buf[64];
         std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(FConverter->Processed()));
-        Log()->Debug("MaybeExceptReason: " + (step.empty() ? std::string(e.what()) : step) + " , DataIndex: " + buf +
+        ExecutorLog()->Debug("MaybeExceptReason: " + (step.empty() ? std::string(e.what()) : step) + " , DataIndex: " + buf +
                      ". ");
         ItemFailure("GridDataConverter.Execute", e.what());
         FFailed.push_back(itemName);
@@ -217,7 +217,7 @@ void TConvertSessionExecutor::ConvertItems() {
     try {
       session.AfterConvertOne(i);
     } catch (const std::exception& e) {
-      Log()->Debug("ConvertSession.AfterConvertOne(" + std::to_string(i) + "): " + e.what());
+      ExecutorLog()->Debug("ConvertSession.AfterConvertOne(" + std::to_string(i) + "): " + e.what());
     }
     if (FConverter->IsStopped()) NoteStop();
     const TConvertStatus& status = FConverter->Status();
@@ -288,7 +288,7 @@ void TConvertSessionExecutor::ConvertItems() {
   }
   if (FBatchOutputer) FBatchOutputer->ShowTotal(FTotal);
   session.SourceSet()->AfterConvertAll(FSucceeded);
-  Log()->Info(RunAccountText(FAccount));
+  ExecutorLog()->Info(RunAccountText(FAccount));
   if (FOutputer) FOutputer->WriteAccount(FAccount);
 }
 

@@ -15,12 +15,12 @@ std::string FileStampText(const std::string& fileName) {
 }
 
 namespace {
-struct TEntry {
+struct TLineCountEntry {
   std::int64_t Count;
   std::string Stamp;
 };
-std::mutex gLock;
-std::unordered_map<std::string, TEntry> gCounts;
+std::mutex gLineCountLock;
+std::unordered_map<std::string, TLineCountEntry> gCounts;
 }  // namespace
 
 std::int64_t TFileLineCountCache::LineCount(const std::string& fileName, const TWorkControl* work) {
@@ -33,7 +33,7 @@ std::int64_t TFileLineCountCache::LineCount(const std::string& fileName, const T
 }
 
 bool TFileLineCountCache::Find(const std::string& fileName, const std::string& stamp, std::int64_t& count) {
-  std::lock_guard<std::mutex> g(gLock);
+  std::lock_guard<std::mutex> g(gLineCountLock);
   auto it = gCounts.find(fileName);
   if (it == gCounts.end() || it->second.Stamp != stamp) return false;
   count = it->second.Count;
@@ -41,6 +41,6 @@ bool TFileLineCountCache::Find(const std::string& fileName, const std::string& s
 }
 
 void TFileLineCountCache::Remember(const std::string& fileName, const std::string& stamp, std::int64_t count) {
-  std::lock_guard<std::mutex> g(gLock);
-  gCounts[fileName] = TEntry{count, stamp};
+  std::lock_guard<std::mutex> g(gLineCountLock);
+  gCounts[fileName] = TLineCountEntry{count, stamp};
 }

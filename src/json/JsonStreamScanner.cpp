@@ -14,12 +14,12 @@ using json_scan::FindQuoteOrBackslash;
 using json_scan::IsNumberChar;
 
 // As deep as the parser goes.
-constexpr std::size_t kMaxDepth = 1000;
+constexpr std::size_t kMaxScanDepth = 1000;
 constexpr std::size_t kMaxRootNames = 10000;
 constexpr std::size_t kMaxRootName = 4096;
 constexpr int kEnd = -1;
 
-inline bool IsBlank(int c) { return c == ' ' || (c >= 9 && c <= 13); }
+inline bool IsScanBlank(int c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 inline bool IsHex(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -167,7 +167,7 @@ bool TJsonStreamScanner::BeginValue(int c, std::size_t at) {
       return true;
     case '[':
     case '{':
-      if (FStack.size() + 1 > kMaxDepth) return Fail("Nesting too deep");
+      if (FStack.size() + 1 > kMaxScanDepth) return Fail("Nesting too deep");
       FStack.push_back(TFrame{c == '[' ? sArrayValue : sObjectFirst, c == '{', onPath && knownLevel, candidate, report,
                               level, 0});
       return true;
@@ -328,9 +328,9 @@ TJsonStreamScanner::TEvent TJsonStreamScanner::Scan(const char* text, std::size_
     }
 
     TState& state = Top();
-    if (c != kEnd && IsBlank(c)) {
+    if (c != kEnd && IsScanBlank(c)) {
       ++pos;
-      while (pos < size && IsBlank(static_cast<unsigned char>(text[pos]))) ++pos;
+      while (pos < size && IsScanBlank(static_cast<unsigned char>(text[pos]))) ++pos;
       continue;
     }
     if (c == '/' && CommentState(state)) {

@@ -3,7 +3,7 @@
 #include "json/JsonFormatDetector.h"
 
 namespace {
-std::string_view TrimRight(std::string_view s) {
+std::string_view TrimBlankEnd(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   return s;
 }
@@ -51,7 +51,7 @@ bool TMultipleLineJsonObjectReader::NextSignificantLine(std::string_view& line, 
   }
   while (FLines.HasMoreLines()) {
     FLines.ReadLine();
-    line = TrimRight(FLines.CurrentLine());
+    line = TrimBlankEnd(FLines.CurrentLine());
     if (IsBlank(line) || TJsonFormatDetector::IsCommentLine(TrimJsonText(line))) continue;
     lineNo = FLines.LinesRead();
     return true;
@@ -112,7 +112,7 @@ bool TMultipleLineJsonObjectReader::Segment() {
     } else {
       if (!FLines.HasMoreLines()) break;
       FLines.ReadLine();
-      line = TrimRight(FLines.CurrentLine());
+      line = TrimBlankEnd(FLines.CurrentLine());
       if (!object && line == "{") {
         FLookAhead.assign(line);
         FLookAheadLine = FLines.LinesRead();

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string_view TrimRight(std::string_view s) {
+std::string_view TrimLineRight(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   return s;
 }
@@ -62,7 +62,7 @@ std::vector<std::string> ReadFirstLines(const std::string& fileName, int count, 
   reader.Seek(0);
   while (static_cast<int>(lines.size()) < count && reader.HasMoreLines()) {
     reader.ReadLine();
-    lines.emplace_back(TrimRight(reader.CurrentLine()));
+    lines.emplace_back(TrimLineRight(reader.CurrentLine()));
   }
   return lines;
 }

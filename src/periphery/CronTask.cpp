@@ -65,7 +65,7 @@ std::string CronEscape(const std::string& command) {
 
 const char* const kKindNames[] = {"once", "daily", "weekly", "monthly", "monthlydow", "boot"};
 
-int ToInt(const std::string& text, int def) {
+int CronInt(const std::string& text, int def) {
   try {
     return text.empty() ? def : std::stoi(text);
   } catch (...) {
@@ -185,17 +185,17 @@ std::optional<TCronTask> TCronTask::FromCronLine(const std::string& line) {
     else if (key == "at")
       std::sscanf(value.c_str(), "%d:%d", &hour, &minute);
     else if (key == "every")
-      t.DaysInterval = t.WeeksInterval = ToInt(value, 1);
+      t.DaysInterval = t.WeeksInterval = CronInt(value, 1);
     else if (key == "repeat")
-      t.RepeatMinutes = ToInt(value, 0);
+      t.RepeatMinutes = CronInt(value, 0);
     else if (key == "weekdays")
-      t.Weekdays = ToInt(value, 0);
+      t.Weekdays = CronInt(value, 0);
     else if (key == "days")
-      t.Days = ToInt(value, 0);
+      t.Days = CronInt(value, 0);
     else if (key == "months")
-      t.Months = ToInt(value, 0);
+      t.Months = CronInt(value, 0);
     else if (key == "week")
-      t.Week = ToInt(value, 1);
+      t.Week = CronInt(value, 1);
   }
   bool known = false;
   for (int i = 0; i < 6; ++i)

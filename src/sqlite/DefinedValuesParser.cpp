@@ -11,7 +11,7 @@ bool IsNameChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '|';
 }
 
-std::string ReplaceAll(const std::string& text, std::string_view from, std::string_view to) {
+std::string ReplaceEach(const std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return text;
   std::string out;
   std::size_t at = 0;
@@ -71,8 +71,8 @@ void TDefinedValuesParser::Collect(const std::vector<std::string>& lines) {
     const std::size_t at = line.find("DEFINE");
     if (at == std::string::npos) continue;
     std::string match = line.substr(at);
-    match = ReplaceAll(match, " =", "=");
-    match = ReplaceAll(match, "= ", "=");
+    match = ReplaceEach(match, " =", "=");
+    match = ReplaceEach(match, "= ", "=");
     const std::vector<std::string> tokens = SplitTokens(match);
     for (std::size_t i = 1; i < tokens.size(); ++i) {
       const std::size_t eq = tokens[i].find('=');
@@ -111,7 +111,7 @@ std::string TDefinedValuesParser::Substitute(const std::string& text) const {
         (value.size() - reference.size()) > (FMaxScriptLength - std::min(result.size(), FMaxScriptLength)) / hits)
       throw EError("The defined values make the script longer than " + std::to_string(FMaxScriptLength) +
                    " bytes (\"&&" + name + "\").");
-    result = ReplaceAll(result, reference, value);
+    result = ReplaceEach(result, reference, value);
   }
   return result;
 }

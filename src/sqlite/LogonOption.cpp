@@ -4,22 +4,22 @@
 #include "infra/Registry.h"
 
 namespace {
-std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+std::string ReplacedAll(std::string s, std::string_view from, std::string_view to) {
   for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
   return s;
 }
 }  // namespace
 
 std::string TLogonOption::GetRegistryItemKey(const std::string& name) const {
-  return GetRegistryKey() + "\\" + ReplaceAll(name, "\\", "//");
+  return GetRegistryKey() + "\\" + ReplacedAll(name, "\\", "//");
 }
 
 std::vector<std::string> TLogonOption::GetRecentNames() const {
   std::vector<std::string> names;
   for (std::string n : GetRegSubKeyNames(GetRegistryKey())) {
     if (n == "LastTime") continue;
-    n = ReplaceAll(n, "_$slash$_", "\\");
-    names.push_back(ReplaceAll(n, "//", "\\"));
+    n = ReplacedAll(n, "_$slash$_", "\\");
+    names.push_back(ReplacedAll(n, "//", "\\"));
   }
   return names;
 }

@@ -15,7 +15,7 @@
 #include "valueparse/DateFormatParser.h"
 
 namespace {
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
   for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
 }
 
@@ -318,10 +318,10 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
   std::string literal;
   if (InList(FDateTimeFields, field)) {
     std::string w = working;
-    ReplaceAll(w, "'&", "&");
+    ReplaceEvery(w, "'&", "&");
     std::replace(w.begin(), w.end(), '\r', ' ');
     std::replace(w.begin(), w.end(), '\n', ' ');
-    ReplaceAll(w, "'", "''");
+    ReplaceEvery(w, "'", "''");
     if (IsEmptyDate(LowerCase(Trim(w))))
       literal = "null";
     else
@@ -338,7 +338,7 @@ std::string TSqlCreator::BindLiteral(const std::string& statement, int index, st
     }
   } else if (InList(FNumberFields, field)) {
     std::string w = working;
-    ReplaceAll(w, "'&", "&");
+    ReplaceEvery(w, "'&", "&");
     std::replace(w.begin(), w.end(), '\r', ' ');
     std::replace(w.begin(), w.end(), '\n', ' ');
     std::string lower = LowerCase(Trim(w));

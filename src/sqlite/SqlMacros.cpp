@@ -9,7 +9,7 @@
 namespace {
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsMacroNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Calls found(at, length) for every macro ("&" plus name) of the text.
 void ForEachMacro(const std::string& sql, const std::function<void(std::size_t, std::size_t)>& found) {
@@ -24,7 +24,7 @@ void ForEachMacro(const std::string& sql, const std::function<void(std::size_t, 
     }
     if (ampersands == 1 && t.Kind == TSqlToken::Word && IsNameStart(t.Text[0])) {
       std::size_t length = 1;
-      while (length < t.Text.size() && IsNameChar(t.Text[length])) ++length;
+      while (length < t.Text.size() && IsMacroNameChar(t.Text[length])) ++length;
       const std::size_t at = static_cast<std::size_t>(t.Text.data() - sql.data());
       found(at - 1, length + 1);
     }

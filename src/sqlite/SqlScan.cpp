@@ -36,7 +36,7 @@ std::size_t SkipQuoted(std::string_view sql, std::size_t i) {
   return sql.size();
 }
 
-std::string_view Trimmed(std::string_view s) {
+std::string_view TrimmedPiece(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
@@ -119,7 +119,7 @@ bool IsBlankSql(std::string_view sql) {
 std::vector<std::string> SplitSqlStatements(std::string_view sql, bool withSemicolon) {
   std::vector<std::string> out;
   const auto add = [&](std::string_view piece) {
-    if (!IsBlankSql(piece)) out.emplace_back(Trimmed(piece));
+    if (!IsBlankSql(piece)) out.emplace_back(TrimmedPiece(piece));
   };
   TSqlScanner scanner(sql);
   TSqlToken t;

@@ -15,7 +15,7 @@ std::string Upper(std::string_view s) {
   return r;
 }
 
-std::string Trim(std::string_view s) {
+std::string TrimSpaces(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
@@ -26,16 +26,16 @@ std::string Trim(std::string_view s) {
 void SplitDeclaredType(std::string_view decl, std::string& name, std::string& a1, std::string& a2) {
   size_t open = decl.find('(');
   if (open == std::string_view::npos) {
-    name = Trim(decl);
+    name = TrimSpaces(decl);
     return;
   }
-  name = Trim(decl.substr(0, open));
+  name = TrimSpaces(decl.substr(0, open));
   size_t close = decl.find(')', open);
   std::string_view args =
       decl.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
   size_t comma = args.find(',');
-  a1 = Trim(args.substr(0, comma));
-  if (comma != std::string_view::npos) a2 = Trim(args.substr(comma + 1));
+  a1 = TrimSpaces(args.substr(0, comma));
+  if (comma != std::string_view::npos) a2 = TrimSpaces(args.substr(comma + 1));
 }
 }  // namespace
 

@@ -1,16 +1,10 @@
 #include "sqlite/SqliteQuery.h"
 
 #include <sqlite3.h>
-#include <strings.h>
 
 #include "infra/Exception.h"
+#include "infra/StrUtil.h"
 #include "sqlite/SqliteFieldTypes.h"
-
-namespace {
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-}  // namespace
 
 TSqliteQuery::TSqliteQuery(TSqliteConnection* connection) : FConnection(connection) {}
 

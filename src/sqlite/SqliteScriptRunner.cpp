@@ -16,9 +16,9 @@ struct TStmtFinalizer {
 };
 using TStmtPtr = std::unique_ptr<sqlite3_stmt, TStmtFinalizer>;
 
-[[noreturn]] void Fail(sqlite3* db) { throw ESqliteError(sqlite3_errmsg(db), sqlite3_extended_errcode(db)); }
+[[noreturn]] void FailScript(sqlite3* db) { throw ESqliteError(sqlite3_errmsg(db), sqlite3_extended_errcode(db)); }
 
-std::string_view Trimmed(std::string_view s) {
+std::string_view TrimmedStatement(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
@@ -44,20 +44,20 @@ void TSqliteScriptRunner::Run(std::string_view script, bool leaveLastQuery) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db, at, static_cast<int>(end - at), &raw, &tail);
     TStmtPtr stmt(raw);
-    if (rc != SQLITE_OK) Fail(db);
+    if (rc != SQLITE_OK) FailScript(db);
     const std::string_view text(at, tail - at);
     at = tail;
     if (!stmt) continue;  // a comment between statements
     const bool returnsRows = sqlite3_column_count(stmt.get()) > 0;
     if (leaveLastQuery && returnsRows && IsBlankSql(std::string_view(at, end - at))) {
-      FLastQuery.assign(Trimmed(text));
+      FLastQuery.assign(TrimmedStatement(text));
       return;
     }
     const sqlite3_int64 before = sqlite3_total_changes64(db);
     int step;
     while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
-    if (step != SQLITE_DONE) Fail(db);
+    if (step != SQLITE_DONE) FailScript(db);
     ++FStatementsRun;
     // sqlite3_changes keeps the last DML count across DDL, so it is only
     // read when this statement changed something.

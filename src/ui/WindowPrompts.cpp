@@ -18,13 +18,13 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString QText(const std::string& s) { return QString::fromStdString(s); }
 
 // A file name typed without extension gets the default one, as the
 // platform's dialogs did.
 std::string WithDefaultExt(const QString& name, const std::string& defaultExt) {
   if (name.isEmpty()) return {};
-  if (!defaultExt.empty() && QFileInfo(name).suffix().isEmpty()) return (name + "." + Q(defaultExt)).toStdString();
+  if (!defaultExt.empty() && QFileInfo(name).suffix().isEmpty()) return (name + "." + QText(defaultExt)).toStdString();
   return name.toStdString();
 }
 
@@ -33,13 +33,13 @@ std::string WithDefaultExt(const QString& name, const std::string& defaultExt) {
 void TWindowPrompts::Show(QWidget* parent, TKind kind, const std::string& title, const std::string& text) {
   switch (kind) {
     case TKind::Information:
-      QMessageBox::information(parent, Q(title), Q(text));
+      QMessageBox::information(parent, QText(title), QText(text));
       break;
     case TKind::Warning:
-      QMessageBox::warning(parent, Q(title), Q(text));
+      QMessageBox::warning(parent, QText(title), QText(text));
       break;
     case TKind::Critical:
-      QMessageBox::critical(parent, Q(title), Q(text));
+      QMessageBox::critical(parent, QText(title), QText(text));
       break;
   }
 }
@@ -47,19 +47,19 @@ void TWindowPrompts::Show(QWidget* parent, TKind kind, const std::string& title,
 bool TWindowPrompts::Ask(QWidget* parent, TQuestion question, const std::string& text) {
   switch (question) {
     case TQuestion::OkCancel:
-      return QMessageBox::question(parent, kTitle, Q(text), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+      return QMessageBox::question(parent, kTitle, QText(text), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
              QMessageBox::Ok;
     case TQuestion::YesNo:
-      return QMessageBox::question(parent, kTitle, Q(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+      return QMessageBox::question(parent, kTitle, QText(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     case TQuestion::WarnYesNo:
-      return QMessageBox::warning(parent, "Confirm", Q(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+      return QMessageBox::warning(parent, "Confirm", QText(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
              QMessageBox::Yes;
   }
   return false;
 }
 
 QWidget* TWindowPrompts::AskLater(QWidget* parent, const std::string& text, std::function<void(bool)> answered) {
-  auto* box = new QMessageBox(QMessageBox::Question, kTitle, Q(text), QMessageBox::Yes | QMessageBox::No,
+  auto* box = new QMessageBox(QMessageBox::Question, kTitle, QText(text), QMessageBox::Yes | QMessageBox::No,
                               parent ? parent->window() : nullptr);
   box->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)](int) {
@@ -71,23 +71,23 @@ QWidget* TWindowPrompts::AskLater(QWidget* parent, const std::string& text, std:
 
 bool TWindowPrompts::AskText(QWidget* parent, const std::string& title, const std::string& label, std::string& value) {
   bool ok = false;
-  const QString text = QInputDialog::getText(parent, Q(title), Q(label), QLineEdit::Normal, Q(value), &ok);
+  const QString text = QInputDialog::getText(parent, QText(title), QText(label), QLineEdit::Normal, QText(value), &ok);
   if (ok) value = text.toStdString();
   return ok;
 }
 
 std::string TWindowPrompts::OpenFileName(QWidget* parent, const std::string& title, const std::string& filter,
                                          const std::string& defaultExt) {
-  return WithDefaultExt(QFileDialog::getOpenFileName(parent, Q(title), {}, Q(QtFileFilter(filter))), defaultExt);
+  return WithDefaultExt(QFileDialog::getOpenFileName(parent, QText(title), {}, QText(QtFileFilter(filter))), defaultExt);
 }
 
 std::string TWindowPrompts::SaveFileName(QWidget* parent, const std::string& title, const std::string& filter,
                                          const std::string& defaultExt) {
-  return WithDefaultExt(QFileDialog::getSaveFileName(parent, Q(title), {}, Q(QtFileFilter(filter))), defaultExt);
+  return WithDefaultExt(QFileDialog::getSaveFileName(parent, QText(title), {}, QText(QtFileFilter(filter))), defaultExt);
 }
 
 std::string TWindowPrompts::ChooseFolder(QWidget* parent, const std::string& title, const std::string& start) {
-  return QFileDialog::getExistingDirectory(parent, Q(title), Q(start)).toStdString();
+  return QFileDialog::getExistingDirectory(parent, QText(title), QText(start)).toStdString();
 }
 
 std::string TWindowPrompts::ChooseFile(QWidget* parent, const TFileChoice& choice) {
@@ -110,9 +110,9 @@ bool TWindowPrompts::ChooseFont(QWidget* parent, QFont& font) {
 void TWindowPrompts::ShowAbout(QWidget* parent, const std::string& title, const std::string& text) {
   QMessageBox box(parent);
   box.setObjectName("AboutBox");
-  box.setWindowTitle(Q(title));
+  box.setWindowTitle(QText(title));
   box.setIconPixmap(AppIcon().pixmap(64, 64));
-  box.setText(Q(text));
+  box.setText(QText(text));
   box.exec();
 }
 
@@ -132,7 +132,7 @@ void TWindowPrompts::ShowSql(QWidget* parent, const std::string& sql) { ShowSqlE
 void TWindowPrompts::ShowFile(QWidget* parent, const std::string& fileName) { ShowFileViewer(parent, fileName); }
 
 void TWindowPrompts::OpenDocument(const std::string& pathOrUrl) {
-  const QString target = Q(pathOrUrl);
+  const QString target = QText(pathOrUrl);
   QDesktopServices::openUrl(target.contains("://") || target.startsWith("mailto:") ? QUrl(target)
                                                                                    : QUrl::fromLocalFile(target));
 }

@@ -17,7 +17,7 @@
 #include "sqlite/SqliteDBLogonOption.h"
 
 namespace {
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool HasText(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 }  // namespace
 
 class CmdLineTest : public E2eTest {
@@ -42,7 +42,7 @@ class CmdLineTest : public E2eTest {
 TEST_F(CmdLineTest, SessionExtensionIsCaseSensitiveAndOptionNamesAreNot) {
   WriteFile("b.JIF", ReadFile("a.jif"));
   EXPECT_EQ(Run({"session=b.JIF", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
-  EXPECT_TRUE(Contains(ReadFile("run.log"), "[error]\tinvalid session file: b.JIF")) << ReadFile("run.log");
+  EXPECT_TRUE(HasText(ReadFile("run.log"), "[error]\tinvalid session file: b.JIF")) << ReadFile("run.log");
   EXPECT_EQ(Rows(), "0");
   EXPECT_EQ(Run({"SESSION=a.jif", "SQLite_Database= db.sqlite ", "LogFile=run2.log"}), 0) << ReadFile("run2.log");
   EXPECT_EQ(Rows(), "2");
@@ -50,7 +50,7 @@ TEST_F(CmdLineTest, SessionExtensionIsCaseSensitiveAndOptionNamesAreNot) {
 
 TEST_F(CmdLineTest, WithoutLogonNothingRuns) {
   EXPECT_EQ(Run({"session=a.jif", "logfile=run.log"}), 1);
-  EXPECT_TRUE(Contains(ReadFile("run.log"), "Can not logon Target DB, no cmd params, no ini values."));
+  EXPECT_TRUE(HasText(ReadFile("run.log"), "Can not logon Target DB, no cmd params, no ini values."));
   EXPECT_EQ(Rows(), "0");
 }
 
@@ -67,7 +67,7 @@ TEST_F(CmdLineTest, WorkspaceRunsEverySessionAndBeatsSession) {
   WriteFile("w.xtw", Path("a.jif") + "\n" + Path("b.jif") + "\n\n");
   EXPECT_EQ(Run({"workspace=w.xtw", "session=a.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
   EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t ORDER BY id"), "1\n2\n10");
-  EXPECT_TRUE(Contains(ReadFile("run.log"), "session file:  not exists."));
+  EXPECT_TRUE(HasText(ReadFile("run.log"), "session file:  not exists."));
 }
 
 TEST_F(CmdLineTest, ASessionThatCannotLoadDoesNotStopTheWorkspace) {
@@ -75,7 +75,7 @@ TEST_F(CmdLineTest, ASessionThatCannotLoadDoesNotStopTheWorkspace) {
   WriteFile("w.xtw", Path("gone.jif") + "\n" + Path("a.jif") + "\n");
   EXPECT_EQ(Run({"workspace=w.xtw", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
   EXPECT_EQ(Rows(), "2") << ReadFile("run.log");
-  EXPECT_TRUE(Contains(ReadFile("run.log"), "[error]\tCan not find file: " + Path("gone.json"))) << ReadFile("run.log");
+  EXPECT_TRUE(HasText(ReadFile("run.log"), "[error]\tCan not find file: " + Path("gone.json"))) << ReadFile("run.log");
 }
 
 TEST_F(CmdLineTest, WorkspaceLogsOnFromTheSessionsTargetDB) {
@@ -85,7 +85,7 @@ TEST_F(CmdLineTest, WorkspaceLogsOnFromTheSessionsTargetDB) {
   EXPECT_EQ(Run({"workspace=w.xtw", "session=logon.jif", "logfile=run.log"}), 0) << ReadFile("run.log");
   EXPECT_EQ(Rows(), "2");
   EXPECT_EQ(Run({"workspace=missing.xtw", "session=logon.jif", "logfile=run.log"}), 1);
-  EXPECT_TRUE(Contains(ReadFile("run.log"), "workspace file: missing.xtw not exists."));
+  EXPECT_TRUE(HasText(ReadFile("run.log"), "workspace file: missing.xtw not exists."));
 }
 
 TEST_F(CmdLineTest, SqlScriptsAndTheirPrecedence) {
@@ -94,22 +94,22 @@ TEST_F(CmdLineTest, SqlScriptsAndTheirPrecedence) {
   // dest_sql beats sql; a failing statement stops the script.
   EXPECT_EQ(Run({"sql=ok.sql", "dest_sql=fail.sql", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
   const std::string log = ReadFile("run.log");
-  EXPECT_TRUE(Contains(log, "[info]\tstart execute sql.")) << log;
-  EXPECT_TRUE(Contains(log, "[error]\texception: ")) << log;
-  EXPECT_TRUE(Contains(log, "[info]\tend execute sql.")) << log;
+  EXPECT_TRUE(HasText(log, "[info]\tstart execute sql.")) << log;
+  EXPECT_TRUE(HasText(log, "[error]\texception: ")) << log;
+  EXPECT_TRUE(HasText(log, "[info]\tend execute sql.")) << log;
   EXPECT_EQ(Query("db.sqlite", "SELECT name FROM sqlite_master WHERE name IN ('a','b','c') ORDER BY name"), "a");
   // A session beats every SQL option.
   EXPECT_EQ(Run({"session=a.jif", "dest_sql=ok.sql", "sqlite_database=db.sqlite"}), 0);
   EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM sqlite_master WHERE name = 'c'"), "0");
   EXPECT_EQ(Run({"source_sql=ok.sql", "sqlite_database=db.sqlite", "logfile=src.log"}), 1);
-  EXPECT_TRUE(Contains(ReadFile("src.log"), "can not execute sql file, check your parameter sql/source_sql/dest_sql."));
+  EXPECT_TRUE(HasText(ReadFile("src.log"), "can not execute sql file, check your parameter sql/source_sql/dest_sql."));
   EXPECT_EQ(Run({"sql=ok.sql", "sqlite_database=db.sqlite"}), 0);
   EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM sqlite_master WHERE name = 'c'"), "1");
 }
 
 TEST_F(CmdLineTest, MissingSessionFileFails) {
   EXPECT_EQ(Run({"session=nope.jif", "sqlite_database=db.sqlite", "logfile=run.log"}), 1);
-  EXPECT_TRUE(Contains(ReadFile("run.log"), "session file: nope.jif not exists."));
+  EXPECT_TRUE(HasText(ReadFile("run.log"), "session file: nope.jif not exists."));
 }
 
 TEST_F(CmdLineTest, BatchScriptReplaysTheSessionWithItsStoredLogon) {
@@ -125,13 +125,13 @@ TEST_F(CmdLineTest, BatchScriptReplaysTheSessionWithItsStoredLogon) {
   options.BatchFile = Path("dir with 'quote'/replay.sh");
   ASSERT_TRUE(options.Validate()) << options.Message;
   options.CreateFiles();
-  EXPECT_TRUE(Contains(ReadFile("a.jif"), "[TargetDB]"));
+  EXPECT_TRUE(HasText(ReadFile("a.jif"), "[TargetDB]"));
   struct stat st {};
   ASSERT_EQ(stat(options.BatchFile.c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IXUSR);
   EXPECT_EQ(Shell("sh 'dir with '\\''quote'\\''/replay.sh'"), 0);
   EXPECT_EQ(Rows(), "2");
-  EXPECT_TRUE(Contains(ReadFile("dir with 'quote'/run.log"), "End Convert"));
+  EXPECT_TRUE(HasText(ReadFile("dir with 'quote'/run.log"), "End Convert"));
 
   TLogonBatchOptions empty;
   empty.SessionFile = "x.jif";
@@ -144,11 +144,11 @@ TEST_F(CmdLineTest, HelpAndVersionPrintWithoutLoggingOn) {
   for (const char* option : {"--help", "-h"}) {
     ASSERT_EQ(Shell(exe + " " + option + " > out.txt"), 0);
     const std::string out = ReadFile("out.txt");
-    EXPECT_TRUE(Contains(out, "session=")) << out;
-    EXPECT_TRUE(Contains(out, "Exit status")) << out;
+    EXPECT_TRUE(HasText(out, "session=")) << out;
+    EXPECT_TRUE(HasText(out, "Exit status")) << out;
   }
   ASSERT_EQ(Shell(exe + " --version > out.txt"), 0);
-  EXPECT_TRUE(Contains(ReadFile("out.txt"), "Ferrolune ")) << ReadFile("out.txt");
+  EXPECT_TRUE(HasText(ReadFile("out.txt"), "Ferrolune ")) << ReadFile("out.txt");
 }
 
 // What a user sees of a failing job: its error lines without the time
@@ -184,7 +184,7 @@ TEST_F(CmdLineTest, FailuresArePrintedOnStandardError) {
     EXPECT_EQ(err, c.Printed);
     // The same line, time-stamped, in the log.
     const std::string line = c.Printed.substr(0, c.Printed.find('\n'));
-    EXPECT_TRUE(Contains(ReadFile("run.log"), "] " + line + "\r\n")) << ReadFile("run.log");
+    EXPECT_TRUE(HasText(ReadFile("run.log"), "] " + line + "\r\n")) << ReadFile("run.log");
   }
   EXPECT_EQ(Rows(), "0");
 }
@@ -215,14 +215,14 @@ TEST_F(CmdLineTest, RejectedRowsEndWithASummaryLine) {
   EXPECT_EQ(Rows(), "2");
   ASSERT_TRUE(Exists("in_bad.txt"));
   // Error lines first (the row, the bad file), the summary last.
-  EXPECT_TRUE(Contains(err, "[error]\tSet Value Error, at  Row 2, Col: 0 [id], Value: x\n")) << err;
-  EXPECT_TRUE(Contains(err, "Please see the Bad File: " + Path("in_bad.txt"))) << err;
+  EXPECT_TRUE(HasText(err, "[error]\tSet Value Error, at  Row 2, Col: 0 [id], Value: x\n")) << err;
+  EXPECT_TRUE(HasText(err, "Please see the Bad File: " + Path("in_bad.txt"))) << err;
   const std::string summary =
       "[warn]\tSummary: 3 records read, 2 rows written, 1 rejected (bad file: " + Path("in_bad.txt") +
       "), 0 not loaded. Completed.\n";
   ASSERT_GE(err.size(), summary.size());
   EXPECT_EQ(err.substr(err.size() - summary.size()), summary) << err;
-  EXPECT_TRUE(Contains(ReadFile("run.log"), summary.substr(0, summary.size() - 1) + "\r\n"));
+  EXPECT_TRUE(HasText(ReadFile("run.log"), summary.substr(0, summary.size() - 1) + "\r\n"));
 }
 
 TEST_F(CmdLineTest, ALogFileThatCannotBeWrittenIsReportedAndTheJobRuns) {

@@ -4,7 +4,6 @@
 // not read, and the exit status is 0 only when every record was written.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 struct TRunCounts {
@@ -19,25 +18,7 @@ struct TRunCounts {
 // The run's account, the last line of a run in its conversion log ("12 of
 // 20 records read, 10 rows written, 2 rejected, 0 not loaded, 8 not read.
 // Stopped by ..."); the last run's when the log holds several.
-inline TRunCounts ParseRunCounts(const std::string& log) {
-  TRunCounts c;
-  static const std::regex line(
-      R"(\] ((\d+)(?: of (\d+))? records read, (\d+) rows written(?: to \S+)?(?: \([^)]*\))?, )"
-      R"((\d+) rejected(?: \([^)]*\))?, (\d+) not loaded(?: \(\d+ matched no row\))?(, (\d+) not read|, the rest not )"
-      R"(read)?[^\r\n]*))");
-  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    c.Found = true;
-    c.Line = m[1];
-    c.Read = std::stol(m[2]);
-    c.Source = m[3].matched ? std::stol(m[3]) : -1;
-    c.Written = std::stol(m[4]);
-    c.Rejected = std::stol(m[5]);
-    c.NotLoaded = std::stol(m[6]);
-    c.NotRead = !m[7].matched ? 0 : m[8].matched ? std::stol(m[8]) : -1;
-  }
-  return c;
-}
+TRunCounts ParseRunCounts(const std::string& log);
 
 // Complete records of a bad file: its CRLF-ended lines after the header.
 inline long BadFileRecords(const std::string& text) {

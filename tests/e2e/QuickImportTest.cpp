@@ -10,22 +10,22 @@
 
 namespace {
 
-const char* kRecords[] = {R"({"id": 1, "name": "one", "price": 1.5, "day": "2024-03-05"})",
+const char* kQuickRecords[] = {R"({"id": 1, "name": "one", "price": 1.5, "day": "2024-03-05"})",
                           R"({"id": 2, "name": "two", "price": 20, "day": "2024-03-06"})",
                           R"({"id": 3, "name": "three", "price": null, "day": "2024-03-07"})"};
 
-std::string JsonLines() {
+std::string QuickJsonLines() {
   std::string text;
-  for (const char* r : kRecords) text += std::string(r) + "\n";
+  for (const char* r : kQuickRecords) text += std::string(r) + "\n";
   return text;
 }
-std::string ArrayDocument() {
-  return std::string("[\n") + kRecords[0] + ",\n" + kRecords[1] + ",\n" + kRecords[2] + "\n]\n";
+std::string QuickArrayDocument() {
+  return std::string("[\n") + kQuickRecords[0] + ",\n" + kQuickRecords[1] + ",\n" + kQuickRecords[2] + "\n]\n";
 }
-std::string WrappedDocument() { return "{\"data\": " + ArrayDocument() + "}"; }
-std::string MultiLineObjects() {
+std::string QuickWrappedDocument() { return "{\"data\": " + QuickArrayDocument() + "}"; }
+std::string QuickMultiLineObjects() {
   std::string text;
-  for (const char* r : kRecords) {
+  for (const char* r : kQuickRecords) {
     std::string pretty = r;
     pretty.replace(0, 1, "{\n  ");
     pretty.replace(pretty.size() - 1, 1, "\n}");
@@ -61,10 +61,10 @@ class QuickImportTest : public E2eTest {
 }  // namespace
 
 TEST_F(QuickImportTest, EveryLayoutIntoANewTable) {
-  const std::pair<const char*, std::string> layouts[] = {{"doc.json", ArrayDocument()},
-                                                         {"lines.jsonl", JsonLines()},
-                                                         {"multi.json", MultiLineObjects()},
-                                                         {"wrapped.json", WrappedDocument()}};
+  const std::pair<const char*, std::string> layouts[] = {{"doc.json", QuickArrayDocument()},
+                                                         {"lines.jsonl", QuickJsonLines()},
+                                                         {"multi.json", QuickMultiLineObjects()},
+                                                         {"wrapped.json", QuickWrappedDocument()}};
   for (const auto& [file, text] : layouts) {
     SCOPED_TRACE(file);
     WriteFile(file, text);
@@ -78,8 +78,8 @@ TEST_F(QuickImportTest, EveryLayoutIntoANewTable) {
 }
 
 TEST_F(QuickImportTest, TableNameComesFromTheSource) {
-  WriteFile("My Orders.jsonl", JsonLines());
-  WriteFile("wrapped.json", WrappedDocument());
+  WriteFile("My Orders.jsonl", QuickJsonLines());
+  WriteFile("wrapped.json", QuickWrappedDocument());
   ASSERT_EQ(Quick("'source=My Orders.jsonl' sqlite_database=db.sqlite"), 0) << Err();
   ASSERT_EQ(Quick("source=wrapped.json sqlite_database=db.sqlite"), 0) << Err();
   EXPECT_EQ(Rows("My_Orders"), kRows);
@@ -105,12 +105,12 @@ TEST_F(QuickImportTest, TypesComeFromEveryRecord) {
 }
 
 TEST_F(QuickImportTest, CompressedFilesEqualTheirPlainVersion) {
-  const std::pair<const char*, std::string> files[] = {{"plain.jsonl", JsonLines()},
-                                                       {"lines.jsonl.gz", Gzip(JsonLines())},
-                                                       {"lines.jsonl.zst", Zstd(JsonLines())},
-                                                       {"doc.json.gz", Gzip(ArrayDocument())},
-                                                       {"multi.zst", Zstd(MultiLineObjects())},
-                                                       {"nameless", Gzip(JsonLines())}};
+  const std::pair<const char*, std::string> files[] = {{"plain.jsonl", QuickJsonLines()},
+                                                       {"lines.jsonl.gz", Gzip(QuickJsonLines())},
+                                                       {"lines.jsonl.zst", Zstd(QuickJsonLines())},
+                                                       {"doc.json.gz", Gzip(QuickArrayDocument())},
+                                                       {"multi.zst", Zstd(QuickMultiLineObjects())},
+                                                       {"nameless", Gzip(QuickJsonLines())}};
   for (const auto& [file, bytes] : files) {
     SCOPED_TRACE(file);
     WriteFile(file, bytes);
@@ -136,14 +136,14 @@ TEST_F(QuickImportTest, LargeCompressedFileCrossesBlocks) {
 }
 
 TEST_F(QuickImportTest, DamagedCompressedFileFails) {
-  std::string gz = Gzip(JsonLines());
+  std::string gz = Gzip(QuickJsonLines());
   WriteFile("cut.jsonl.gz", gz.substr(0, gz.size() / 2));
   EXPECT_EQ(Quick("source=cut.jsonl.gz sqlite_database=db.sqlite table=t"), 1);
   EXPECT_NE(Err().find("cut.jsonl.gz"), std::string::npos) << Err();
 }
 
 TEST_F(QuickImportTest, StandardInput) {
-  WriteFile("in.gz", Gzip(JsonLines()));
+  WriteFile("in.gz", Gzip(QuickJsonLines()));
   ASSERT_EQ(Quick("source=- sqlite_database=db.sqlite table=t", "in.gz"), 0) << Err();
   EXPECT_EQ(Rows(), kRows);
   WriteFile("empty", "");
@@ -153,9 +153,9 @@ TEST_F(QuickImportTest, StandardInput) {
 
 TEST_F(QuickImportTest, FolderOfFilesIntoOneTable) {
   std::filesystem::create_directory(dir_ / "batch");
-  WriteFile("batch/a.json", std::string("[") + kRecords[0] + "]");
-  WriteFile("batch/b.jsonl", std::string(kRecords[1]) + "\n");
-  WriteFile("batch/c.jsonl.gz", Gzip(std::string(kRecords[2]) + "\n"));
+  WriteFile("batch/a.json", std::string("[") + kQuickRecords[0] + "]");
+  WriteFile("batch/b.jsonl", std::string(kQuickRecords[1]) + "\n");
+  WriteFile("batch/c.jsonl.gz", Gzip(std::string(kQuickRecords[2]) + "\n"));
   WriteFile("batch/notes.txt", "not json");
   ASSERT_EQ(QuickChecked("source=batch sqlite_database=db.sqlite save_session=b.jin", 3, 3), 0) << Err();
   EXPECT_EQ(Rows("batch"), kRows);
@@ -165,7 +165,7 @@ TEST_F(QuickImportTest, FolderOfFilesIntoOneTable) {
 }
 
 TEST_F(QuickImportTest, Url) {
-  const std::string body = JsonLines();
+  const std::string body = QuickJsonLines();
   TTestHttpServer server([&](TTestHttpServer&, int fd, const std::string& path) {
     const std::string data = path == "/data.jsonl.gz" ? Gzip(body) : body;
     TTestHttpServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(data.size()) +
@@ -192,7 +192,7 @@ TEST_F(QuickImportTest, ExistingTableMapsColumnsByName) {
 }
 
 TEST_F(QuickImportTest, UpsertTwiceGivesTheSameTable) {
-  WriteFile("in.jsonl", JsonLines());
+  WriteFile("in.jsonl", QuickJsonLines());
   // Into an existing table, and into one the first run creates with the key as primary key.
   Exec("db.sqlite", "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, price REAL, day DATE)");
   for (const char* table : {"t", "fresh"}) {
@@ -213,7 +213,7 @@ TEST_F(QuickImportTest, UpsertTwiceGivesTheSameTable) {
 }
 
 TEST_F(QuickImportTest, DryRunWritesNothing) {
-  WriteFile("in.jsonl", JsonLines());
+  WriteFile("in.jsonl", QuickJsonLines());
   Exec("db.sqlite",
        "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, price REAL, day DATE);"
        "INSERT INTO t VALUES (1, 'old', 0, NULL)");
@@ -237,7 +237,7 @@ TEST_F(QuickImportTest, DryRunWritesNothing) {
 }
 
 TEST_F(QuickImportTest, SavedSessionReplaysTheSameTable) {
-  WriteFile("in.jsonl", JsonLines());
+  WriteFile("in.jsonl", QuickJsonLines());
   ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t save_session=s.jif"), 0) << Err();
   const std::string first = Rows();
   Exec("db.sqlite", "DELETE FROM t");
@@ -247,7 +247,7 @@ TEST_F(QuickImportTest, SavedSessionReplaysTheSameTable) {
 }
 
 TEST_F(QuickImportTest, RejectedRowsAreCountedAndExitIsPartly) {
-  WriteFile("in.jsonl", JsonLines() + "{\"id\": \"x\", \"name\": \"bad\"}\n");
+  WriteFile("in.jsonl", QuickJsonLines() + "{\"id\": \"x\", \"name\": \"bad\"}\n");
   Exec("db.sqlite",
        "CREATE TABLE t (id INTEGER NOT NULL CHECK (typeof(id) = 'integer'), name TEXT, price REAL, day DATE)");
   EXPECT_EQ(QuickChecked("source=in.jsonl sqlite_database=db.sqlite table=t", 4, 3, "in_bad.txt"), 2) << Err();
@@ -256,7 +256,7 @@ TEST_F(QuickImportTest, RejectedRowsAreCountedAndExitIsPartly) {
 }
 
 TEST_F(QuickImportTest, BadOptionsNameTheOptionAndTheAllowedValues) {
-  WriteFile("in.jsonl", JsonLines());
+  WriteFile("in.jsonl", QuickJsonLines());
   struct Case {
     const char* args;
     const char* message;
@@ -316,7 +316,7 @@ TEST_F(QuickImportTest, ProgressOnATerminalOnly) {
 }
 
 TEST_F(QuickImportTest, SkipAndConvertRows) {
-  WriteFile("in.jsonl", JsonLines());
+  WriteFile("in.jsonl", QuickJsonLines());
   ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t skip_rows=1 convert_rows=1"), 0) << Err();
   EXPECT_EQ(Query("db.sqlite", "SELECT id FROM t"), "2");
   ASSERT_EQ(Quick("source=in.jsonl sqlite_database=db.sqlite table=t skip_rows=2"), 0) << Err();

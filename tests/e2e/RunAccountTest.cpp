@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lines(int from, int to, const std::function<std::string(int)>& record) {
+std::string AccountLines(int from, int to, const std::function<std::string(int)>& record) {
   std::string text;
   for (int i = from; i <= to; ++i) text += record(i) + "\n";
   return text;
@@ -31,7 +31,7 @@ std::string IdV(int i, int v) { return "{\"id\": " + std::to_string(i) + ", \"v\
 
 // Odd ids valid, even ids break the CHECK (v >= 0).
 std::string Alternating(int count) {
-  return Lines(1, count, [](int i) { return IdV(i, i % 2 ? i : -i); });
+  return AccountLines(1, count, [](int i) { return IdV(i, i % 2 ? i : -i); });
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
@@ -75,7 +75,7 @@ class RunAccountTest : public E2eTest {
   }
 };
 
-struct TCase {
+struct TAccountCase {
   const char* name;
   std::string tableSql;                        // the table before the run
   std::map<std::string, std::string> files;    // source files
@@ -91,9 +91,9 @@ struct TCase {
   std::vector<std::string> says, quickSays;
 };
 
-std::vector<TCase> Cases(const std::string& dir) {
+std::vector<TAccountCase> Cases(const std::string& dir) {
   std::string pad(1000, 'x');
-  const std::string big = Lines(1, 5000, [&](int i) {
+  const std::string big = AccountLines(1, 5000, [&](int i) {
     return "{\"id\": " + std::to_string(i) + ", \"v\": 1, \"pad\": \"" + pad + "\"}";
   });
   const std::string twoThousand =
@@ -143,7 +143,7 @@ std::vector<TCase> Cases(const std::string& dir) {
        {"Rolled back: the table keeps its 3 old rows."}},
       {"Update with unmatched keys",
        "CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER); " + hundred,
-       {{"in.json", Lines(1, 150, [](int i) { return IdV(i, 1); })}},
+       {{"in.json", AccountLines(1, 150, [](int i) { return IdV(i, 1); })}},
        false,
        keys({{"LoadType", "2"}, {"UpdateKey", "id"}}),
        "source=in.json table=t load_type=update update_key=id",
@@ -175,7 +175,7 @@ std::vector<TCase> Cases(const std::string& dir) {
        {" A re-run with skip_rows={rows} continues from record {next}."}},
       {"folder Replace rolled back",
        "CREATE TABLE t (id INTEGER, v INTEGER); " + twoThousand,
-       {{"in/a.json", Lines(1, 1000, [](int i) { return IdV(i, 1); })}, {"in/b.json", "[{\"id\": 4}, oops"}},
+       {{"in/a.json", AccountLines(1, 1000, [](int i) { return IdV(i, 1); })}, {"in/b.json", "[{\"id\": 4}, oops"}},
        true,
        {{"LoadType", "1"}, {"DestFields", "id*INTEGER**|v*INTEGER**"}},
        "source=in table=t load_type=replace",
@@ -208,7 +208,7 @@ std::vector<TCase> Cases(const std::string& dir) {
 }
 
 TEST_F(RunAccountTest, SummaryLineLogAndDatabaseAgree) {
-  for (const TCase& c : Cases(dir_.string())) {
+  for (const TAccountCase& c : Cases(dir_.string())) {
     for (const bool quick : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (quick ? ", one-command import" : ", session"));
       fs::remove_all(Path("in"));
@@ -325,7 +325,7 @@ TEST_F(RunAccountTest, ASignalDuringADownloadLeavesNoPartialFile) {
   TTestHttpServer server([](TTestHttpServer& s, int fd, const std::string&) {
     // A large body that comes slowly.
     if (!TTestHttpServer::Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n")) return;
-    const std::string chunk = Lines(1, 50, [](int i) { return IdV(i, i); });
+    const std::string chunk = AccountLines(1, 50, [](int i) { return IdV(i, i); });
     while (!s.Stopping() && TTestHttpServer::Send(fd, chunk))
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   });

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString LogonQ(const std::string& s) { return QString::fromStdString(s); }
 
 bool UnicodeOn(const std::string& text) {
   const std::string t = LowerCase(Trim(text));
@@ -89,9 +89,9 @@ void TSqliteLogonForm::LoadFromLogon() {
   FRecent->clear();
   TSqliteDBLogonOption* option = Option();
   if (!option) return;
-  for (const std::string& name : option->GetRecentNames()) FRecent->addItem(Q(name));
+  for (const std::string& name : option->GetRecentNames()) FRecent->addItem(LogonQ(name));
   if (FRecent->count() == 0) return;
-  int index = FRecent->findText(Q(option->GetLastName()));
+  int index = FRecent->findText(LogonQ(option->GetLastName()));
   if (index < 0) index = 0;
   FRecent->setCurrentIndex(index);
   ShowOption(FRecent->itemText(index).toStdString());
@@ -101,21 +101,21 @@ void TSqliteLogonForm::ShowOption(const std::string& name) {
   TSqliteDBLogonOption* option = Option();
   if (!option || name.empty()) return;
   option->LoadFromRegistry(name);
-  FFile->setText(Q(option->Database));
+  FFile->setText(LogonQ(option->Database));
   FUseUnicode->setChecked(UnicodeOn(option->UseUnicode));
-  FPassword->setText(Q(option->Password));
+  FPassword->setText(LogonQ(option->Password));
   FSavePassword->setChecked(option->SavePassword);
 }
 
 void TSqliteLogonForm::ChooseFile() {
   const std::string file = FPrompts.OpenFileName(this, "Sqlite File", kFilter, "db");
-  if (!file.empty()) FFile->setText(Q(file));
+  if (!file.empty()) FFile->setText(LogonQ(file));
 }
 
 void TSqliteLogonForm::NewDatabase() {
   const std::string file = FPrompts.SaveFileName(this, "New SQLite File", kFilter, "db");
   if (file.empty() || !Logon()) return;
-  FFile->setText(Q(file));
+  FFile->setText(LogonQ(file));
   try {
     Logon()->CreateDatabaseFile(file);
   } catch (const std::exception& e) {

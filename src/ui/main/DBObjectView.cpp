@@ -23,7 +23,7 @@
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString ObjectQ(const std::string& s) { return QString::fromStdString(s); }
 
 enum TNodeImage { imgDatabase, imgTables, imgViews, imgTable, imgView };
 
@@ -123,16 +123,16 @@ void TDBObjectView::Build(TDBObjectFactory* db, TDBDictionary* dictionary) {
     FSchemaLabel->setVisible(schemas);
     FSchemaCombo->setVisible(schemas);
     if (schemas) {
-      for (const std::string& schema : FDictionary->GetSchemas()) FSchemaCombo->addItem(Q(schema));
-      FSchemaCombo->setCurrentText(Q(FDictionary->GetDefaultSchema()));
+      for (const std::string& schema : FDictionary->GetSchemas()) FSchemaCombo->addItem(ObjectQ(schema));
+      FSchemaCombo->setCurrentText(ObjectQ(FDictionary->GetDefaultSchema()));
       FSchemaCombo->setEnabled(true);
     }
   }
   FTree->clear();
   const std::string database = FDictionary->GetDatabase();
-  FRoot = new QTreeWidgetItem(FTree, QStringList(Q(ExtractFileName(database))));
+  FRoot = new QTreeWidgetItem(FTree, QStringList(ObjectQ(ExtractFileName(database))));
   FRoot->setIcon(0, NodeIcon(imgDatabase));
-  FRoot->setToolTip(0, Q(database));
+  FRoot->setToolTip(0, ObjectQ(database));
   FTables = new QTreeWidgetItem(FRoot, QStringList("Tables"));
   FTables->setIcon(0, NodeIcon(imgTables));
   FTables->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -160,7 +160,7 @@ std::string TDBObjectView::CurrentSchema() const { return FSchemaCombo->currentT
 void TDBObjectView::FillNode(QTreeWidgetItem* node, const std::vector<std::string>& names, int image) {
   qDeleteAll(node->takeChildren());
   for (const std::string& name : names) {
-    auto* item = new QTreeWidgetItem(node, QStringList(Q(name)));
+    auto* item = new QTreeWidgetItem(node, QStringList(ObjectQ(name)));
     item->setIcon(0, NodeIcon(image));
   }
 }
@@ -255,7 +255,7 @@ void TDBObjectView::OnSelectionChanged() {
 void TDBObjectView::OnSchemaChanged(int) {
   if (!FDictionary || !FRoot) return;
   const std::string schema = CurrentSchema();
-  FRoot->setText(0, Q(schema));
+  FRoot->setText(0, ObjectQ(schema));
   TSqliteConnection* connection = FDictionary->Connection();
   if (connection && connection->ProviderName() == "MySQL") connection->SetDatabase(schema);
   Refresh();

@@ -41,7 +41,7 @@ namespace {
 
 const char* const k1To1SessionFilter = "1 To 1 Json Import Session (*.jif)|*.jif";
 const char* const kNTo1SessionFilter = "N To 1 Json Import Session (*.jin)|*.jin";
-const char* const kSqlFilter = "Sql File (*.sql)|*.sql";
+const char* const kSqlFileFilter = "Sql File (*.sql)|*.sql";
 const char* const kWorkspaceFilter = "Workspace File (*.xtw)|*.xtw";
 
 int ReadRegInt(const std::string& key, const char* name, int fallback) {
@@ -224,7 +224,7 @@ void TMainForm::OpenFile(const std::string& fileName) {
 void TMainForm::SqlQuery() { FFormManager->NewQueryPage(); }
 
 void TMainForm::OpenSqlFile() {
-  const std::string file = FPrompts.OpenFileName(this, "Open Sql File", kSqlFilter, "sql");
+  const std::string file = FPrompts.OpenFileName(this, "Open Sql File", kSqlFileFilter, "sql");
   if (!file.empty()) FFormManager->OpenSqlFilePage(file);
 }
 

@@ -24,7 +24,7 @@
 namespace {
 
 // How long the work may take before the box with Stop shows.
-constexpr int kQuietMs = 300;
+constexpr int kBusyQuietMs = 300;
 
 struct TWaitContext {
   const std::atomic<bool>& Stop;
@@ -116,7 +116,7 @@ bool RunOnConnection(QWidget* parent, TSqliteConnection* connection, const std::
         &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
   TWaitBox box(parent, stop);
-  QTimer::singleShot(kQuietMs, &box, [&] {
+  QTimer::singleShot(kBusyQuietMs, &box, [&] {
     if (!done) box.show();
     loop.quit();
   });

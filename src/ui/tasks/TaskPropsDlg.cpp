@@ -30,7 +30,7 @@ int KindIndex(TTriggerKind kind) {
   return 0;
 }
 
-QLineEdit* NewEdit(const char* name, const std::string& text) {
+QLineEdit* NewPropsEdit(const char* name, const std::string& text) {
   auto* edit = new QLineEdit(QString::fromStdString(text));
   edit->setObjectName(name);
   return edit;
@@ -62,10 +62,10 @@ TPropsDlg::TPropsDlg(QWidget* parent, const TCronTask& task, TPrompts& prompts)
 QWidget* TPropsDlg::BuildTaskTab() {
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
-  FApplication = NewEdit("edtApplication", FTask.Application);
-  FParameters = NewEdit("edtParameters", FTask.Parameters);
-  FWorkDir = NewEdit("edtWorkDir", FTask.WorkingDirectory);
-  FCreator = NewEdit("edtCreator", FTask.Creator);
+  FApplication = NewPropsEdit("edtApplication", FTask.Application);
+  FParameters = NewPropsEdit("edtParameters", FTask.Parameters);
+  FWorkDir = NewPropsEdit("edtWorkDir", FTask.WorkingDirectory);
+  FCreator = NewPropsEdit("edtCreator", FTask.Creator);
   form->addRow("&Application:", FApplication);
   form->addRow("&Parameters:", FParameters);
   form->addRow("&Work Dir:", FWorkDir);

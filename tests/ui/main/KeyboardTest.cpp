@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const kShop =
+const char* const kShopTables =
     "create table orders (id integer primary key, item text);"
     "create view big_orders as select * from orders;";
 
@@ -129,7 +129,7 @@ TEST_F(KeyboardTest, MenusOpenWithTheirMnemonicsAndF10) {
 
 TEST_F(KeyboardTest, CtrlWClosesTheCurrentEditorAndEnterOpensATable) {
   MakeMainForm();
-  LogonTo(MakeDatabase("shop.db", kShop));
+  LogonTo(MakeDatabase("shop.db", kShopTables));
   ASSERT_TRUE(Activate(form_.get()));
   QTreeWidget* tree = form_->findChild<QTreeWidget*>("tvDB");
   tree->setFocus();
@@ -165,7 +165,7 @@ TEST_F(KeyboardTest, ImportAndSessionButtonsLookDisabledWhileLoggedOff) {
   auto* session = form_->findChild<QToolButton*>("btnSession");
   EXPECT_FALSE(import->isEnabled());
   EXPECT_FALSE(session->isEnabled());
-  LogonTo(MakeDatabase("shop.db", kShop));
+  LogonTo(MakeDatabase("shop.db", kShopTables));
   EXPECT_TRUE(import->isEnabled());
   EXPECT_TRUE(session->isEnabled());
   form_->Logoff();

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::unique_ptr<TConvertWizard> MakeWizard(const std::string& kind, TPrompts& prompts) {
+std::unique_ptr<TConvertWizard> MakeKeyboardWizard(const std::string& kind, TPrompts& prompts) {
   std::unique_ptr<TConvertWizard> wizard;
   if (kind == "N") {
     wizard = std::make_unique<TNTo1Wizard>(TConvertTypeOptions("JsonSetToTable"), prompts);
@@ -47,7 +47,7 @@ TEST_F(TWizardPagesTest, EachWizardOpensWithTheKeysInItsFirstField) {
       {"Url", "edtUrl"}, {"File", "edtDataFile"}, {"N", "edtDataFolder"}};
   for (const auto& [kind, field] : cases) {
     SCOPED_TRACE(kind);
-    auto wizard = MakeWizard(kind, Prompts);
+    auto wizard = MakeKeyboardWizard(kind, Prompts);
     TWizardWindow* window = wizard->Window();
     window->show();
     window->activateWindow();
@@ -57,7 +57,7 @@ TEST_F(TWizardPagesTest, EachWizardOpensWithTheKeysInItsFirstField) {
     window->close();
   }
   // Typing goes into the URL field, and Return is Next.
-  auto url = MakeWizard("Url", Prompts);
+  auto url = MakeKeyboardWizard("Url", Prompts);
   url->Window()->show();
   url->Window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(url->Window()));
@@ -67,7 +67,7 @@ TEST_F(TWizardPagesTest, EachWizardOpensWithTheKeysInItsFirstField) {
 }
 
 TEST_F(TWizardPagesTest, WizardButtonsHaveMnemonics) {
-  auto wizard = MakeWizard("File", Prompts);
+  auto wizard = MakeKeyboardWizard("File", Prompts);
   EXPECT_EQ(wizard->Window()->BackButton()->text(), "&Back");
   EXPECT_EQ(wizard->Window()->NextButton()->text(), "&Next");
   TOutputDlg convert(Prompts);
