@@ -14,11 +14,11 @@
 #include "json/TxtFileLineCounter.h"
 
 namespace {
-std::string_view TrimRight(std::string_view s) {
+std::string_view ProbeTrimRight(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   return s;
 }
-bool EndsWith(std::string_view s, std::string_view p) {
+bool ProbeEndsWith(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
 
@@ -57,11 +57,11 @@ struct TKept {
   TJsonFileLayout Layout;
 };
 constexpr std::size_t kMaxKept = 21;
-std::mutex gLock;
+std::mutex gProbeLock;
 std::vector<TKept> gKept;
 
 bool FindKept(const std::string& fileName, const std::string& stamp, TJsonFileLayout& layout) {
-  std::lock_guard<std::mutex> g(gLock);
+  std::lock_guard<std::mutex> g(gProbeLock);
   for (const TKept& k : gKept)
     if (k.FileName == fileName && k.Layout.Stamp == stamp) {
       layout = k.Layout;
@@ -74,7 +74,7 @@ void Keep(const std::string& fileName, const TJsonFileLayout& layout) {
   TJsonFileLayout kept = layout;
   kept.LineCount = -1;
   kept.PreviewText.clear();
-  std::lock_guard<std::mutex> g(gLock);
+  std::lock_guard<std::mutex> g(gProbeLock);
   std::erase_if(gKept, [&](const TKept& k) { return k.FileName == fileName; });
   if (gKept.size() >= kMaxKept) gKept.erase(gKept.begin());
   gKept.push_back(TKept{fileName, std::move(kept)});
@@ -168,7 +168,7 @@ bool TJsonFileProbe::OneObjectPerLine() {
     }
     if (line.empty() || TJsonFormatDetector::IsCommentLine(line)) continue;
     if (objects + others == 0 && line.front() == '[') return false;
-    if (line.front() == '{' && (EndsWith(line, "}") || EndsWith(line, "},")))
+    if (line.front() == '{' && (ProbeEndsWith(line, "}") || ProbeEndsWith(line, "},")))
       ++objects;
     else
       ++others;
@@ -233,7 +233,7 @@ bool TJsonFileProbe::MultipleLineObjects() {
       continue;
     }
     bytes += reader.CurrentLine().size() + 1;
-    std::string_view line = TrimRight(reader.CurrentLine());
+    std::string_view line = ProbeTrimRight(reader.CurrentLine());
     while (first && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     if (TJsonFormatDetector::IsCommentLine(TrimJsonText(line))) continue;
     if (afterClose && TrimJsonText(line).empty()) continue;
@@ -306,6 +306,6 @@ TJsonFileLayout TJsonFileProbe::LayoutWithPreview(const std::string& fileName, c
 }
 
 void TJsonFileProbe::Forget() {
-  std::lock_guard<std::mutex> g(gLock);
+  std::lock_guard<std::mutex> g(gProbeLock);
   gKept.clear();
 }

@@ -162,7 +162,7 @@ std::string HeadText(TRawInput& input, std::string_view head, int count) {
   reader.OpenLook(input, BomOfHead(head), FileEncodingNameOfHead(head));
   for (int n = 0; n < count && reader.HasMoreLines(); ++n) {
     reader.ReadLine();
-    out += TrimRight(reader.CurrentLine());
+    out += TrimLineRight(reader.CurrentLine());
     out += "\r\n";
   }
   return out;

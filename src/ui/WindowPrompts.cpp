@@ -92,10 +92,11 @@ std::string TWindowPrompts::ChooseFolder(QWidget* parent, const std::string& tit
 
 std::string TWindowPrompts::ChooseFile(QWidget* parent, const TFileChoice& choice) {
   if (!choice.Save)
-    return QFileDialog::getOpenFileName(parent, Q(choice.Title), Q(choice.Start), Q(choice.QtFilter)).toStdString();
-  QFileDialog dialog(parent, Q(choice.Title), Q(choice.Start), Q(choice.QtFilter));
+    return QFileDialog::getOpenFileName(parent, QText(choice.Title), QText(choice.Start), QText(choice.QtFilter))
+        .toStdString();
+  QFileDialog dialog(parent, QText(choice.Title), QText(choice.Start), QText(choice.QtFilter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  if (!choice.DefaultExt.empty()) dialog.setDefaultSuffix(Q(choice.DefaultExt));
+  if (!choice.DefaultExt.empty()) dialog.setDefaultSuffix(QText(choice.DefaultExt));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first().toStdString();
 }

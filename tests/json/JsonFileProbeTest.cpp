@@ -49,13 +49,13 @@ std::string Lines(int n, const std::string& line) {
   return out;
 }
 
-struct TCase {
+struct TProbeCase {
   const char* Name;
   std::string Bytes;
   bool Array;
 };
 
-std::vector<TCase> Cases() {
+std::vector<TProbeCase> Cases() {
   return {
       {"object.json", "{\"a\":1,\n \"b\":[1,2]}\n", false},
       {"bom.json", "\xEF\xBB\xBF{\"a\":1}\n{\"a\":2}\n", true},
@@ -79,7 +79,7 @@ std::vector<TCase> Cases() {
 // file on its own; the preview lines are those the block reader gives.
 TEST(JsonFileProbe, AnswersAsTheSeparateChecks) {
   TTempFolder dir;
-  for (const TCase& c : Cases()) {
+  for (const TProbeCase& c : Cases()) {
     SCOPED_TRACE(c.Name);
     const std::string path = dir.Write(c.Name, c.Bytes);
     const TJsonFileLayout layout = TJsonFileProbe::LayoutWithPreview(path, nullptr);
@@ -104,10 +104,10 @@ TEST(JsonFileProbe, AnswersAsTheSeparateChecks) {
 
 TEST(JsonFileProbe, LinesAsTheBlockReaderGivesThem) {
   TTempFolder dir;
-  std::vector<TCase> cases = Cases();
+  std::vector<TProbeCase> cases = Cases();
   cases.push_back({"cr.txt", "a\rb\r\n\rc", false});
   cases.push_back({"mark-ansi.txt", "\xEF\xBB\xBFx\ny", false});
-  for (const TCase& c : cases) {
+  for (const TProbeCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string path = dir.Write(c.Name, c.Bytes);
     const std::vector<std::string> expected = ReadFirstLines(path, 1000, kEncodingAutoDetect);
@@ -128,7 +128,7 @@ TEST(JsonFileProbe, LinesAsTheBlockReaderGivesThem) {
 
 TEST(JsonFileProbe, AFirstLookOpensTheFileOnce) {
   TTempFolder dir;
-  for (const TCase& c : Cases()) {
+  for (const TProbeCase& c : Cases()) {
     SCOPED_TRACE(c.Name);
     const std::string path = dir.Write(c.Name, c.Bytes);
     TJsonFileProbe::Forget();
