@@ -7,7 +7,7 @@
 #include <string>
 
 class TRawInput;
-class TWorkControl;
+struct TWorkControl;
 
 struct TJsonFileLayout {
   std::string Stamp;      // FileStampText when looked at

@@ -5,7 +5,7 @@
 // again is free while the file keeps its size and time.
 #include <string>
 
-class TWorkControl;
+struct TWorkControl;
 
 class TJsonSourceFile {
  public:

@@ -13,6 +13,7 @@
 #include "ui/common/RecordingPrompts.h"
 #include "ui/convert/RunTestSupport.h"
 #include "ui/destination/CreateTableDlg.h"
+#include "ui/destination/CreateTableScanWait.h"
 #include "ui/destination/CreateTableWindow.h"
 #include "ui/destination/DestTableController.h"
 #include "ui/destination/DestTableView.h"
@@ -35,16 +36,7 @@ class TOkWhenScanned : public TCreateTableWindow {
 
  protected:
   void Show(TCreateTableDlg& dialog) override {
-    bool ended = false;
-    QEventLoop loop;
-    QObject::connect(&dialog, &TCreateTableDlg::ScanEnded, &loop, [&] {
-      ended = true;
-      loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    dialog.show();
-    loop.exec();
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(ShowAndWaitForScan(dialog));
     dialog.Confirm();
   }
 };

@@ -13,6 +13,7 @@
 #include "TargetPageFixture.h"
 #include "json/JsonReader.h"
 #include "ui/destination/CreateTableDlg.h"
+#include "ui/destination/CreateTableScanWait.h"
 #include "ui/destination/CreateTableWindow.h"
 
 namespace {
@@ -26,19 +27,6 @@ const char* const kOrders =
 {"id": 3, "name": "c"}
 )";
 
-// Shows the dialog and waits for the scan it starts then; false when none ended.
-bool ShowAndWaitForScan(TCreateTableDlg& dialog) {
-  bool ended = false;
-  QEventLoop loop;
-  QObject::connect(&dialog, &TCreateTableDlg::ScanEnded, &loop, [&] {
-    ended = true;
-    loop.quit();
-  });
-  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-  dialog.show();
-  loop.exec();
-  return ended;
-}
 
 // Waits for the pass the dialog starts when shown, looks, then presses OK.
 class TChildTablesWindow : public TCreateTableWindow {
