@@ -11,10 +11,25 @@
 #include <vector>
 
 struct TChildCell {
+  // kNumberText: a JSON number, not read yet.
+  enum TNumber : std::uint8_t { kNotNumber, kNumberText, kInteger, kReal };
+
   std::uint32_t Column = 0;  // into the table's Columns
   std::uint32_t Offset = 0;  // into TChildRecord::Text
   std::uint32_t Length = 0;
   bool Null = false;  // a JSON null; a member the element lacks has no cell
+  // A JSON number, read once on the reading side of a two-thread run
+  // (TChildRecord::ReadNumbers): the writer binds it to numeric columns
+  // without reading the text again.
+  TNumber Number = kNotNumber;
+  union {
+    std::int64_t Integer = 0;
+    double Real;
+  };
+
+  // Reads a whole text (no blanks around it) as an integer, else as a real;
+  // false, and no number, when it is neither.
+  bool ReadNumber(std::string_view text);
 };
 
 struct TChildRow {
@@ -54,6 +69,8 @@ struct TChildRecord {
     Text.clear();
   }
   std::string_view Value(const TChildCell& c) const { return std::string_view(Text).substr(c.Offset, c.Length); }
+  // Reads the JSON numbers of the cells (kNumberText) as numbers.
+  void ReadNumbers();
   std::int64_t RowCount() const {
     std::int64_t n = 0;
     for (const TChildTable& t : Tables) n += static_cast<std::int64_t>(t.Rows.size());

@@ -227,6 +227,7 @@ void TConvertPipeline::KeepChildRows(TRowBatch& batch, TBatchRecord& record) {
   // Assigning into a used slot keeps its buffers: no allocation once warm.
   TChildRecord& copy = batch.Children[static_cast<std::size_t>(record.Children)];
   copy = *rows;
+  copy.ReadNumbers();
   batch.ChildBytes += copy.Text.size() + copy.Cells.size() * sizeof(TChildCell);
 }
 

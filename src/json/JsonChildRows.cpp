@@ -154,6 +154,7 @@ void TJsonChildRows::Put(int table, int node, const TdwsJSONValue* value) {
     cell.Null = true;
   } else if (value->IsImmediate()) {
     FRecord.Text.append(ImmediateText(value));
+    if (value->Kind() == jvtNumber) cell.Number = TChildCell::kNumberText;
   } else {
     value->AppendJSON(FRecord.Text);
   }

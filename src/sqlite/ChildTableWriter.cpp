@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/DataWriter.h"
 #include "infra/Exception.h"
@@ -44,24 +43,30 @@ int BindText(sqlite3_stmt* s, int i, std::string_view v) {
   return sqlite3_bind_text(s, i, v.data() ? v.data() : "", static_cast<int>(v.size()), SQLITE_STATIC);
 }
 
-int Bind(sqlite3_stmt* s, int i, TKind kind, std::string_view v) {
-  const std::string_view t = Trimmed(v);
+int BindNumber(sqlite3_stmt* s, int i, const TChildCell& number) {
+  return number.Number == TChildCell::kInteger ? sqlite3_bind_int64(s, i, number.Integer)
+                                               : sqlite3_bind_double(s, i, number.Real);
+}
+
+// cell: the value's reading, when the record gave a number.
+int Bind(sqlite3_stmt* s, int i, TKind kind, std::string_view v, const TChildCell* cell = nullptr) {
   switch (kind) {
     case kInteger:
     case kReal: {
+      if (cell && (cell->Number == TChildCell::kInteger || cell->Number == TChildCell::kReal))
+        return BindNumber(s, i, *cell);
+      const std::string_view t = Trimmed(v);
       if (t.empty()) return sqlite3_bind_null(s, i);
-      long long n = 0;
-      auto r = std::from_chars(t.data(), t.data() + t.size(), n);
-      if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return sqlite3_bind_int64(s, i, n);
-      double d = 0;
-      auto rd = std::from_chars(t.data(), t.data() + t.size(), d);
-      if (rd.ec == std::errc() && rd.ptr == t.data() + t.size()) return sqlite3_bind_double(s, i, d);
+      TChildCell number;
+      if (number.ReadNumber(t)) return BindNumber(s, i, number);
       return BindText(s, i, v);
     }
-    case kBoolean:
+    case kBoolean: {
+      const std::string_view t = Trimmed(v);
       if (t == "true") return sqlite3_bind_int(s, i, 1);
       if (t == "false") return sqlite3_bind_int(s, i, 0);
-      return Bind(s, i, kInteger, v);
+      return Bind(s, i, kInteger, v, cell);
+    }
     case kText:
       break;
   }
@@ -455,7 +460,7 @@ void TChildTableWriter::WriteRecord(const TChildRecord& record, std::string_view
           const TChildCell& cell = record.Cells[c];
           const int param = t.ParamOfColumn[cell.Column];
           if (param == 0 || cell.Null) continue;
-          Bind(s, base + param, t.Kinds[static_cast<std::size_t>(param - firstField)], record.Value(cell));
+          Bind(s, base + param, t.Kinds[static_cast<std::size_t>(param - firstField)], record.Value(cell), &cell);
         }
       }
       if (!TryStep(st)) {

@@ -180,6 +180,28 @@ TEST_F(ChildTablesTest, AChildRowThatFailsRejectsItsRecord) {
   ExpectNoOrphans("db.sqlite");
 }
 
+TEST_F(ChildTablesTest, ValuesTakeTheirColumnsTypes) {
+  Exec("db.sqlite",
+       "CREATE TABLE orders (_id INTEGER PRIMARY KEY, id INT);"
+       "CREATE TABLE orders_items (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, n INTEGER, r REAL,"
+       " t TEXT, b BOOLEAN);");
+  // Numbers, and texts that read as numbers, go to numeric columns as
+  // numbers; a text column keeps the record's own text.
+  WriteFile("orders.jsonl",
+            "{\"id\":1,\"items\":[{\"n\":2,\"r\":2.5,\"t\":1.50,\"b\":true},"
+            "{\"n\":\" 3 \",\"r\":1e3,\"t\":\"x\",\"b\":0},"
+            "{\"n\":12345678901234567890,\"r\":\"\",\"t\":-0,\"b\":\"false\"},"
+            "{\"n\":\"abc\",\"r\":7,\"t\":null,\"b\":1.5}]}\n");
+  ASSERT_EQ(Checked("source=orders.jsonl sqlite_database=db.sqlite array_data=child", 1, 1), 0) << Err();
+  EXPECT_EQ(Query("db.sqlite",
+                  "SELECT typeof(n) || ':' || n || ' ' || typeof(r) || ':' || coalesce(r, '-') || ' ' || typeof(t) ||"
+                  " ':' || coalesce(t, '-') || ' ' || typeof(b) || ':' || b FROM orders_items ORDER BY _index"),
+            "integer:2 real:2.5 text:1.50 integer:1\n"
+            "integer:3 real:1000.0 text:x integer:0\n"
+            "real:1.23456789012346e+19 null:- text:-0 integer:0\n"
+            "text:abc real:7.0 null:- real:1.5");
+}
+
 TEST_F(ChildTablesTest, AKillInTheMiddleLeavesNoChildWithoutItsParent) {
   {
     std::ofstream out(Path("big.jsonl"));
