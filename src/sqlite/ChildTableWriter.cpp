@@ -145,8 +145,31 @@ bool TChildTableWriter::TryStep(TStatement& s) {
 void TChildTableWriter::Fail(const std::string& what) {
   sqlite3* db = FConnection->Handle();
   ESqliteError error(what + ": " + sqlite3_errmsg(db), sqlite3_extended_errcode(db));
+  // Without a savepoint only the whole transaction can take the row back.
+  if (!FRecordSavepoint && FRecordWrote)
+    throw EDestinationFailure(std::string(error.what()) + " (the rows since the last commit are rolled back)",
+                              error.Code);
   if (error.IsDatabaseLevel()) throw EDestinationFailure(std::string(error.what()), error.Code);
   throw error;
+}
+
+// Whether an insert into the table could be refused: a constraint, a
+// trigger, a generated column, a virtual table. Errs on the side of yes.
+bool TChildTableWriter::MayRefuseRows(const std::string& schema, const std::string& table) {
+  TSqliteDBHelper helper;
+  const std::string master = helper.QuoteName(schema) + ".sqlite_master";
+  auto any = [&](const std::string& sql) {
+    TStatement s = Prepare(sql);
+    sqlite3_bind_text(s.Handle, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.Handle, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+    return sqlite3_step(s.Handle) == SQLITE_ROW;
+  };
+  return any("select 1 from " + master + " where type = 'trigger' and tbl_name = ?1 collate nocase") ||
+         any("select 1 from " + master +
+             " where type = 'table' and name = ?1 collate nocase and (sql is null or upper(sql) like '%CHECK%'"
+             " or upper(sql) like '%STRICT%' or upper(sql) like '%VIRTUAL%')") ||
+         any("select 1 from pragma_table_xinfo(?1, ?2) where \"notnull\" or hidden") ||
+         any("select 1 from pragma_index_list(?1, ?2) where \"unique\"");
 }
 
 void TChildTableWriter::Step(TStatement& s, const std::string& what) {
@@ -287,6 +310,16 @@ void TChildTableWriter::Open() {
                                          helper.QuoteName(t.Name) + " (" + helper.QuoteName(t.Link) + ").");
     }
   }
+  FSavepointAlways = FParent.UpdatesRows;
+  {
+    TStatement keys = Prepare("pragma foreign_keys");
+    if (sqlite3_step(keys.Handle) == SQLITE_ROW && sqlite3_column_int(keys.Handle, 0)) FSavepointAlways = true;
+  }
+  for (const TTable& t : FTables)
+    if (!FSavepointAlways && MayRefuseRows(schema, t.Name)) FSavepointAlways = true;
+  // A row holds at most the record's text, a header byte or nine per value
+  // and the link and index.
+  FLargeRecord = static_cast<std::size_t>(sqlite3_limit(FConnection->Handle(), SQLITE_LIMIT_LENGTH, -1)) / 2;
   FSavepoint = std::make_unique<TStatement>(Prepare("savepoint ferrolune_record"));
   FRelease = std::make_unique<TStatement>(Prepare("release ferrolune_record"));
   FRollbackTo = std::make_unique<TStatement>(Prepare("rollback to ferrolune_record"));
@@ -302,13 +335,24 @@ void TChildTableWriter::EmptyAll() {
   }
 }
 
-void TChildTableWriter::BeginRecord() {
+bool TChildTableWriter::NeedsSavepoint(const TChildRecord& record) {
+  if (FSavepointAlways) return true;
+  if (record.Text.size() + 16 * record.Cells.size() + 64 >= FLargeRecord) return true;
+  // An array without a table is refused once its parent is written.
+  for (std::size_t r = 0; r < record.Tables.size(); ++r)
+    if (!record.Tables[r].Rows.empty() && TableFor(record, static_cast<int>(r)) < 0) return true;
+  return false;
+}
+
+void TChildTableWriter::BeginRecord(const TChildRecord* record) {
   std::fill(FPending.begin(), FPending.end(), 0);
-  if (!TryStep(*FSavepoint)) Fail("Child Tables: savepoint");
+  FRecordWrote = false;
+  FRecordSavepoint = FSavepointAlways || (record && NeedsSavepoint(*record));
+  if (FRecordSavepoint && !TryStep(*FSavepoint)) Fail("Child Tables: savepoint");
 }
 
 void TChildTableWriter::EndRecord() {
-  if (!TryStep(*FRelease)) Fail("Child Tables: release");
+  if (FRecordSavepoint && !TryStep(*FRelease)) Fail("Child Tables: release");
   for (std::size_t i = 0; i < FTables.size(); ++i) FTables[i].Written += FPending[i];
   std::fill(FPending.begin(), FPending.end(), 0);
 }
@@ -316,19 +360,31 @@ void TChildTableWriter::EndRecord() {
 void TChildTableWriter::UndoRecord() {
   std::fill(FPending.begin(), FPending.end(), 0);
   // After a failure of the database itself the transaction may be gone.
-  if (!FConnection->InTransaction()) return;
-  sqlite3_step(FRollbackTo->Handle);
-  sqlite3_reset(FRollbackTo->Handle);
-  sqlite3_step(FRelease->Handle);
-  sqlite3_reset(FRelease->Handle);
+  if (!FConnection->InTransaction()) {
+    if (FRecordWrote) Discard(false);
+    return;
+  }
+  if (FRecordSavepoint) {
+    sqlite3_step(FRollbackTo->Handle);
+    sqlite3_reset(FRollbackTo->Handle);
+    sqlite3_step(FRelease->Handle);
+    sqlite3_reset(FRelease->Handle);
+  } else if (FRecordWrote) {
+    try {
+      FConnection->Rollback();
+    } catch (const std::exception& e) {
+      TLog::GetLogger()->Error(std::string("Child Tables: rollback: ") + e.what());
+    }
+    Discard(false);
+  }
 }
 
 void TChildTableWriter::NoteCommitted() {
   for (TTable& t : FTables) t.Committed = t.Written;
 }
 
-void TChildTableWriter::Discard() {
-  for (TTable& t : FTables) t.Written = t.Committed = 0;
+void TChildTableWriter::Discard(bool all) {
+  for (TTable& t : FTables) t.Written = t.Committed = all ? 0 : t.Committed;
 }
 
 std::vector<TTableRowCount> TChildTableWriter::Counts() const {
@@ -421,6 +477,7 @@ void TChildTableWriter::WriteRecord(const TChildRecord& record, std::string_view
       rowid = sqlite3_last_insert_rowid(db);
     }
   }
+  FRecordWrote = true;
   if (FParent.UpdatesRows) DeleteChildren(value, rowid, byRowid);
   if (FRowIds.size() < record.Tables.size()) FRowIds.resize(record.Tables.size());
   for (std::size_t r = 0; r < record.Tables.size(); ++r) {

@@ -4,6 +4,10 @@
 // the key of the row just written, replaces a row's children on Update and
 // Upsert, empties them all on Replace, and keeps a record and its children
 // together with a savepoint (a child that fails takes its parent back).
+// A savepoint copies the pages a record touches, so records go without one
+// where the child tables cannot refuse a row (no constraint, trigger or
+// foreign-key check that could); an insert that fails there all the same
+// (a full disk) rolls back the rows since the last commit.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,17 +48,20 @@ class TChildTableWriter {
   // Replace: every child table emptied, children before their parents.
   void EmptyAll();
 
-  void BeginRecord();
+  // Before the record's own row is written; record: its child rows.
+  void BeginRecord(const TChildRecord* record);
   // The record's rows under the row just written; value: the LinkColumn's
   // (or key's) value of the row.
   void WriteRecord(const TChildRecord& record, std::string_view value);
   // The record is kept; its rows count.
   void EndRecord();
-  // The record's rows (and its parent's) are undone; never raises.
+  // The record's rows (and its parent's) are undone, with the other rows
+  // since the last commit where the record had no savepoint; never raises.
   void UndoRecord();
   // The rows written so far are committed / all were rolled back.
   void NoteCommitted();
-  void Discard();
+  // all: every row was rolled back; else those since the last commit.
+  void Discard(bool all = true);
   std::vector<TTableRowCount> Counts() const;
   // The child tables found, parents first.
   std::vector<std::string> TableNames() const;
@@ -70,6 +77,8 @@ class TChildTableWriter {
   TStatement& InsertOf(TTable& t, int rows);
   void MapColumns(TTable& t, const std::vector<std::string>& columns);
   void DeleteChildren(std::string_view value, std::int64_t rowid, bool byRowid);
+  bool MayRefuseRows(const std::string& schema, const std::string& table);
+  bool NeedsSavepoint(const TChildRecord& record);
 
   TSqliteConnection* FConnection;
   TParent FParent;
@@ -82,4 +91,10 @@ class TChildTableWriter {
   std::vector<int> FTableOfRecordTable;
   std::vector<std::vector<std::int64_t>> FRowIds;
   std::vector<std::int64_t> FPending;  // rows of the open record, per table
+  // Every record gets a savepoint: some row may be refused.
+  bool FSavepointAlways = true;
+  bool FRecordSavepoint = false;  // the open record has one
+  bool FRecordWrote = false;      // the open record wrote child rows
+  // A record's text from which a row might exceed SQLite's length limit.
+  std::size_t FLargeRecord = 0;
 };

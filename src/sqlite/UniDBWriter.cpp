@@ -174,7 +174,7 @@ std::vector<TTableRowCount> TUniDBWriter::ChildRowCounts() const {
 // The record's row and its child rows in one savepoint: a child that fails
 // takes the row back, and no commit falls between them.
 void TUniDBWriter::WriteWithChildren() {
-  FChildren->BeginRecord();
+  FChildren->BeginRecord(FChildRecord);
   bool rowWritten = false;
   try {
     FExecutor->WriteRow(FRowCounter);

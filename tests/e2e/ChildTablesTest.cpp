@@ -202,6 +202,75 @@ TEST_F(ChildTablesTest, ValuesTakeTheirColumnsTypes) {
             "text:abc real:7.0 null:- real:1.5");
 }
 
+// Each way a child table can refuse a row rejects that record alone.
+TEST_F(ChildTablesTest, EachKindOfRefusalRejectsOnlyItsRecord) {
+  const std::pair<const char*, const char*> kinds[] = {
+      {"not null", "CREATE TABLE orders_items (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER NOT NULL)"},
+      {"unique", "CREATE TABLE orders_items (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER UNIQUE)"},
+      {"trigger",
+       "CREATE TABLE orders_items (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER);"
+       "CREATE TRIGGER no_nines BEFORE INSERT ON orders_items WHEN new.q = 9 BEGIN SELECT RAISE(ABORT, 'nine'); END"},
+      {"strict",
+       "CREATE TABLE orders_items (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER) STRICT"},
+  };
+  for (const auto& [kind, sql] : kinds) {
+    SCOPED_TRACE(kind);
+    std::filesystem::remove(Path("db.sqlite"));
+    std::filesystem::remove(Path("orders_bad.txt"));
+    Exec("db.sqlite", std::string("CREATE TABLE orders (_id INTEGER PRIMARY KEY, id INT);") + sql);
+    WriteFile("orders.jsonl",
+              "{\"id\":1,\"items\":[{\"q\":1}]}\n"
+              "{\"id\":2,\"items\":[{\"q\":2},{\"q\":" +
+                  std::string(std::string(kind) == "trigger" ? "9" : std::string(kind) == "unique" ? "1" : "\"x\"") +
+                  "}]}\n"
+                  "{\"id\":3,\"items\":[{\"q\":3}]}\n");
+    if (std::string(kind) == "not null")
+      WriteFile("orders.jsonl",
+                "{\"id\":1,\"items\":[{\"q\":1}]}\n{\"id\":2,\"items\":[{\"q\":2},{}]}\n"
+                "{\"id\":3,\"items\":[{\"q\":3}]}\n");
+    EXPECT_EQ(Checked("source=orders.jsonl sqlite_database=db.sqlite array_data=child", 3, 2, "orders_bad.txt"), 2)
+        << Err();
+    EXPECT_EQ(Query("db.sqlite", "SELECT group_concat(id) FROM orders"), "1,3");
+    EXPECT_EQ(Query("db.sqlite", "SELECT group_concat(q) FROM orders_items"), "1,3");
+    ExpectNoOrphans("db.sqlite");
+  }
+}
+
+// Tables that refuse no row take records without a savepoint each: a full
+// disk in the middle of a record's children takes back every row since the
+// last commit, and the account counts only the rows that stayed.
+TEST_F(ChildTablesTest, AFullDiskAmongTheChildrenLeavesWholeRecordsAndATrueAccount) {
+  {
+    std::ofstream out(Path("big.jsonl"));
+    const std::string sku(300, 'x');
+    for (int i = 1; i <= 20000; ++i)
+      out << "{\"id\":" << i << ",\"items\":[{\"sku\":\"" << sku << "\",\"q\":1},{\"q\":2},{\"sku\":\"" << sku
+          << "\",\"q\":3}]}\n";
+  }
+  // A small page cache writes pages while the children are inserted, not
+  // only at the commits.
+  Exec("db.sqlite", "PRAGMA default_cache_size = 10");
+  // The database may not outgrow 2 MB (4 MB where blocks are 1 KB).
+  const int status = Shell(std::string("trap '' XFSZ; ulimit -f 4000; '") + FERROLUNE_EXE +
+                           "' source=big.jsonl sqlite_database=db.sqlite table=orders array_data=child logfile=run.log"
+                           " 2> err.txt");
+  ASSERT_NE(status, 0) << Err();
+  // The failed write may leave the journal for the next writer to play back.
+  Exec("db.sqlite", "SELECT count(*) FROM orders");
+  const std::string written = Query("db.sqlite", "SELECT count(*) FROM orders");
+  ASSERT_NE(written.find_first_of("0123456789"), std::string::npos) << written << "\n" << Err();
+  const long orders = std::stol(written);
+  ExpectNothingLost(ReadFile("run.log"), status, 20000, orders, "");
+  EXPECT_GT(orders, 0);
+  EXPECT_EQ(orders % 1000, 0);
+  EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM orders_items"), std::to_string(3 * orders));
+  EXPECT_NE(Err().find("(orders: " + std::to_string(orders) + " rows, orders_items: " + std::to_string(3 * orders) +
+                       " rows)"),
+            std::string::npos)
+      << Err();
+  ExpectNoOrphans("db.sqlite");
+}
+
 TEST_F(ChildTablesTest, AKillInTheMiddleLeavesNoChildWithoutItsParent) {
   {
     std::ofstream out(Path("big.jsonl"));
@@ -215,7 +284,9 @@ TEST_F(ChildTablesTest, AKillInTheMiddleLeavesNoChildWithoutItsParent) {
   ASSERT_EQ(kill(pid, SIGKILL), 0);
   EXPECT_EQ(Wait(pid), 128 + SIGKILL);
   // Opening the database rolls the open transaction back.
-  const long orders = std::stol(Query("db.sqlite", "SELECT count(*) FROM orders"));
+  const std::string written = Query("db.sqlite", "SELECT count(*) FROM orders");
+  ASSERT_NE(written.find_first_of("0123456789"), std::string::npos) << written << "\n" << Err();
+  const long orders = std::stol(written);
   EXPECT_GT(orders, 0);
   ExpectNoOrphans("db.sqlite");
   EXPECT_EQ(Query("db.sqlite", "SELECT count(*) FROM orders_items"), std::to_string(3 * orders));
