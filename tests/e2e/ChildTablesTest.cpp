@@ -204,30 +204,28 @@ TEST_F(ChildTablesTest, ValuesTakeTheirColumnsTypes) {
 
 // Each way a child table can refuse a row rejects that record alone.
 TEST_F(ChildTablesTest, EachKindOfRefusalRejectsOnlyItsRecord) {
-  const std::pair<const char*, const char*> kinds[] = {
-      {"not null", "CREATE TABLE orders_items (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER NOT NULL)"},
-      {"unique", "CREATE TABLE orders_items (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER UNIQUE)"},
-      {"trigger",
-       "CREATE TABLE orders_items (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER);"
-       "CREATE TRIGGER no_nines BEFORE INSERT ON orders_items WHEN new.q = 9 BEGIN SELECT RAISE(ABORT, 'nine'); END"},
-      {"strict",
-       "CREATE TABLE orders_items (orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER) STRICT"},
+  struct TRefusal {
+    const char* Kind;
+    const char* Table;    // orders_items, refusing some row
+    const char* Refused;  // the second record's second item
   };
-  for (const auto& [kind, sql] : kinds) {
-    SCOPED_TRACE(kind);
+  const TRefusal refusals[] = {
+      {"not null", "(orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER NOT NULL)", "{}"},
+      {"unique", "(orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER UNIQUE)", "{\"q\":1}"},
+      {"trigger",
+       "(orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER);"
+       "CREATE TRIGGER no_nines BEFORE INSERT ON orders_items WHEN new.q = 9 BEGIN SELECT RAISE(ABORT, 'nine'); END",
+       "{\"q\":9}"},
+      {"strict", "(orders_id INTEGER REFERENCES orders (_id), _index INTEGER, q INTEGER) STRICT", "{\"q\":\"x\"}"},
+  };
+  for (const TRefusal& r : refusals) {
+    SCOPED_TRACE(r.Kind);
     std::filesystem::remove(Path("db.sqlite"));
     std::filesystem::remove(Path("orders_bad.txt"));
-    Exec("db.sqlite", std::string("CREATE TABLE orders (_id INTEGER PRIMARY KEY, id INT);") + sql);
-    WriteFile("orders.jsonl",
-              "{\"id\":1,\"items\":[{\"q\":1}]}\n"
-              "{\"id\":2,\"items\":[{\"q\":2},{\"q\":" +
-                  std::string(std::string(kind) == "trigger" ? "9" : std::string(kind) == "unique" ? "1" : "\"x\"") +
-                  "}]}\n"
-                  "{\"id\":3,\"items\":[{\"q\":3}]}\n");
-    if (std::string(kind) == "not null")
-      WriteFile("orders.jsonl",
-                "{\"id\":1,\"items\":[{\"q\":1}]}\n{\"id\":2,\"items\":[{\"q\":2},{}]}\n"
-                "{\"id\":3,\"items\":[{\"q\":3}]}\n");
+    Exec("db.sqlite",
+         std::string("CREATE TABLE orders (_id INTEGER PRIMARY KEY, id INT); CREATE TABLE orders_items ") + r.Table);
+    WriteFile("orders.jsonl", std::string("{\"id\":1,\"items\":[{\"q\":1}]}\n{\"id\":2,\"items\":[{\"q\":2},") +
+                                  r.Refused + "]}\n{\"id\":3,\"items\":[{\"q\":3}]}\n");
     EXPECT_EQ(Checked("source=orders.jsonl sqlite_database=db.sqlite array_data=child", 3, 2, "orders_bad.txt"), 2)
         << Err();
     EXPECT_EQ(Query("db.sqlite", "SELECT group_concat(id) FROM orders"), "1,3");
