@@ -280,10 +280,14 @@ void TJsonReader::Open() {
   if (GrowColumns) settings += "\ngrow";
   // A session opens its reader for columns and samples before the run:
   // the same document with the same settings keeps what was found, since
-  // finding the columns of a whole document reads every record.
-  if (objectReader == FObjectReader && !objectReader->IsMultiRecord() && settings == FOpenedWith) {
+  // finding the columns of a whole document reads every record. So does a
+  // streamed document whose columns came from all its records; a sample of
+  // records, or columns that grew while reading, are found again.
+  const bool wholeDocumentColumns = FStreamed && WantedColumns.empty() && !GrowColumns;
+  if (objectReader == FObjectReader && (!objectReader->IsMultiRecord() || wholeDocumentColumns) &&
+      settings == FOpenedWith) {
     if (FTotalRecords > 0) {
-      PrepareFirstRow();
+      GotoIndex(1);
     } else {
       FRowIndex = FContainerIndex = FRecordOnIndex = 0;
     }
@@ -330,8 +334,7 @@ void TJsonReader::Open() {
     FObjectReader->Reset();
     // A whole document's columns are those of all its records, unless the
     // caller names the columns it wants or lets them grow while reading.
-    const std::int64_t sample =
-        FStreamed && WantedColumns.empty() && !GrowColumns ? INT64_MAX : kColumnSampleRecords;
+    const std::int64_t sample = wholeDocumentColumns ? INT64_MAX : kColumnSampleRecords;
     // Broken records show no columns; the run rejects them one by one.
     for (std::int64_t k = 0; k < sample && FObjectReader->HasMoreRecords(); ++k) {
       if (sample > kColumnSampleRecords) FWork.Step(k, FObjectReader->RecordCount());

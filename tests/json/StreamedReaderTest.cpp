@@ -196,6 +196,35 @@ TEST_F(StreamedReaderTest, WantedColumnsReadTheSameValuesWithoutAPassForColumns)
   EXPECT_EQ(streamed.Rows[55][1], "x");
 }
 
+// A session opens its reader for the columns when it loads and again before
+// the run: the second open keeps the columns of the first pass over every
+// record (a pass would meet the requested stop at its first record).
+TEST_F(StreamedReaderTest, ReopenWithTheSameSettingsMakesNoSecondPassForColumns) {
+  ClearCaches();
+  const std::string file = FDir.Write("late.json", LateMember());
+  TJsonReader r;
+  r.StreamDocuments = true;
+  r.SetFileName(file);
+  r.Open();
+  ASSERT_TRUE(r.Streamed());
+  ASSERT_EQ(r.ColumnCount(), 2);
+  while (r.HasNext()) r.Next();
+  TCancelRequest stop;
+  stop.Request();
+  TWorkControl work;
+  work.Cancel = &stop;
+  r.SetWorkControl(work);
+  r.Open();
+  EXPECT_EQ(r.ColumnCount(), 2);
+  EXPECT_EQ(r.GetColumnName(1), "late");
+  EXPECT_EQ(r.GetValue(0), "0");
+  for (int i = 0; i < 55; ++i) r.Next();
+  EXPECT_EQ(r.GetValue(1), "x");
+  // Other settings find the columns again.
+  r.SubLevel = 2;
+  EXPECT_THROW(r.Open(), ECancelled);
+}
+
 TEST_F(StreamedReaderTest, QuickLookAtTheRootNamesItsMembers) {
   const std::string file = FDir.Write("root.json", R"({"b":1,"features":[{"a":1}],"b":2})");
   const auto root = TStreamedJsonObjectReader::Get(file, "{}");
