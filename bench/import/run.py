@@ -8,6 +8,7 @@ and from the gzip-compressed JSON Lines file."""
 import gzip
 import os
 import re
+import shutil
 import sqlite3
 import statistics
 import subprocess
@@ -116,6 +117,12 @@ def main():
     only = os.environ.get("BENCH_TOOLS")
     if only:
         tools = [t for t in tools if any(k in t[0] for k in only.split(","))]
+    # A reference tool this machine lacks (sqlite-utils comes from PyPI) is
+    # left out, and said so, rather than failing the whole run.
+    missing = [name for name, cmd in tools if not shutil.which(cmd()[0])]
+    for name in missing:
+        print("not installed, left out: %s" % name)
+    tools = [t for t in tools if t[0] not in missing]
     results = {name: [] for name, _ in tools}
     cpu = {name: [] for name, _ in tools}
     checks = {}
