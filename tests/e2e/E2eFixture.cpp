@@ -1,6 +1,7 @@
 #include "E2eFixture.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,11 @@ pid_t E2eTest::StartChild(const std::vector<std::string>& args, bool capture,
       if (errFd < 0 || outFd < 0 || dup2(errFd, 2) < 0 || dup2(outFd, 1) < 0) _exit(127);
     }
     if (chdir(dir_.c_str()) != 0) _exit(127);
+    // A test run started in the background inherits an ignored SIGINT,
+    // which the program rightly keeps ignored: the child starts as a job
+    // started from a terminal does.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
     setenv("HOME", (dir_ / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir_ / "home" / ".config").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (dir_ / "home" / "Documents").c_str(), 1);
