@@ -317,8 +317,6 @@ void TChildTableWriter::Open() {
   }
   for (const TTable& t : FTables)
     if (!FSavepointAlways && MayRefuseRows(schema, t.Name)) FSavepointAlways = true;
-  // A row holds at most the record's text, a header byte or nine per value
-  // and the link and index.
   FLargeRecord = static_cast<std::size_t>(sqlite3_limit(FConnection->Handle(), SQLITE_LIMIT_LENGTH, -1)) / 2;
   FSavepoint = std::make_unique<TStatement>(Prepare("savepoint ferrolune_record"));
   FRelease = std::make_unique<TStatement>(Prepare("release ferrolune_record"));
@@ -336,7 +334,8 @@ void TChildTableWriter::EmptyAll() {
 }
 
 bool TChildTableWriter::NeedsSavepoint(const TChildRecord& record) {
-  if (FSavepointAlways) return true;
+  // A row holds at most the record's text, a header byte or nine per value
+  // and the link and index.
   if (record.Text.size() + 16 * record.Cells.size() + 64 >= FLargeRecord) return true;
   // An array without a table is refused once its parent is written.
   for (std::size_t r = 0; r < record.Tables.size(); ++r)
@@ -359,9 +358,10 @@ void TChildTableWriter::EndRecord() {
 
 void TChildTableWriter::UndoRecord() {
   std::fill(FPending.begin(), FPending.end(), 0);
-  // After a failure of the database itself the transaction may be gone.
+  // After a failure of the database itself the transaction may be gone,
+  // and with it every row since the last commit, whoever wrote them.
   if (!FConnection->InTransaction()) {
-    if (FRecordWrote) Discard(false);
+    Discard(false);
     return;
   }
   if (FRecordSavepoint) {
